@@ -1,0 +1,30 @@
+#pragma once
+// One run of the lesson: the store, the desktop services and the lesson's windows.
+
+#include "files.h"
+#include "lesson_store.h"
+#include "platform.h"
+#include "toolkit.h"
+
+namespace lesson {
+
+class Tavin;
+
+class LessonSession {
+ public:
+  LessonSession(LessonStore& store, Platform& platform, FileServices& files, tk::Desktop& desktop);
+  ~LessonSession();
+
+  LessonStore& store;
+  Platform& platform;
+  FileServices& files;
+  tk::Desktop& desktop;
+
+  // The main lesson window; its load procedure is the start-up sequence.
+  Tavin& tavin();
+
+ private:
+  tk::WindowSlot<Tavin> tavin_;
+};
+
+}  // namespace lesson

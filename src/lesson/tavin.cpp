@@ -1,0 +1,303 @@
+#include "tavin.h"
+
+#include "cp1251.h"
+#include "lesson_store.h"
+#include "numbers.h"
+#include "permission_flags.h"
+#include "session.h"
+
+namespace lesson {
+
+namespace {
+std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+bool Off(double flagValue) { return flagValue < 1; }
+}  // namespace
+
+Tavin::Tavin(LessonSession& session)
+    : tk::Window(session.desktop, "Tavin", kDesignWidth, kDesignHeight), session_(session) {
+  caption = W("Tavin - урочно съдържание.");
+  backColour = RGB(128, 0, 0);
+  maximised = true;
+  closeBox = false;
+  BuildControls();
+  BuildMenus();
+  Timer1.enabled = true;
+  Timer1.onTick = [this] { Timer1_Timer(); };
+  timers.push_back(&Timer1);
+  onResize = [this] { Form_Resize(); };
+  onMouseDown = [this](int button) { Form_MouseDown(button); };
+}
+
+LessonStore& Tavin::store() const { return session_.store; }
+
+void Tavin::BuildControls() {
+  auto label = [this](int i, tk::Geometry g) {
+    auto c = std::make_unique<tk::Label>(*this, "Label_U(" + std::to_string(i) + ")", g);
+    Label_U[i] = c.get();
+    owned_.push_back(std::move(c));
+    return Label_U[i];
+  };
+  auto text = [this](int i, tk::Geometry g) {
+    auto c = std::make_unique<tk::TextBox>(*this, "Text_U(" + std::to_string(i) + ")", g, &store().Text_U[i]);
+    Text_U[i] = c.get();
+    owned_.push_back(std::move(c));
+    return Text_U[i];
+  };
+  auto list = [this](int i, tk::Geometry g) {
+    auto c = std::make_unique<tk::ListBox>(*this, "List_Ur(" + std::to_string(i) + ")", g, &store().List_Ur[i]);
+    List_Ur[i] = c.get();
+    owned_.push_back(std::move(c));
+    return List_Ur[i];
+  };
+
+  // Labels first, so that the ribbons' transparent labels lie over the shapes drawn after them.
+  tk::Label* topicLabel = label(3, {100, 165, 735, 420});
+  topicLabel->caption = W("Тема");
+  topicLabel->backColour = RGB(192, 0, 0);
+  topicLabel->border = true;
+  topicLabel->tooltip =
+      W(" Ако нямате къде или с какво да пишете, моля заповядайте на дъската. Там има и място, и тебешир.");
+  tk::Label* planLabel = label(0, {100, 1200, 735, 420});
+  planLabel->caption = W("План");
+  planLabel->backColour = RGB(192, 0, 0);
+  planLabel->border = true;
+  planLabel->tooltip = W(" Планът на урока, трябва да бъде записан. ");
+
+  tk::TextBox* topic = text(0, {1150, 160, 10000, 900});
+  topic->readOnly = true;
+  topic->backColour = RGB(0, 128, 0);
+  topic->tooltip = W(" Тема на урока");
+
+  tk::ListBox* plan = list(0, {1150, 1200, 10000, 1200});
+  plan->backColour = RGB(0, 128, 0);
+  plan->foreColour = RGB(201, 206, 206);
+  plan->tooltip = W("План на урока - точка/подточка ");
+  plan->onClick = [this] { List_Ur_Click(); };
+
+  auto picture = std::make_unique<tk::PictureBox>(*this, "Picture_Ur(0)", tk::Geometry{150, 2520, 1545, 2160});
+  Picture_Ur[0] = picture.get();
+  Picture_Ur[0]->backColour = RGB(128, 0, 0);
+  Picture_Ur[0]->tooltip = W(" Щракнете с десен бутон, за да видите изображението в пълен размер ");
+  owned_.push_back(std::move(picture));
+
+  tk::TextBox* content = text(1, {1845, 2505, 9360, 4305});
+  content->readOnly = true;
+  content->backColour = RGB(0, 128, 0);
+  content->tooltip = W(" Имате ограничено време да запишете темата и плана на урока! Използвайте бутон \"Фокус\"");
+
+  tk::TextBox* focusCopy = text(2, {120, 4920, 1000, 900});
+  focusCopy->visible = false;
+  for (int i = 1; i <= 3; ++i) list(i, {360.0f * static_cast<float>(i - 1), 1680, 375, 630})->visible = false;
+
+  struct ShapeDesign {
+    tk::Geometry geometry;
+    tk::Shape::Kind kind;
+    tk::Shape::Border border;
+    Colour fill;
+  };
+  const ShapeDesign shapes[4] = {
+      {{11500, 495, 195, 5000}, tk::Shape::Kind::Circle, tk::Shape::Border::Solid, RGB(192, 192, 0)},
+      {{11500, 5500, 195, 15}, tk::Shape::Kind::Oval, tk::Shape::Border::Solid, RGB(224, 224, 224)},
+      {{360, 7200, 11000, 195}, tk::Shape::Kind::Oval, tk::Shape::Border::Dotted, RGB(192, 0, 0)},
+      {{360, 7200, 15, 195}, tk::Shape::Kind::Oval, tk::Shape::Border::Solid, RGB(0, 192, 0)},
+  };
+  for (int i = 0; i < 4; ++i) {
+    auto s = std::make_unique<tk::Shape>(*this, "Shape_Lenta(" + std::to_string(i) + ")", shapes[i].geometry);
+    s->kind = shapes[i].kind;
+    s->border = shapes[i].border;
+    s->fillColour = shapes[i].fill;
+    s->visible = false;
+    Shape_Lenta[i] = s.get();
+    owned_.push_back(std::move(s));
+  }
+
+  tk::Label* timeLabel = label(2, {11400, 495, 1195, 5000});
+  timeLabel->transparent = true;
+  timeLabel->tooltip = W("Показва оставащащото време, за което трябва да се напише заглавието и плана на урока");
+  tk::Label* planRibbonLabel = label(1, {360, 7200, 11000, 355});
+  planRibbonLabel->transparent = true;
+}
+
+void Tavin::BuildMenus() {
+  Izhod.caption = W("Изход");
+  mnu_Fokus.caption = W("Фокус");
+  mnu_Cwqt.caption = W("Цвят/шрифт");
+  mnu_Wyprosi.caption = W("Задачи/Речник");
+  mnu_Sydyrv_plan.caption = W("Информация за урока");
+  awtor0.caption = W("Автори");
+  const char* info[10] = {"",
+                          "Допълнителен материал",
+                          "Използвана литература & Internet site",
+                          "Държавни образователни изисквания",
+                          "Продължителност на урока",
+                          "Цел на урока",
+                          "Междупредметни връзки",
+                          "Вътрешно предметни връзки",
+                          "Необходими пособия",
+                          "Ход на урока"};
+  for (int i = 1; i <= 9; ++i) {
+    auto item = std::make_unique<tk::MenuItem>("Sydyrv_pla(" + std::to_string(i) + ")", W(info[i]));
+    item->onClick = [this, i] { Sydyrv_pla_Click(i); };
+    Sydyrv_pla[i] = item.get();
+    mnu_Sydyrv_plan.children.push_back(item.get());
+    ownedMenus_.push_back(std::move(item));
+  }
+  const char* authors[4] = {"", "Спонсор", "Автор на урока", "За програмата"};
+  for (int i = 1; i <= 3; ++i) {
+    auto item = std::make_unique<tk::MenuItem>("awtori(" + std::to_string(i) + ")", W(authors[i]));
+    item->onClick = [this, i] { awtori_Click(i); };
+    awtori[i] = item.get();
+    awtor0.children.push_back(item.get());
+    ownedMenus_.push_back(std::move(item));
+  }
+  menuBar = {&Izhod, &mnu_Fokus, &mnu_Cwqt, &mnu_Wyprosi, &mnu_Sydyrv_plan, &awtor0};
+}
+
+void Tavin::Form_Load() {
+  RibbonSeconds = 1;
+  TickCount = 0;
+  PlanPointCount = static_cast<std::int16_t>(store().Plan_Tavin[0].count() - 1);
+  CaptureLayout();
+  ApplyPermissions();
+  InitPointTiming();
+  if (GetFlag(store(), flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;
+  ComposeCaption();
+  InitRibbons();
+  ShownPictureKind = 0;
+  FillPlanList();
+  store().List_Ur[1].set(2, "0");
+}
+
+void Tavin::ComposeCaption() {
+  const LessonStore& s = store();
+  caption += " " + s.Plan_Tavin[0].at(0) + W("  Версия ") + NumberText(LeadingNumber(s.List_Ur[3].at(3)) / 100) +
+             W(" от ") + s.List_Ur[3].at(10);
+}
+
+void Tavin::InitPointTiming() {
+  CurrentPoint = 0;
+  const int n = std::min<int>(PlanPointCount, kMaxPoints);
+  for (int k = 1; k <= n; ++k) {
+    PointDone[k] = 0;
+    PointSecondsLeft[k] = ToInt16(LeadingNumber(store().Wremena[2].at(k)));
+  }
+  PointsLeft = static_cast<std::uint8_t>(std::max(0, n));
+}
+
+void Tavin::ApplyPermissions() {
+  const LessonStore& s = store();
+  auto flagOff = [&s](int n) { return Off(GetFlag(s, n)); };
+  if (flagOff(flag::kColourChooser)) mnu_Cwqt.enabled = false;
+  if (flagOff(flag::kExtraMaterial)) Sydyrv_pla[1]->enabled = false;
+  if (flagOff(flag::kPlan)) {
+    List_Ur[0]->enabled = false;
+    Text_U[1]->setText(W("Достъпът до учебния материал е забранен!"));
+  }
+  if (flagOff(flag::kTimeRibbon)) {
+    Shape_Lenta[0]->visible = false;
+    Shape_Lenta[1]->visible = false;
+  }
+  for (int i = 3; i <= 7; ++i) {
+    if (flagOff(i + 16)) {
+      Sydyrv_pla[i]->enabled = false;
+      Sydyrv_pla[i + 2]->enabled = false;
+    }
+  }
+  for (int k = 1; k <= 9; ++k)
+    if (s.Dopyln_M[k].empty()) Sydyrv_pla[k]->enabled = false;
+  if (flagOff(flag::kFocusView)) mnu_Fokus.enabled = false;
+}
+
+void Tavin::FillPlanList() {
+  LessonStore& s = store();
+  const StringList& plan = s.Plan_Tavin[0];
+  const int c = plan.count();
+  int a = c;
+  for (int i = 1; i < c; ++i) {
+    if (plan.at(i).size() > 6)
+      s.List_Ur[2].add(plan.at(i));
+    else
+      --a;
+  }
+  for (int i = 1; i < a; ++i) s.List_Ur[0].add(s.List_Ur[2].at(i).substr(4));
+  Text_U[0]->setText(plan.at(0));
+  ShowPointPicture(s.Spi_GR[3].at(0));
+}
+
+// Shows the illustration with this number, or the placeholder for none (or a number beyond the pictures).
+void Tavin::ShowPointPicture(const std::string& number) {
+  LessonStore& s = store();
+  ShownPicture = WholePart(LeadingNumber(number));
+  if (ShownPicture > 0 && ShownPicture < static_cast<double>(s.Grafika_G.size())) {
+    Picture_Ur[0]->picture = s.Grafika_G[static_cast<std::size_t>(ShownPicture)].picture;
+    ShownPictureKind = 1;
+  } else {
+    Picture_Ur[0]->picture = s.Grafika_W[1].picture;
+  }
+}
+
+void Tavin::List_Ur_Click() {
+  LessonStore& s = store();
+  if (GetFlag(s, flag::kPlan) < 1) return;
+  const int p = List_Ur[0]->selected() + 1;
+  if (p < 1) return;
+  CurrentPoint = static_cast<std::int16_t>(p);
+  const std::string selected = List_Ur[0]->selectedText();
+  const std::size_t l = selected.size();
+  int d = 0;
+  for (int f = 0; f <= PlanPointCount; ++f) {
+    const std::string& entry = s.Plan_Tavin[0].at(f);
+    if (entry.size() >= l && entry.compare(entry.size() - l, l, selected) == 0) {
+      d = f;
+      Text_U[1]->setText(d < static_cast<int>(s.Podtochki.size()) ? s.Podtochki[d] : std::string());
+    }
+  }
+  ShowPointPicture(s.Spi_GR[3].at(d));
+  if (p <= kMaxPoints && PointDone[p] == 0) {
+    const std::int16_t h =
+        GetFlag(s, flag::kResumePoint) == 0 ? ToInt16(LeadingNumber(s.Wremena[2].at(p))) : PointSecondsLeft[p];
+    PointSecondsLeft[p] = h;
+    if (h > 0) {
+      RibbonSeconds = h;
+      ResetTimeRibbon(layout.RibbonBase);
+    }
+  }
+  if (GetFlag(s, flag::kFreePlanList) < 1) List_Ur[0]->enabled = false;
+}
+
+void Tavin::Sydyrv_pla_Click(int index) {
+  LessonStore& s = store();
+  if (index < 1 || index > 9) return;
+  Text_U[1]->setText(s.Dopyln_M[index]);
+  if (s.Grafika_W[3].picture != s.Grafika_W[1].picture) {
+    Picture_Ur[0]->picture = s.Grafika_W[3].picture;
+    ShownPicture = 3;
+    ShownPictureKind = 2;
+  }
+}
+
+void Tavin::awtori_Click(int index) {
+  LessonStore& s = store();
+  switch (index) {
+    case 1:
+      Text_U[1]->setText(s.Awtori_M[1]);
+      ShownPicture = 2;
+      ShownPictureKind = 2;
+      Picture_Ur[0]->picture = s.Grafika_W[2].picture;
+      break;
+    case 2:
+    case 3:
+      Text_U[1]->setText(s.Awtori_M[index]);
+      break;
+    default:
+      break;
+  }
+}
+
+void Tavin::Form_MouseDown(int button) {
+  if (button != 2) return;
+  session_.platform.PopupMenu(*this, mnu_Sydyrv_plan);
+  session_.platform.EmptyClipboard();
+}
+
+}  // namespace lesson

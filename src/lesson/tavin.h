@@ -1,0 +1,95 @@
+#pragma once
+// The main lesson window: topic, plan, content of the chosen point, its picture, the two ribbons and
+// the menus. Its load procedure is the program's start-up sequence.
+
+#include "proportional_layout.h"
+#include "toolkit.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lesson {
+
+class LessonSession;
+class LessonStore;
+
+class Tavin : public tk::Window {
+ public:
+  static constexpr float kDesignWidth = 11880;
+  static constexpr float kDesignHeight = 8190;
+  static constexpr int kMaxPoints = 50;
+
+  explicit Tavin(LessonSession& session);
+
+  // The start-up sequence.
+  void Load() { Form_Load(); }
+  void Form_Load();
+  void ApplyPermissions();
+  void FillPlanList();
+  void List_Ur_Click();
+  void Sydyrv_pla_Click(int index);
+  void awtori_Click(int index);
+  void Form_MouseDown(int button);
+  void Form_Resize();
+
+  // Point timer and ribbons.
+  void Timer1_Timer();
+  void TickSecond();
+  void ResetTimeRibbon(int index);
+  void ReleasePlanList();
+  void AdvancePlanRibbon();
+  void InitRibbons();
+
+  // Controls.
+  std::array<tk::Label*, 4> Label_U{};
+  std::array<tk::TextBox*, 3> Text_U{};
+  std::array<tk::ListBox*, 4> List_Ur{};
+  std::array<tk::PictureBox*, 1> Picture_Ur{};
+  std::array<tk::Shape*, 4> Shape_Lenta{};
+  tk::Timer Timer1{"Timer1"};
+
+  // Menus, left to right.
+  tk::MenuItem Izhod{"Izhod", ""};
+  tk::MenuItem mnu_Fokus{"mnu_Fokus", ""};
+  tk::MenuItem mnu_Cwqt{"mnu_Cwqt", ""};
+  tk::MenuItem mnu_Wyprosi{"mnu_Wyprosi", ""};
+  tk::MenuItem mnu_Sydyrv_plan{"mnu_Sydyrv_plan", ""};
+  std::array<tk::MenuItem*, 10> Sydyrv_pla{};  // 1 to 9
+  tk::MenuItem awtor0{"awtor0", ""};
+  std::array<tk::MenuItem*, 4> awtori{};  // 1 to 3
+
+  // Window state, kept for the whole run.
+  std::int16_t PlanPointCount = 0;
+  std::int32_t TickCount = 0;
+  std::int16_t RibbonSeconds = 1;
+  std::int16_t CurrentPoint = 0;
+  std::array<std::int16_t, kMaxPoints + 1> PointSecondsLeft{};  // 1 to 50
+  std::array<std::uint8_t, kMaxPoints + 1> PointDone{};         // 1 to 50
+  std::uint8_t PointsLeft = 0;
+  double ShownPicture = 0;
+  std::uint8_t ShownPictureKind = 0;
+
+  // Ribbon state.
+  float GreyTop = 0, OliveHeight = 0, GreyHeight = 0, TimeStep = 0;
+  float RedLeft = 0, RedWidth = 0, GreenWidth = 0, PlanStep = 0;
+  int PointsCovered = 0;
+
+  ProportionalLayout layout;
+
+ private:
+  LessonStore& store() const;
+  void BuildControls();
+  void BuildMenus();
+  // The proportional-layout groups in processing order, and the index of the ribbon group.
+  std::vector<ProportionalLayout::Group> LayoutGroupList(std::size_t& ribbonGroup);
+  void CaptureLayout();
+  void InitPointTiming();
+  void ShowPointPicture(const std::string& number);
+  void ComposeCaption();
+
+  LessonSession& session_;
+  std::vector<std::unique_ptr<tk::Control>> owned_;
+  std::vector<std::unique_ptr<tk::MenuItem>> ownedMenus_;
+};
+
+}  // namespace lesson

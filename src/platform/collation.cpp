@@ -1,0 +1,62 @@
+#include "collation.h"
+
+#include "cp1251.h"
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+
+namespace lesson {
+
+namespace {
+
+std::string environmentLocale() {
+  for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) {
+      std::string locale = value;
+      const auto dot = locale.find('.');
+      if (dot != std::string::npos) locale.erase(dot);
+      if (locale != "C" && locale != "POSIX") return locale;
+    }
+  }
+  return "bg_BG";  // the lesson's own language when the environment says nothing useful
+}
+
+std::unique_ptr<icu::Collator> makeCollator(const std::string& locale) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale.c_str()), status));
+  if (U_FAILURE(status) || !collator) {
+    status = U_ZERO_ERROR;
+    collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+  }
+  // Secondary strength ignores letter case; spaces stay significant and sort before letters and digits.
+  collator->setStrength(icu::Collator::SECONDARY);
+  collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
+  return collator;
+}
+
+std::unique_ptr<icu::Collator>& collatorSlot() {
+  static std::unique_ptr<icu::Collator> collator = makeCollator(environmentLocale());
+  return collator;
+}
+
+icu::UnicodeString toUnicode(std::string_view text) {
+  const std::u16string u = cp1251::ToUtf16(text);
+  return icu::UnicodeString(u.data(), static_cast<int32_t>(u.size()));
+}
+
+}  // namespace
+
+void SetCollationLocale(const std::string& locale) { collatorSlot() = makeCollator(locale); }
+
+int CollateCaseInsensitive(std::string_view a, std::string_view b) {
+  UErrorCode status = U_ZERO_ERROR;
+  return collatorSlot()->compare(toUnicode(a), toUnicode(b), status);
+}
+
+}  // namespace lesson

@@ -1,0 +1,16 @@
+#pragma once
+// Case-insensitive comparison in the user's locale, for the sorted lists.
+
+#include <string>
+#include <string_view>
+
+namespace lesson {
+
+// Chooses the locale of the comparison ("bg_BG", "en_US"); by default the user's locale from the
+// environment. Tests pin one.
+void SetCollationLocale(const std::string& locale);
+
+// Negative, 0 or positive as a sorts before, equal to or after b; both in Windows-1251.
+int CollateCaseInsensitive(std::string_view a, std::string_view b);
+
+}  // namespace lesson

@@ -1,0 +1,63 @@
+#pragma once
+// The program's only way to the disk. Names are relative to the current folder, the lesson's folder.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lesson {
+
+// Drive types of the folder that holds the lesson.
+enum DriveType : int {
+  kDriveUnknown = 0,
+  kDriveRemovable = 1,
+  kDriveFixed = 2,
+  kDriveNetwork = 3,
+  kDriveCdRom = 4,
+  kDriveRamDisk = 5,
+};
+
+class FileServices {
+ public:
+  virtual ~FileServices() = default;
+  virtual bool Exists(const std::string& name) = 0;
+  // Size in bytes; nothing when the file does not exist or cannot be examined.
+  virtual std::optional<std::uint64_t> Length(const std::string& name) = 0;
+  // The whole file, raw; nothing when it cannot be opened or read.
+  virtual std::optional<std::string> ReadAll(const std::string& name) = 0;
+  // Writes the bytes to a temporary file in the same folder and renames it over `name`, so an earlier
+  // file stays whole when anything fails. Returns false (and leaves the earlier file) on failure.
+  virtual bool Replace(const std::string& name, std::string_view bytes) = 0;
+  // The drive type of the current folder.
+  virtual int CurrentDriveType() = 0;
+};
+
+// The real disk, relative to the process's current folder.
+class DiskFileServices : public FileServices {
+ public:
+  bool Exists(const std::string& name) override;
+  std::optional<std::uint64_t> Length(const std::string& name) override;
+  std::optional<std::string> ReadAll(const std::string& name) override;
+  bool Replace(const std::string& name, std::string_view bytes) override;
+  int CurrentDriveType() override;
+};
+
+// Builds a text file's bytes as written by the program: each line ended with CR LF.
+class TextFileBuilder {
+ public:
+  void WriteLine(std::string_view text) {
+    bytes_ += text;
+    bytes_ += "\r\n";
+  }
+  void Write(std::string_view text) { bytes_ += text; }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Drive type of a folder from its file system (exposed for tests).
+int DriveTypeOfFileSystem(std::int64_t fileSystemMagic, bool removableDevice, bool blockDeviceKnown);
+
+}  // namespace lesson

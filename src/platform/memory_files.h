@@ -1,0 +1,38 @@
+#pragma once
+// File services held in memory, for tests and benchmarks: files are a name-to-bytes map, the drive
+// type is chosen by the test, and a write can be made to fail.
+
+#include "files.h"
+
+#include <map>
+#include <set>
+
+namespace lesson {
+
+class MemoryFileServices : public FileServices {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> unreadable;  // exist, but cannot be read
+  std::set<std::string> unwritable;  // every replacement of these fails
+  int driveType = kDriveFixed;
+
+  bool Exists(const std::string& name) override { return files.count(name) > 0; }
+  std::optional<std::uint64_t> Length(const std::string& name) override {
+    const auto it = files.find(name);
+    if (it == files.end()) return std::nullopt;
+    return it->second.size();
+  }
+  std::optional<std::string> ReadAll(const std::string& name) override {
+    const auto it = files.find(name);
+    if (it == files.end() || unreadable.count(name)) return std::nullopt;
+    return it->second;
+  }
+  bool Replace(const std::string& name, std::string_view bytes) override {
+    if (unwritable.count(name)) return false;
+    files[name] = std::string(bytes);
+    return true;
+  }
+  int CurrentDriveType() override { return driveType; }
+};
+
+}  // namespace lesson

@@ -1,0 +1,34 @@
+#pragma once
+// Number conversions and number texts shared by every window.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lesson {
+
+// Text of a number with a sign position in front: "-" for a negative number, one space otherwise.
+// "." is the decimal separator; a magnitude below 1 has no zero before the point; no trailing zeros.
+std::string NumberText(double value);
+
+// The number at the start of a text: blanks skipped, then sign, digits, "." and digits, exponent.
+// 0 when no digit was read.
+double LeadingNumber(std::string_view text);
+
+// Strict reading: the whole text (surrounding blanks allowed) must be a number.
+bool StrictNumber(std::string_view text, double& value);
+
+// Plain decimal form of an integer: "-3", "0", "15".
+std::string IntegerText(long long value);
+
+// Nearest whole number, a value exactly halfway going to the even neighbour, saturated to the range.
+std::int16_t ToInt16(double value);
+std::int32_t ToInt32(double value);
+
+// Whole-number part towards minus infinity.
+double WholePart(double value);
+
+// Integer division truncating towards zero; a zero divisor gives 0.
+long long TruncatingDivide(long long dividend, long long divisor);
+
+}  // namespace lesson

@@ -1,0 +1,41 @@
+#pragma once
+// What the windows need from the desktop beyond the toolkit model.
+
+#include <string>
+#include <vector>
+
+namespace lesson {
+
+namespace tk {
+class Window;
+class MenuItem;
+}  // namespace tk
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Critical };
+enum class MessageAnswer { Ok, Yes, No };
+
+struct MessageBoxRequest {
+  std::string title;  // Windows-1251
+  std::string text;   // Windows-1251, lines joined with CR LF
+  MessageButtons buttons = MessageButtons::Ok;
+  MessageIcon icon = MessageIcon::None;
+  MessageAnswer defaultButton = MessageAnswer::Ok;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Modal: returns when the student has closed the box. Timers keep ticking meanwhile.
+  virtual MessageAnswer ShowMessageBox(const MessageBoxRequest& request) = 0;
+  virtual void EmptyClipboard() = 0;
+  // Names of the installed screen fonts (Windows-1251).
+  virtual std::vector<std::string> InstalledFonts() = 0;
+  // Opens the menu's children as a pop-up menu at the mouse position; returns when it has closed
+  // (after the chosen item's handler has run).
+  virtual void PopupMenu(tk::Window& window, tk::MenuItem& menu) = 0;
+  // Ends the whole program at once.
+  virtual void Quit() = 0;
+};
+
+}  // namespace lesson

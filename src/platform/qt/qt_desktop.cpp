@@ -1,0 +1,582 @@
+#include "qt_desktop.h"
+
+#include "cp1251.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace lesson::qt {
+
+QString ToQt(const std::string& text) {
+  const std::u16string u = cp1251::ToUtf16(text);
+  QString out = QString::fromUtf16(u.data(), static_cast<qsizetype>(u.size()));
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return out;
+}
+
+std::string FromQt(const QString& text) {
+  QString crlf = text;
+  crlf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return cp1251::FromUtf16(
+      std::u16string_view(reinterpret_cast<const char16_t*>(crlf.utf16()), static_cast<std::size_t>(crlf.size())));
+}
+
+namespace {
+
+QColor ToColour(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+QString AccessibleName(const std::string& caption, const std::string& tooltip) {
+  return (caption.empty() ? ToQt(tooltip) : ToQt(caption)).trimmed();
+}
+
+// One adapted control: creates its widget and applies the model state that changed.
+class ControlView {
+ public:
+  ControlView(QtDesktop& desktop, tk::Control& control) : desktop_(desktop), control_(control) {}
+  virtual ~ControlView() = default;
+  virtual QWidget* widget() = 0;
+
+  void SyncCommon(const std::string& caption) {
+    QWidget* w = widget();
+    const tk::Geometry& g = control_.geometry;
+    const QRect rect(desktop_.ToPixels(g.left), desktop_.ToPixels(g.top), std::max(0, desktop_.ToPixels(g.width)),
+                     std::max(0, desktop_.ToPixels(g.height)));
+    if (w->geometry() != rect) w->setGeometry(rect);
+    if (w->isEnabled() != control_.enabled) w->setEnabled(control_.enabled);
+    if (w->isVisibleTo(w->parentWidget()) != control_.visible) w->setVisible(control_.visible);
+    if (tooltip_ != control_.tooltip) {
+      tooltip_ = control_.tooltip;
+      w->setToolTip(ToQt(tooltip_));
+    }
+    const QString name = AccessibleName(caption, control_.tooltip);
+    if (w->accessibleName() != name) w->setAccessibleName(name);
+    if (fontName_ != control_.fontName || fontSize_ != control_.fontSize) {
+      fontName_ = control_.fontName;
+      fontSize_ = control_.fontSize;
+      QFont font(ToQt(fontName_));
+      font.setPointSizeF(std::max(1.0f, fontSize_));
+      w->setFont(font);
+    }
+  }
+
+  virtual void Sync() = 0;
+
+ protected:
+  QtDesktop& desktop_;
+  tk::Control& control_;
+
+ private:
+  std::string tooltip_;
+  std::string fontName_;
+  float fontSize_ = -1;
+};
+
+// Applies background and text colours through a style sheet when they change.
+template <typename Widget>
+void ApplyColours(Widget* w, Colour back, Colour fore, bool transparent, Colour& lastBack, Colour& lastFore,
+                  int& lastTransparent, const char* selector) {
+  if (back == lastBack && fore == lastFore && lastTransparent == static_cast<int>(transparent)) return;
+  lastBack = back;
+  lastFore = fore;
+  lastTransparent = transparent;
+  const QColor b = ToColour(back), f = ToColour(fore);
+  const QString background = transparent ? QStringLiteral("transparent") : b.name();
+  w->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; } %1:disabled { color: #8c8c8c; }")
+                       .arg(selector, background, f.name()));
+}
+
+class ModelLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { e->accept(); }  // a click on a label is not a click on the window
+};
+
+class LabelView : public ControlView {
+ public:
+  LabelView(QtDesktop& d, tk::Label& label, QWidget* parent) : ControlView(d, label), label_(label) {
+    widget_ = new ModelLabel(parent);
+    widget_->setWordWrap(true);
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon(label_.caption);
+    if (caption_ != label_.caption) {
+      caption_ = label_.caption;
+      widget_->setText(ToQt(caption_));
+    }
+    widget_->setAlignment(label_.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    widget_->setFrameShape(label_.border ? QFrame::Box : QFrame::NoFrame);
+    ApplyColours(widget_, label_.backColour, label_.foreColour, label_.transparent, back_, fore_, transparent_,
+                 "QLabel");
+  }
+
+ private:
+  tk::Label& label_;
+  ModelLabel* widget_;
+  std::string caption_{"\x01"};
+  Colour back_ = -1, fore_ = -1;
+  int transparent_ = -1;
+};
+
+class ModelTextEdit : public QPlainTextEdit {
+ public:
+  ModelTextEdit(QWidget* parent, std::function<void()> focused)
+      : QPlainTextEdit(parent), focused_(std::move(focused)) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QPlainTextEdit::focusInEvent(e);
+    focused_();
+  }
+
+ private:
+  std::function<void()> focused_;
+};
+
+class TextBoxView : public ControlView {
+ public:
+  TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+    widget_ = new ModelTextEdit(parent, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
+    widget_->setTabChangesFocus(true);
+    QObject::connect(widget_, &QPlainTextEdit::textChanged, widget_, [this] { Edited(); });
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon({});
+    if (shown_ != box_.text()) {
+      shown_ = box_.text();
+      pushing_ = true;
+      widget_->setPlainText(ToQt(shown_));
+      pushing_ = false;
+    }
+    if (widget_->isReadOnly() != box_.readOnly) widget_->setReadOnly(box_.readOnly);
+    widget_->setVerticalScrollBarPolicy(box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
+  }
+
+ private:
+  // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
+  // into "?" in the field too, so what is seen is what is saved.
+  void Edited() {
+    if (pushing_) return;
+    const std::string held = FromQt(widget_->toPlainText());
+    const QString back = ToQt(held);
+    if (back != widget_->toPlainText()) {
+      const int position = widget_->textCursor().position();
+      pushing_ = true;
+      widget_->setPlainText(back);
+      QTextCursor cursor = widget_->textCursor();
+      cursor.setPosition(std::min(position, static_cast<int>(back.size())));
+      widget_->setTextCursor(cursor);
+      pushing_ = false;
+    }
+    shown_ = held;
+    desktop_.Dispatch([this, held] { box_.UserEdited(held); });
+  }
+
+  tk::TextBox& box_;
+  ModelTextEdit* widget_;
+  std::string shown_{"\x01"};
+  bool pushing_ = false;
+  Colour back_ = -1, fore_ = -1;
+  int transparent_ = -1;
+};
+
+class ListBoxView : public ControlView {
+ public:
+  ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
+    widget_ = new QListWidget(parent);
+    widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(widget_, &QListWidget::itemPressed, widget_, [this](QListWidgetItem* item) {
+      const int row = widget_->row(item);
+      desktop_.Dispatch([this, row] { list_.UserClick(row); });
+    });
+    QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
+      // Keyboard moves change the selection like a click on the new entry.
+      if (pushing_ || row < 0 || row == list_.selected() || QApplication::mouseButtons() != Qt::NoButton) return;
+      desktop_.Dispatch([this, row] { list_.UserClick(row); });
+    });
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon({});
+    pushing_ = true;
+    if (revision_ != list_.list().revision()) {
+      revision_ = list_.list().revision();
+      widget_->clear();
+      for (const auto& entry : list_.list().entries()) widget_->addItem(ToQt(entry));
+    }
+    const int selected = list_.selected();
+    if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
+    if (selected < 0) widget_->clearSelection();
+    pushing_ = false;
+    ApplyColours(widget_, list_.backColour, list_.foreColour, false, back_, fore_, transparent_, "QListWidget");
+  }
+
+ private:
+  tk::ListBox& list_;
+  QListWidget* widget_;
+  std::uint64_t revision_ = ~0ull;
+  bool pushing_ = false;
+  Colour back_ = -1, fore_ = -1;
+  int transparent_ = -1;
+};
+
+class PictureWidget : public QWidget {
+ public:
+  PictureWidget(QWidget* parent, QtDesktop& desktop, tk::PictureBox& box)
+      : QWidget(parent), desktop_(desktop), box_(box) {}
+  void SetPicture(const tk::Picture& picture) {
+    if (picture == picture_) return;
+    picture_ = picture;
+    image_ = QImage();
+    if (picture_)
+      image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
+                          static_cast<int>(picture_->bytes.size()));
+    update();
+  }
+  void SetBack(Colour c) {
+    if (c == back_) return;
+    back_ = c;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToColour(back_));
+    if (!image_.isNull()) DrawImage(painter);
+    // A picture box has a sunken frame, so an empty one still shows where it is.
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawLine(0, 0, width() - 1, 0);
+    painter.drawLine(0, 0, 0, height() - 1);
+    painter.setPen(QColor(224, 224, 224));
+    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+  }
+  void DrawImage(QPainter& painter) {
+    // Pictures are drawn at their own size (15 twips a pixel) and scaled down to fit the box.
+    QSizeF size(desktop_.ToPixels(static_cast<float>(image_.width()) * 15),
+                desktop_.ToPixels(static_cast<float>(image_.height()) * 15));
+    if (size.width() > width() || size.height() > height()) size.scale(QSizeF(this->size()), Qt::KeepAspectRatio);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(QPointF(0, 0), size), image_);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    e->accept();
+    if (e->button() == Qt::LeftButton) desktop_.Dispatch([this] { box_.UserClick(); });
+  }
+
+ private:
+  QtDesktop& desktop_;
+  tk::PictureBox& box_;
+  tk::Picture picture_;
+  QImage image_;
+  Colour back_ = 0;
+};
+
+class PictureBoxView : public ControlView {
+ public:
+  PictureBoxView(QtDesktop& d, tk::PictureBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+    widget_ = new PictureWidget(parent, d, box);
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon({});
+    widget_->SetPicture(box_.picture);
+    widget_->SetBack(box_.backColour);
+  }
+
+ private:
+  tk::PictureBox& box_;
+  PictureWidget* widget_;
+};
+
+class ShapeWidget : public QWidget {
+ public:
+  ShapeWidget(QWidget* parent, tk::Shape& shape) : QWidget(parent), shape_(shape) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(QColor(0, 0, 0));
+    pen.setStyle(shape_.border == tk::Shape::Border::Dotted ? Qt::DotLine : Qt::SolidLine);
+    painter.setPen(pen);
+    painter.setBrush(ToColour(shape_.fillColour));
+    QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (shape_.kind == tk::Shape::Kind::Circle) {
+      const qreal side = std::min(area.width(), area.height());
+      area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    }
+    painter.drawEllipse(area);
+  }
+
+ private:
+  tk::Shape& shape_;
+};
+
+class ShapeView : public ControlView {
+ public:
+  ShapeView(QtDesktop& d, tk::Shape& shape, QWidget* parent) : ControlView(d, shape), shape_(shape) {
+    widget_ = new ShapeWidget(parent, shape);
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon({});
+    if (fill_ != shape_.fillColour) {
+      fill_ = shape_.fillColour;
+      widget_->update();
+    }
+  }
+
+ private:
+  tk::Shape& shape_;
+  ShapeWidget* widget_;
+  Colour fill_ = -1;
+};
+
+}  // namespace
+
+class WindowView : public QMainWindow {
+ public:
+  WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(desktop), window_(window) {
+    setObjectName(QString::fromStdString(window.name()));
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (window.closeBox) flags |= Qt::WindowCloseButtonHint;
+    if (window.toolWindow) flags |= Qt::Tool;
+    setWindowFlags(flags);
+    surface_ = new Surface(this);
+    setCentralWidget(surface_);
+  }
+
+  void Sync() {
+    if (caption_ != window_.caption) {
+      caption_ = window_.caption;
+      setWindowTitle(ToQt(caption_));
+    }
+    if (back_ != window_.backColour) {
+      back_ = window_.backColour;
+      QPalette palette = surface_->palette();
+      palette.setColor(QPalette::Window, ToColour(back_));
+      surface_->setPalette(palette);
+      surface_->setAutoFillBackground(true);
+    }
+    SyncMenus();
+    SyncControls();
+    SyncTimers();
+    SyncVisibility();
+  }
+
+  QWidget* ControlWidget(const tk::Control& c) const {
+    const auto it = controls_.find(&c);
+    return it == controls_.end() ? nullptr : it->second->widget();
+  }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (closing_) {
+      e->accept();
+      return;
+    }
+    e->ignore();
+    desktop_.Dispatch([this] { window_.UserRequestedClose(); });
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QMainWindow::resizeEvent(e);
+    ReportSize();
+  }
+
+ public:
+  void ReportSize() {
+    const float cw = desktop_.ToTwips(surface_->width()), ch = desktop_.ToTwips(surface_->height());
+    const float ow = desktop_.ToTwips(frameGeometry().width()), oh = desktop_.ToTwips(frameGeometry().height());
+    if (cw == window_.clientWidth() && ch == window_.clientHeight()) return;
+    desktop_.Dispatch([this, cw, ch, ow, oh] { window_.UserResized(cw, ch, ow, oh); });
+  }
+  void CloseForGood() {
+    closing_ = true;
+    close();
+  }
+
+ private:
+  class Surface : public QWidget {
+   public:
+    explicit Surface(WindowView* view) : QWidget(view), view_(view) {}
+
+   protected:
+    void mousePressEvent(QMouseEvent* e) override {
+      const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::LeftButton ? 1 : 4;
+      view_->desktop_.Dispatch([this, button] { view_->window_.UserMouseDown(button); });
+    }
+
+   private:
+    WindowView* view_;
+  };
+
+  void SyncControls() {
+    for (tk::Control* c : window_.controls()) {
+      auto it = controls_.find(c);
+      if (it == controls_.end()) {
+        std::unique_ptr<ControlView> view;
+        if (auto* label = dynamic_cast<tk::Label*>(c))
+          view = std::make_unique<LabelView>(desktop_, *label, surface_);
+        else if (auto* text = dynamic_cast<tk::TextBox*>(c))
+          view = std::make_unique<TextBoxView>(desktop_, *text, surface_);
+        else if (auto* list = dynamic_cast<tk::ListBox*>(c))
+          view = std::make_unique<ListBoxView>(desktop_, *list, surface_);
+        else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
+          view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
+        else if (auto* shape = dynamic_cast<tk::Shape*>(c))
+          view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
+        if (!view) continue;
+        view->widget()->raise();
+        it = controls_.emplace(c, std::move(view)).first;
+      }
+      it->second->Sync();
+    }
+  }
+
+  void SyncMenus() {
+    if (!menusBuilt_) {
+      for (tk::MenuItem* item : window_.menuBar) {
+        if (item->children.empty()) {
+          QAction* action = menuBar()->addAction(ToQt(item->caption));
+          Connect(action, item);
+        } else {
+          QMenu* menu = menuBar()->addMenu(ToQt(item->caption));
+          actions_.push_back({menu->menuAction(), item});
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(ToQt(child->caption)), child);
+        }
+      }
+      menusBuilt_ = true;
+    }
+    for (auto& [action, item] : actions_) {
+      const QString text = ToQt(item->caption);
+      if (action->text() != text) action->setText(text);
+      if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
+      if (action->isVisible() != item->visible) action->setVisible(item->visible);
+    }
+  }
+
+  void Connect(QAction* action, tk::MenuItem* item) {
+    actions_.push_back({action, item});
+    QObject::connect(action, &QAction::triggered, this,
+                     [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });
+  }
+
+  void SyncTimers() {
+    for (tk::Timer* timer : window_.timers) {
+      auto& qtimer = timers_[timer];
+      if (!qtimer) {
+        qtimer = new QTimer(this);
+        QObject::connect(qtimer, &QTimer::timeout, this,
+                         [this, timer] { desktop_.Dispatch([timer] { timer->Tick(); }); });
+      }
+      if (qtimer->interval() != timer->interval) qtimer->setInterval(timer->interval);
+      if (timer->enabled && !qtimer->isActive()) qtimer->start();
+      if (!timer->enabled && qtimer->isActive()) qtimer->stop();
+    }
+  }
+
+  void SyncVisibility() {
+    if (window_.visible() && !isVisible()) {
+      if (!placed_) {
+        placed_ = true;
+        resize(desktop_.ToPixels(window_.outerWidth()),
+               desktop_.ToPixels(window_.outerHeight()) + menuBar()->sizeHint().height());
+      }
+      if (window_.maximised) {
+        // Without a window manager nothing would maximise the window; take the screen ourselves.
+        if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+        showMaximized();
+      } else {
+        show();
+      }
+    } else if (!window_.visible() && isVisible()) {
+      hide();
+    }
+  }
+
+  QtDesktop& desktop_;
+  tk::Window& window_;
+  Surface* surface_;
+  std::string caption_{"\x01"};
+  Colour back_ = -1;
+  bool menusBuilt_ = false;
+  bool placed_ = false;
+  bool closing_ = false;
+  std::vector<std::pair<QAction*, tk::MenuItem*>> actions_;
+  std::map<const tk::Control*, std::unique_ptr<ControlView>> controls_;
+  std::map<tk::Timer*, QTimer*> timers_;
+};
+
+QtDesktop::QtDesktop(tk::Desktop& desktop) : desktop_(desktop) {
+  if (QScreen* screen = QGuiApplication::primaryScreen()) dpi_ = screen->logicalDotsPerInch();
+  if (dpi_ <= 0) dpi_ = 96;
+}
+
+QtDesktop::~QtDesktop() {
+  for (auto& [window, view] : views_) view->CloseForGood();
+  views_.clear();
+}
+
+int QtDesktop::ToPixels(float twips) const { return static_cast<int>(std::lround(twips * dpi_ / 1440.0)); }
+float QtDesktop::ToTwips(int pixels) const { return static_cast<float>(pixels * 1440.0 / dpi_); }
+
+void QtDesktop::Dispatch(const std::function<void()>& event) {
+  ++depth_;
+  event();
+  --depth_;
+  // Windows closed by a handler are destroyed only once no handler of theirs can still be running.
+  Sync();
+  if (depth_ == 0) desktop_.CollectClosed();
+}
+
+void QtDesktop::Sync() {
+  // Views of windows that no longer exist, or that are closed, go first.
+  for (auto it = views_.begin(); it != views_.end();) {
+    const auto& live = desktop_.windows();
+    const bool exists = std::find(live.begin(), live.end(), it->first) != live.end();
+    if (!exists || it->first->closed()) {
+      it->second->CloseForGood();
+      it = views_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (tk::Window* window : desktop_.windows()) {
+    if (window->closed()) continue;
+    auto& view = views_[window];
+    if (!view) view = std::make_unique<WindowView>(*this, *window);
+    view->Sync();
+  }
+}
+
+QWidget* QtDesktop::WidgetOf(const tk::Window& window) const {
+  const auto it = views_.find(&window);
+  return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtDesktop::WidgetOf(const tk::Control& control) const {
+  const auto it = views_.find(&control.window());
+  return it == views_.end() ? nullptr : it->second->ControlWidget(control);
+}
+
+}  // namespace lesson::qt

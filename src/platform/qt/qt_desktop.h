@@ -1,0 +1,52 @@
+#pragma once
+// Renders the toolkit model with Qt Widgets and turns Qt events into model events. After every event
+// it dispatches, and before a modal message box, it pushes the model state into the widgets in one
+// pass; widgets hold no state of their own beyond what the model has.
+
+#include "toolkit.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class QWidget;
+
+namespace lesson::qt {
+
+class WindowView;
+
+QString ToQt(const std::string& windows1251);
+std::string FromQt(const QString& text);
+
+class QtDesktop : public QObject {
+ public:
+  explicit QtDesktop(tk::Desktop& desktop);
+  ~QtDesktop() override;
+
+  // Runs a model event, then destroys the windows it closed and redraws.
+  void Dispatch(const std::function<void()>& event);
+  // Pushes the model state into the widgets.
+  void Sync();
+
+  // Twips to pixels at the screen's logical resolution, and back.
+  int ToPixels(float twips) const;
+  float ToTwips(int pixels) const;
+
+  // The widget that shows a model window (nullptr when it has none yet).
+  QWidget* WidgetOf(const tk::Window& window) const;
+  // The widget that shows a model control (nullptr when it has none yet).
+  QWidget* WidgetOf(const tk::Control& control) const;
+
+  tk::Desktop& model() { return desktop_; }
+
+ private:
+  tk::Desktop& desktop_;
+  std::map<const tk::Window*, std::unique_ptr<WindowView>> views_;
+  int depth_ = 0;
+  double dpi_ = 96;
+};
+
+}  // namespace lesson::qt

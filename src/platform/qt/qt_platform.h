@@ -1,0 +1,27 @@
+#pragma once
+// The desktop services of a Qt session: real modal message boxes, the system clipboard, the installed
+// fonts, pop-up menus and quitting.
+
+#include "platform.h"
+
+namespace lesson::qt {
+
+class QtDesktop;
+
+class QtPlatform : public Platform {
+ public:
+  explicit QtPlatform(QtDesktop& desktop) : desktop_(desktop) {}
+  MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
+  void EmptyClipboard() override;
+  std::vector<std::string> InstalledFonts() override;
+  void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
+  void Quit() override;
+
+ private:
+  QtDesktop& desktop_;
+};
+
+// Loads Qt's own Bulgarian texts, so that dialog buttons read "Да" and "Не".
+void InstallBulgarianTranslations();
+
+}  // namespace lesson::qt

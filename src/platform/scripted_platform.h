@@ -1,0 +1,46 @@
+#pragma once
+// A Platform for tests and benchmarks: message boxes are answered from a script, and every call is
+// recorded.
+
+#include "platform.h"
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lesson {
+
+class ScriptedPlatform : public Platform {
+ public:
+  // Answers given to the coming message boxes, in order.
+  std::deque<MessageAnswer> answers;
+  // Runs while a box is "open", before it is answered (a test may tick timers here).
+  std::function<void(const MessageBoxRequest&)> whileOpen;
+
+  std::vector<MessageBoxRequest> shown;
+  int clipboardClears = 0;
+  std::vector<std::string> fonts{"Arial", "Liberation Serif", "Times New Roman"};
+  std::vector<std::string> popups;  // names of the menus opened as pop-ups
+  bool quitRequested = false;
+
+  MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override {
+    shown.push_back(request);
+    if (whileOpen) whileOpen(request);
+    if (request.buttons == MessageButtons::Ok) {
+      if (!answers.empty() && answers.front() == MessageAnswer::Ok) answers.pop_front();
+      return MessageAnswer::Ok;
+    }
+    if (answers.empty()) throw std::logic_error("a question was asked that the test did not answer: " + request.text);
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void EmptyClipboard() override { ++clipboardClears; }
+  std::vector<std::string> InstalledFonts() override { return fonts; }
+  void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
+  void Quit() override { quitRequested = true; }
+};
+
+}  // namespace lesson

@@ -1,0 +1,92 @@
+#include "toolkit.h"
+
+#include <algorithm>
+
+namespace lesson::tk {
+
+Control::Control(Window& owner, std::string name, Geometry geometry)
+    : geometry(geometry), owner_(&owner), name_(std::move(name)) {
+  owner.controls_.push_back(this);
+}
+
+Control::~Control() {
+  auto& list = owner_->controls_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+TextBox::TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage)
+    : Control(owner, std::move(name), geometry), text_(storage ? storage : &own_) {}
+
+void TextBox::GotFocus() {
+  if (onGotFocus) onGotFocus();
+}
+
+ListBox::ListBox(Window& owner, std::string name, Geometry geometry, StringList* list, StringList::Order order)
+    : Control(owner, std::move(name), geometry), own_(order), list_(list ? list : &own_) {
+  selectionClearings_ = list_->clearings();
+}
+
+int ListBox::selected() const {
+  if (selectionClearings_ != list_->clearings()) return -1;
+  return selected_ < list_->count() ? selected_ : -1;
+}
+
+void ListBox::setSelected(int position) {
+  if (position < -1 || position >= count()) position = -1;
+  if (position == selected()) return;
+  selected_ = position;
+  selectionClearings_ = list_->clearings();
+  if (position >= 0 && onClick) onClick();
+}
+
+void ListBox::UserClick(int position) {
+  if (!enabled || position < 0 || position >= count()) return;
+  selected_ = position;
+  selectionClearings_ = list_->clearings();
+  if (onClick) onClick();
+}
+
+Window::Window(Desktop& desktop, std::string name, float designClientWidth, float designClientHeight)
+    : desktop_(&desktop),
+      name_(std::move(name)),
+      clientWidth_(designClientWidth),
+      clientHeight_(designClientHeight),
+      outerWidth_(designClientWidth + desktop.frameWidth),
+      outerHeight_(designClientHeight + desktop.frameHeight) {
+  desktop.windows_.push_back(this);
+}
+
+Window::~Window() {
+  auto& list = desktop_->windows_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Window::SetOuterSize(float width, float height) {
+  outerWidth_ = width;
+  outerHeight_ = height;
+  clientWidth_ = std::max(0.0f, width - desktop_->frameWidth);
+  clientHeight_ = std::max(0.0f, height - desktop_->frameHeight);
+  if (onResize) onResize();
+}
+
+void Window::Close() {
+  visible_ = false;
+  closed_ = true;
+  if (onClosed) onClosed();
+}
+
+void Window::UserResized(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
+  clientWidth_ = clientWidth;
+  clientHeight_ = clientHeight;
+  outerWidth_ = outerWidth;
+  outerHeight_ = outerHeight;
+  if (onResize) onResize();
+}
+
+bool Window::UserRequestedClose() {
+  if (!closeBox) return false;
+  Close();
+  return true;
+}
+
+}  // namespace lesson::tk

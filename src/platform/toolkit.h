@@ -1,0 +1,271 @@
+#pragma once
+// The toolkit model: windows, controls, menus and timers as plain state with handlers.
+// Geometry is in twips, colours in the 0x00BBGGRR layout, texts in Windows-1251.
+// The Qt adapter renders this state and turns user events into the calls marked "user".
+
+#include "colour.h"
+#include "string_list.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lesson::tk {
+
+struct Geometry {
+  float left = 0, top = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
+};
+
+// An image held by a picture box. Copying a picture between boxes shares it, so two boxes can be
+// tested for holding the same picture; an empty box holds nullptr.
+struct PictureData {
+  std::string format;  // "jpeg" or "gif"
+  std::string bytes;
+};
+using Picture = std::shared_ptr<const PictureData>;
+
+class Window;
+class Desktop;
+
+class Control {
+ public:
+  Control(Window& owner, std::string name, Geometry geometry);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Window& window() const { return *owner_; }
+  const std::string& name() const { return name_; }
+
+  // Sets left, top, width and height in one operation.
+  void Move(float left, float top, float width, float height) { geometry = {left, top, width, height}; }
+
+  Geometry geometry;
+  Colour backColour = RGB(255, 255, 255);
+  Colour foreColour = RGB(0, 0, 0);
+  std::string fontName = "Times New Roman";
+  float fontSize = 12;
+  bool enabled = true;
+  bool visible = true;
+  std::string tooltip;
+
+ private:
+  Window* owner_;
+  std::string name_;
+};
+
+class Label : public Control {
+ public:
+  using Control::Control;
+  std::string caption;
+  bool transparent = false;
+  bool border = false;
+  bool centred = false;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage = nullptr);
+
+  const std::string& text() const { return *text_; }
+  void setText(std::string value) { *text_ = std::move(value); }
+
+  bool readOnly = false;
+  bool multiLine = true;
+  bool verticalScrollBar = true;
+  bool keepSelectionVisible = false;
+  std::function<void()> onGotFocus;
+
+  // user: the box received the input focus.
+  void GotFocus();
+  // user: the student changed the text.
+  void UserEdited(std::string value) { setText(std::move(value)); }
+
+ private:
+  std::string own_;
+  std::string* text_;
+};
+
+class ListBox : public Control {
+ public:
+  // A list box shows a list that lives elsewhere (a store list) or one of its own.
+  ListBox(Window& owner, std::string name, Geometry geometry, StringList* list = nullptr,
+          StringList::Order order = StringList::Order::Plain);
+
+  StringList& list() { return *list_; }
+  const StringList& list() const { return *list_; }
+  int count() const { return list_->count(); }
+
+  // The selected position, -1 when nothing is selected (also after the list was cleared).
+  int selected() const;
+  const std::string& selectedText() const { return list_->at(selected()); }
+  // By code: a different position runs the click handler at once; the same position runs nothing;
+  // -1 clears the selection without running it.
+  void setSelected(int position);
+  // user: a click on an entry runs the handler even for the entry already selected.
+  void UserClick(int position);
+
+  std::function<void()> onClick;
+
+ private:
+  StringList own_;
+  StringList* list_;
+  int selected_ = -1;
+  std::uint64_t selectionClearings_ = 0;
+};
+
+class PictureBox : public Control {
+ public:
+  using Control::Control;
+  Picture picture;
+  std::function<void()> onClick;
+  // user: a click with the primary button.
+  void UserClick() {
+    if (onClick && enabled) onClick();
+  }
+};
+
+class Shape : public Control {
+ public:
+  enum class Kind { Circle, Oval };
+  enum class Border { Solid, Dotted };
+  using Control::Control;
+  Kind kind = Kind::Oval;
+  Border border = Border::Solid;
+  Colour fillColour = RGB(0, 0, 0);
+};
+
+class MenuItem {
+ public:
+  MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(std::move(caption)) {}
+  std::string name;
+  std::string caption;
+  bool enabled = true;
+  bool visible = true;
+  std::vector<MenuItem*> children;
+  std::function<void()> onClick;
+  // user: the item was chosen.
+  void UserClick() {
+    if (onClick && enabled && visible) onClick();
+  }
+};
+
+class Timer {
+ public:
+  explicit Timer(std::string name, int intervalMs = 100) : name(std::move(name)), interval(intervalMs) {}
+  std::string name;
+  int interval;
+  bool enabled = false;
+  std::function<void()> onTick;
+  // user (the clock): one tick; runs the handler when the timer is enabled.
+  void Tick() {
+    if (enabled && onTick) onTick();
+  }
+};
+
+class Window {
+ public:
+  Window(Desktop& desktop, std::string name, float designClientWidth, float designClientHeight);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Desktop& desktop() const { return *desktop_; }
+  const std::string& name() const { return name_; }
+
+  std::string caption;
+  Colour backColour = RGB(128, 0, 0);
+  std::string fontName = "Times New Roman";
+  float fontSize = 12;
+  bool maximised = false;
+  bool closeBox = true;
+  bool resizable = false;
+  bool toolWindow = false;
+  bool centred = false;
+  bool visible() const { return visible_; }
+  bool closed() const { return closed_; }
+
+  // Client size (ScaleWidth, ScaleHeight) and outer size, in twips.
+  float clientWidth() const { return clientWidth_; }
+  float clientHeight() const { return clientHeight_; }
+  float outerWidth() const { return outerWidth_; }
+  float outerHeight() const { return outerHeight_; }
+  // By code: sets the outer size; the client size follows the frame the adapter reports.
+  void SetOuterSize(float width, float height);
+
+  void Show() { visible_ = true; }
+  void Hide() { visible_ = false; }
+  // Ends the window: hidden at once and destroyed after the event being handled (see WindowSlot).
+  void Close();
+
+  // user: the window's client area now has this size; runs the resize handler.
+  void UserResized(float clientWidth, float clientHeight, float outerWidth, float outerHeight);
+  // user: a close request from the window manager; false when the window refuses it.
+  bool UserRequestedClose();
+  // user: a mouse button went down on the window's own surface (1 left, 2 right).
+  void UserMouseDown(int button) {
+    if (onMouseDown) onMouseDown(button);
+  }
+
+  std::function<void()> onResize;
+  std::function<void(int button)> onMouseDown;
+  std::function<void()> onClosed;
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  std::vector<MenuItem*> menuBar;
+  std::vector<Timer*> timers;
+
+ private:
+  friend class Control;
+  Desktop* desktop_;
+  std::string name_;
+  std::vector<Control*> controls_;
+  bool visible_ = false;
+  bool closed_ = false;
+  float clientWidth_, clientHeight_, outerWidth_, outerHeight_;
+};
+
+// Every live window, in creation order, for the adapter; and the windows closed during the current
+// event, destroyed when it ends.
+class Desktop {
+ public:
+  const std::vector<Window*>& windows() const { return windows_; }
+  void Bury(std::unique_ptr<Window> window) { graveyard_.push_back(std::move(window)); }
+  // Called after each dispatched event.
+  void CollectClosed() { graveyard_.clear(); }
+  // Frame size that the adapter adds around a client area, in twips; used by SetOuterSize.
+  float frameWidth = 0, frameHeight = 0;
+
+ private:
+  friend class Window;
+  std::vector<Window*> windows_;
+  std::vector<std::unique_ptr<Window>> graveyard_;
+};
+
+// Holds a window that is created on first use (running its load procedure once) and destroyed by
+// closing; the next use creates it again.
+template <typename W>
+class WindowSlot {
+ public:
+  using Factory = std::function<std::unique_ptr<W>()>;
+  explicit WindowSlot(Factory factory) : factory_(std::move(factory)) {}
+
+  W& Get() {
+    if (window_ && window_->closed()) window_->desktop().Bury(std::move(window_));
+    if (!window_) {
+      window_ = factory_();
+      window_->Load();
+    }
+    return *window_;
+  }
+  bool Exists() const { return window_ && !window_->closed(); }
+  W* IfExists() { return Exists() ? window_.get() : nullptr; }
+
+ private:
+  Factory factory_;
+  std::unique_ptr<W> window_;
+};
+
+}  // namespace lesson::tk

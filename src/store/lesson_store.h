@@ -1,0 +1,68 @@
+#pragma once
+// LessonStore: every list, text and picture of the lesson and of the run, addressed by member
+// family and number as the windows use them (List_Ur[1], Wremena[4], Podtochki[2]...).
+
+#include "string_list.h"
+#include "toolkit.h"
+
+#include <array>
+#include <string>
+
+namespace lesson {
+
+// A picture with the size at which it is shown, in twips.
+struct PictureHolder {
+  tk::Picture picture;
+  float width = 3495;
+  float height = 3495;
+};
+
+class LessonStore {
+ public:
+  LessonStore();
+  // Back to the initial data.
+  void Reset();
+
+  // Main lesson window Tavin.
+  std::array<StringList, 4> List_Ur;
+  std::array<std::string, 3> Text_U;
+
+  // Data window Tavin_Dis.
+  std::array<StringList, 1> Plan_Tavin;
+  std::array<std::string, 24> Podtochki;
+  std::array<std::string, 10> Dopyln_M;
+
+  // Task type window Tavin_Glos.
+  std::array<std::string, 29> Glos;
+  std::array<StringList, 1> glos_All;
+  std::array<StringList, 7> Wremena;
+
+  // Statement viewer Tavin_Zad.
+  std::array<StringList, 36> Uslowie_L;
+  std::array<StringList, 3> Redowe_L;
+  StringList List_Font;
+
+  // Full-size picture window Tavin_Gra.
+  std::array<PictureHolder, 16> Grafika_G;
+  std::array<PictureHolder, 4> Grafika_W;  // 1 to 3 are used
+  std::array<StringList, 4> Spi_GR;
+
+  // Workspace Tavin_n.
+  std::array<StringList, 5> List_Un;
+
+  // Colour and font chooser Cwiat.
+  std::array<StringList, 2> List_font;
+  std::array<std::string, 1> Text_Cv;
+
+  // Members with no window.
+  StringList PermissionFlags;
+  std::array<std::string, 4> Awtori_M;  // 1 to 3 are used
+
+  // The lesson code: base name of the settings file and prefix of the answer files.
+  const std::string& LessonCode() const { return Spi_GR[2].at(0); }
+};
+
+// The lesson's code (four upper-case letters and digits).
+inline constexpr const char* kLessonCode = "FOS9";
+
+}  // namespace lesson

@@ -1,0 +1,33 @@
+#pragma once
+// A lesson run on the toolkit model: scripted message boxes, files in memory, no display.
+
+#include "cp1251.h"
+#include "lesson_store.h"
+#include "memory_files.h"
+#include "scripted_platform.h"
+#include "session.h"
+#include "tavin.h"
+
+namespace lesson::testing {
+
+inline std::string W(const char* utf8) { return cp1251::FromUtf8(utf8).text; }
+
+struct LessonFixture {
+  LessonStore store;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  tk::Desktop desktop;
+  LessonSession session{store, platform, files, desktop};
+
+  // Turns flags on in the store's main table before start-up reads them.
+  void SetFlags(std::initializer_list<int> numbers) {
+    for (int n : numbers) store.PermissionFlags.set(n, "1");
+  }
+  Tavin& Start() { return session.tavin(); }
+  // Steps the main window's timer by whole ticks.
+  void Ticks(Tavin& t, int n) {
+    for (int i = 0; i < n; ++i) t.Timer1.Tick();
+  }
+};
+
+}  // namespace lesson::testing

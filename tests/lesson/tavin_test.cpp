@@ -1,0 +1,110 @@
+#include "lesson_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+TEST(TavinStartUp, CaptionPlanAndLockedLessonWithInitialData) {
+  LessonFixture f;
+  Tavin& t = f.Start();
+  EXPECT_EQ(t.caption, W("Tavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от 2009/10/28"));
+  EXPECT_EQ(f.store.List_Ur[0].entries(),
+            (std::vector<std::string>{W("1. Определение за файл"), W("2. Взаимодействие с ОС (операционна система)"),
+                                      W("3. Операции с файл"), W("3а) файл с последователен достъп"),
+                                      W("3б) файл с директен достъп")}));
+  EXPECT_EQ(t.Text_U[0]->text(), W("Файлове и взаимодействие с ОС"));
+  EXPECT_FALSE(t.List_Ur[0]->enabled);
+  EXPECT_EQ(t.Text_U[1]->text(), W("Достъпът до учебния материал е забранен!"));
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[1].picture);
+  EXPECT_TRUE(t.maximised);
+  EXPECT_FALSE(t.closeBox);
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "0");
+
+  std::vector<std::string> menus;
+  for (auto* m : t.menuBar) menus.push_back(m->caption);
+  EXPECT_EQ(menus, (std::vector<std::string>{W("Изход"), W("Фокус"), W("Цвят/шрифт"), W("Задачи/Речник"),
+                                             W("Информация за урока"), W("Автори")}));
+  EXPECT_TRUE(t.Izhod.enabled);
+  EXPECT_FALSE(t.mnu_Fokus.enabled);
+  EXPECT_FALSE(t.mnu_Cwqt.enabled);
+  EXPECT_FALSE(t.mnu_Wyprosi.enabled);
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(t.Sydyrv_pla[i]->enabled, i == 2) << "information item " << i;
+
+  // Clicks on the plan are ignored while the material is forbidden.
+  t.List_Ur[0]->enabled = true;
+  t.List_Ur[0]->UserClick(0);
+  EXPECT_EQ(t.CurrentPoint, 0);
+  EXPECT_EQ(t.Text_U[1]->text(), W("Достъпът до учебния материал е забранен!"));
+}
+
+TEST(TavinStartUp, PointTimesComeFromTheViewingTimes) {
+  LessonFixture f;
+  f.store.Wremena[2].set(2, "12.5");  // halfway goes to the even neighbour
+  f.store.Wremena[2].set(3, "13.5");
+  Tavin& t = f.Start();
+  EXPECT_EQ(t.PlanPointCount, 5);
+  EXPECT_EQ(t.PointsLeft, 5);
+  EXPECT_EQ(t.PointSecondsLeft[1], 10);
+  EXPECT_EQ(t.PointSecondsLeft[2], 12);
+  EXPECT_EQ(t.PointSecondsLeft[3], 14);
+  EXPECT_EQ(t.PointSecondsLeft[5], 18);
+}
+
+TEST(PlanNavigation, ChoosingAPointShowsItsTextAndLocksTheList) {
+  LessonFixture f;
+  f.SetFlags({10});
+  Tavin& t = f.Start();
+  ASSERT_TRUE(t.List_Ur[0]->enabled);
+  t.List_Ur[0]->UserClick(3);
+  EXPECT_EQ(t.CurrentPoint, 4);
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Podtochki[4]);
+  EXPECT_EQ(t.Text_U[1]->text().substr(0, 9), "     " + W("3а) "));
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[1].picture);
+  EXPECT_EQ(t.RibbonSeconds, 16);
+  EXPECT_FALSE(t.List_Ur[0]->enabled);  // flag 17 is off
+}
+
+TEST(PlanNavigation, OrderShortEntriesAndHeadingsThatEndAlike) {
+  LessonFixture f;
+  f.SetFlags({10, 17});
+  f.store.Plan_Tavin[0] = StringList(StringList::Order::Plain,
+                                     {W("Тема"), W("003 3. Трето"), W("001 1. Файл"), W("004 ab"), W("002 11. Файл")});
+  f.store.Spi_GR[3].set(4, "6");  // the picture of plan index 4
+  Tavin& t = f.Start();
+  EXPECT_EQ(f.store.List_Ur[0].entries(), (std::vector<std::string>{W("1. Файл"), W("11. Файл"), W("3. Трето")}));
+  EXPECT_EQ(t.PlanPointCount, 4);
+  t.List_Ur[0]->UserClick(0);  // "1. Файл" is also the tail of "002 11. Файл", stored later: that one wins
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Podtochki[4]);
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_G[6].picture);
+  EXPECT_EQ(t.ShownPictureKind, 1);
+  EXPECT_EQ(t.RibbonSeconds, 10);  // the viewing time follows the visible position
+  t.List_Ur[0]->UserClick(2);      // "3. Трето" comes from plan index 1
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Podtochki[1]);
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[1].picture);
+  EXPECT_EQ(t.ShownPictureKind, 1);  // the placeholder leaves the kind as it was
+  EXPECT_EQ(t.RibbonSeconds, 14);
+}
+
+TEST(InformationMenus, TextsAndTheSponsorPicture) {
+  LessonFixture f;
+  Tavin& t = f.Start();
+  t.Sydyrv_pla[2]->UserClick();
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Dopyln_M[2]);
+  EXPECT_EQ(t.ShownPictureKind, 0);  // no information picture in this lesson
+  t.awtori[1]->UserClick();
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Awtori_M[1]);
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[2].picture);
+  t.awtori[2]->UserClick();
+  EXPECT_EQ(t.Text_U[1]->text(), f.store.Awtori_M[2]);
+  EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[2].picture);  // the sponsor picture stays
+  EXPECT_EQ(t.ShownPicture, 2);
+  t.UserMouseDown(2);
+  EXPECT_EQ(f.platform.popups, std::vector<std::string>{"mnu_Sydyrv_plan"});
+  EXPECT_EQ(f.platform.clipboardClears, 1);
+  t.UserMouseDown(1);
+  EXPECT_EQ(f.platform.popups.size(), 1u);
+}
+
+}  // namespace
+}  // namespace lesson::testing

@@ -1,0 +1,69 @@
+#include "numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace lesson {
+namespace {
+
+TEST(NumberText, SignPositionAndNoLeadingZero) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.96, " .96"},
+      {96, " 96"},
+      {-0.5, "-.5"},
+      {0, " 0"},
+      {-3, "-3"},
+      {2.5, " 2.5"},
+      {1e20, " 100000000000000000000"},
+      {252, " 252"},
+      {20091028, " 20091028"},
+      {-12.125, "-12.125"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
+}
+
+TEST(LeadingNumber, ReadsWhatFitsAndStops) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"146,4", 146}, {"  -1.5e2x", -150}, {"", 0},   {"abc", 0}, {"1 - няма", 1}, {"\t\n 12.5", 12.5}, {"0  - ", 0},
+      {".5", 0.5},    {"7.", 7},           {"3e", 3}, {"-", 0},   {"+4", 4},       {" 96", 96},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
+}
+
+TEST(StrictNumber, RejectsTrailingText) {
+  double v = 0;
+  EXPECT_TRUE(StrictNumber(" 12 ", v));
+  EXPECT_EQ(v, 12);
+  EXPECT_FALSE(StrictNumber("12a", v));
+  EXPECT_FALSE(StrictNumber("", v));
+  EXPECT_FALSE(StrictNumber("В", v));
+}
+
+TEST(Conversions, HalfToEvenFloorAndTruncation) {
+  EXPECT_EQ(ToInt16(2.5), 2);
+  EXPECT_EQ(ToInt16(3.5), 4);
+  EXPECT_EQ(ToInt16(-2.5), -2);
+  EXPECT_EQ(ToInt16(2.6), 3);
+  EXPECT_EQ(ToInt32(5000.5), 5000);
+  EXPECT_EQ(ToInt16(1e9), 32767);  // saturates instead of wrapping
+  EXPECT_EQ(ToInt32(std::nan("")), 0);
+  EXPECT_EQ(WholePart(-2.5), -3);
+  EXPECT_EQ(WholePart(-0.1), -1);
+  EXPECT_EQ(WholePart(2.9), 2);
+  EXPECT_EQ(TruncatingDivide(-7, 2), -3);
+  EXPECT_EQ(TruncatingDivide(7, -2), -3);
+  EXPECT_EQ(TruncatingDivide(5000, 12), 416);
+  EXPECT_EQ(TruncatingDivide(5, 0), 0);
+  EXPECT_EQ(IntegerText(-3), "-3");
+  EXPECT_EQ(IntegerText(0), "0");
+}
+
+}  // namespace
+}  // namespace lesson

@@ -1,0 +1,86 @@
+#include "toolkit.h"
+
+#include <gtest/gtest.h>
+
+namespace lesson::tk {
+namespace {
+
+struct CountingWindow : Window {
+  static inline int loads = 0;
+  explicit CountingWindow(Desktop& d) : Window(d, "W", 1000, 1000), list(*this, "L", {}) {
+    list.list().add("a");
+    list.list().add("b");
+    list.onClick = [this] { clicks.push_back(list.selected()); };
+  }
+  void Load() { ++loads; }
+  ListBox list;
+  std::vector<int> clicks;
+};
+
+TEST(Toolkit, ListSelectionRules) {
+  Desktop desktop;
+  CountingWindow w(desktop);
+  w.list.setSelected(1);  // by code, a different position: runs at once
+  EXPECT_EQ(w.clicks, std::vector<int>({1}));
+  w.list.setSelected(1);  // the same position: nothing
+  EXPECT_EQ(w.clicks.size(), 1u);
+  w.list.UserClick(1);  // a click on the selected entry runs the handler
+  EXPECT_EQ(w.clicks, std::vector<int>({1, 1}));
+  w.list.setSelected(-1);  // clearing the selection runs nothing
+  EXPECT_EQ(w.clicks.size(), 2u);
+  EXPECT_EQ(w.list.selected(), -1);
+  w.list.setSelected(0);
+  w.list.list().clear();  // a cleared list has no selection
+  EXPECT_EQ(w.list.selected(), -1);
+  w.list.list().add("c");
+  EXPECT_EQ(w.list.selected(), -1);
+  w.list.enabled = false;
+  w.list.UserClick(0);  // a disabled list takes no clicks
+  EXPECT_EQ(w.clicks.size(), 3u);
+}
+
+TEST(Toolkit, CloseThenUseRunsLoadAgain) {
+  Desktop desktop;
+  CountingWindow::loads = 0;
+  WindowSlot<CountingWindow> slot([&desktop] { return std::make_unique<CountingWindow>(desktop); });
+  CountingWindow& first = slot.Get();
+  slot.Get();
+  EXPECT_EQ(CountingWindow::loads, 1);
+  first.list.setSelected(1);
+  first.Close();
+  EXPECT_FALSE(first.visible());
+  EXPECT_FALSE(slot.Exists());
+  CountingWindow& second = slot.Get();
+  EXPECT_EQ(CountingWindow::loads, 2);
+  EXPECT_EQ(second.list.selected(), -1);
+  EXPECT_EQ(desktop.windows().size(), 2u);  // the closed one lives until the event ends
+  desktop.CollectClosed();
+  EXPECT_EQ(desktop.windows().size(), 1u);
+}
+
+TEST(Toolkit, WindowWithoutCloseBoxRefusesAndTimersTickOnlyWhenEnabled) {
+  Desktop desktop;
+  CountingWindow w(desktop);
+  w.closeBox = false;
+  w.Show();
+  EXPECT_FALSE(w.UserRequestedClose());
+  EXPECT_TRUE(w.visible());
+  Timer timer("T");
+  int ticks = 0;
+  timer.onTick = [&ticks] { ++ticks; };
+  timer.Tick();
+  timer.enabled = true;
+  timer.Tick();
+  EXPECT_EQ(ticks, 1);
+  MenuItem item("m", "x");
+  int chosen = 0;
+  item.onClick = [&chosen] { ++chosen; };
+  item.enabled = false;
+  item.UserClick();
+  item.enabled = true;
+  item.UserClick();
+  EXPECT_EQ(chosen, 1);
+}
+
+}  // namespace
+}  // namespace lesson::tk

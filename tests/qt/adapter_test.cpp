@@ -1,0 +1,103 @@
+#include "../lesson/lesson_fixture.h"
+#include "qt_desktop.h"
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+struct QtLesson {
+  LessonStore store;
+  MemoryFileServices files;
+  tk::Desktop model;
+  qt::QtDesktop view{model};
+  qt::QtPlatform platform{view};
+  LessonSession session{store, platform, files, model};
+};
+
+TEST(QtAdapter, MainWindowOpensWithTheModelCaptionAndPlanClicksReachTheModel) {
+  QtLesson l;
+  l.store.PermissionFlags.set(10, "1");
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), qt::ToQt(t.caption));
+  EXPECT_TRUE(window->windowTitle().startsWith(QString::fromUtf8("Tavin - урочно съдържание.")));
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+  auto* plan = qobject_cast<QListWidget*>(l.view.WidgetOf(*t.List_Ur[0]));
+  ASSERT_NE(plan, nullptr);
+  ASSERT_EQ(plan->count(), 5);
+  EXPECT_EQ(plan->item(1)->text(), QString::fromUtf8("2. Взаимодействие с ОС (операционна система)"));
+  EXPECT_EQ(plan->accessibleName(), QString::fromUtf8("План на урока - точка/подточка"));
+  const QRect second = plan->visualItemRect(plan->item(1));
+  QTest::mouseClick(plan->viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(t.CurrentPoint, 2);
+  auto* content = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(*t.Text_U[1]));
+  ASSERT_NE(content, nullptr);
+  EXPECT_EQ(content->toPlainText(), qt::ToQt(l.store.Podtochki[2]));
+  EXPECT_FALSE(plan->isEnabled());
+
+  // A text set in the model shows in the widget after the next event.
+  l.view.Dispatch([&t] { t.Text_U[1]->setText(W("ред 1\r\nред 2")); });
+  EXPECT_EQ(content->toPlainText(), QString::fromUtf8("ред 1\nред 2"));
+
+  // The window manager's close request is refused: "Изход" is the only way out.
+  window->close();
+  QApplication::processEvents();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(t.visible());
+}
+
+TEST(QtAdapter, TypedTextReachesTheModelAndUnencodableCharactersShowAsQuestionMarks) {
+  QtLesson l;
+  tk::Window w(l.model, "W", 3000, 2000);
+  tk::TextBox box(w, "Text", {100, 100, 2000, 1000});
+  int focused = 0;
+  box.onGotFocus = [&focused] { ++focused; };
+  w.Show();
+  l.view.Sync();
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  l.view.WidgetOf(w)->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  EXPECT_GE(focused, 1);
+  edit->insertPlainText(QString::fromUtf8("Файл→x"));
+  EXPECT_EQ(box.text(), W("Файл?x"));
+  EXPECT_EQ(edit->toPlainText(), QString::fromUtf8("Файл?x"));
+}
+
+TEST(QtAdapter, AModalMessageBoxAnswerComesBack) {
+  QtLesson l;
+  qt::InstallBulgarianTranslations();
+  QString seenText, seenTitle;
+  QTimer::singleShot(50, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seenText = box->text();
+    seenTitle = box->windowTitle();
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    box->button(QMessageBox::Yes)->click();
+  });
+  MessageBoxRequest request{W("Електронен урок"), W("Желаете ли изход от урока?"), MessageButtons::YesNo,
+                            MessageIcon::None, MessageAnswer::No};
+  EXPECT_EQ(l.platform.ShowMessageBox(request), MessageAnswer::Yes);
+  EXPECT_EQ(seenText, QString::fromUtf8("Желаете ли изход от урока?"));
+  EXPECT_EQ(seenTitle, QString::fromUtf8("Електронен урок"));
+}
+
+}  // namespace
+}  // namespace lesson::testing
