@@ -5,9 +5,7 @@
 namespace lesson {
 
 LessonSession::LessonSession(LessonStore& store, Platform& platform, FileServices& files, tk::Desktop& desktop)
-    : store(store), platform(platform), files(files), desktop(desktop), tavin_([this] {
-        return std::make_unique<Tavin>(*this);
-      }) {}
+    : WorkspaceSession(store, platform, files, desktop), tavin_([this] { return std::make_unique<Tavin>(*this); }) {}
 
 LessonSession::~LessonSession() = default;
 

@@ -1,24 +1,16 @@
 #pragma once
 // One run of the lesson: the store, the desktop services and the lesson's windows.
 
-#include "files.h"
-#include "lesson_store.h"
-#include "platform.h"
-#include "toolkit.h"
+#include "workspace_session.h"
 
 namespace lesson {
 
 class Tavin;
 
-class LessonSession {
+class LessonSession : public WorkspaceSession {
  public:
   LessonSession(LessonStore& store, Platform& platform, FileServices& files, tk::Desktop& desktop);
-  ~LessonSession();
-
-  LessonStore& store;
-  Platform& platform;
-  FileServices& files;
-  tk::Desktop& desktop;
+  ~LessonSession() override;
 
   // The main lesson window; its load procedure is the start-up sequence.
   Tavin& tavin();

@@ -2,14 +2,18 @@
 
 #include "cp1251.h"
 #include "lesson_store.h"
+#include "message_catalogue.h"
 #include "numbers.h"
 #include "permission_flags.h"
 #include "session.h"
+#include "settings_file.h"
+#include "tavin_glos.h"
+#include "tavin_n.h"
+#include "window_parts.h"
 
 namespace lesson {
 
 namespace {
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
 bool Off(double flagValue) { return flagValue < 1; }
 }  // namespace
 
@@ -26,6 +30,8 @@ Tavin::Tavin(LessonSession& session)
   timers.push_back(&Timer1);
   onResize = [this] { Form_Resize(); };
   onMouseDown = [this](int button) { Form_MouseDown(button); };
+  session.mainWindow = this;
+  session.mainTimer = &Timer1;
 }
 
 LessonStore& Tavin::store() const { return session_.store; }
@@ -150,22 +156,30 @@ void Tavin::BuildMenus() {
     awtor0.children.push_back(item.get());
     ownedMenus_.push_back(std::move(item));
   }
+  Izhod.onClick = [this] { Izhod_Click(); };
+  mnu_Wyprosi.onClick = [this] { mnu_Wyprosi_Click(); };
   menuBar = {&Izhod, &mnu_Fokus, &mnu_Cwqt, &mnu_Wyprosi, &mnu_Sydyrv_plan, &awtor0};
 }
 
 void Tavin::Form_Load() {
+  LessonStore& s = store();
   RibbonSeconds = 1;
   TickCount = 0;
-  PlanPointCount = static_cast<std::int16_t>(store().Plan_Tavin[0].count() - 1);
+  PlanPointCount = static_cast<std::int16_t>(s.Plan_Tavin[0].count() - 1);
   CaptureLayout();
+  Tavin_n& workspace = session_.tavin_n();
+  LoadSettingsFile(s, session_.files, session_.platform, *workspace.mnu_All_zadachi);
+  const int drive = session_.files.CurrentDriveType();
+  if (drive < kDriveRemovable || drive > kDriveFixed) workspace.zap_resheshenie->enabled = false;
   ApplyPermissions();
   InitPointTiming();
-  if (GetFlag(store(), flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;
+  if (GetFlag(s, flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;
   ComposeCaption();
   InitRibbons();
   ShownPictureKind = 0;
   FillPlanList();
-  store().List_Ur[1].set(2, "0");
+  if (GetFlag(s, flag::kExtraTasks) == 1) workspace.mnu_All_zadachi->enabled = true;
+  s.List_Ur[1].set(2, "0");
 }
 
 void Tavin::ComposeCaption() {
@@ -185,18 +199,35 @@ void Tavin::InitPointTiming() {
 }
 
 void Tavin::ApplyPermissions() {
-  const LessonStore& s = store();
+  LessonStore& s = store();
+  Tavin_n& w = session_.tavin_n();
+  Tavin_Glos& types = session_.tavin_Glos();
   auto flagOff = [&s](int n) { return Off(GetFlag(s, n)); };
+  if (flagOff(flag::kTaskList)) w.List_Un[1]->enabled = false;
+  if (flagOff(flag::kTaskClock)) w.Chasownik_Label[0]->visible = false;
+  FillGlossaryList();
+  if (flagOff(flag::kGlossary)) {
+    w.List_Un[0]->enabled = false;
+    w.Text_Un[1]->setText(W("Достъпът до речника е забранен!"));
+  } else {
+    double position = 0;
+    StrictNumber(s.List_Ur[1].at(1), position);
+    w.List_Un[0]->setSelected(ToInt16(position));
+  }
   if (flagOff(flag::kColourChooser)) mnu_Cwqt.enabled = false;
+  if (flagOff(flag::kComplexityList)) types.Wremena[3]->enabled = false;
+  if (flagOff(flag::kSolutionTypeList)) types.Wremena[5]->enabled = false;
   if (flagOff(flag::kExtraMaterial)) Sydyrv_pla[1]->enabled = false;
   if (flagOff(flag::kPlan)) {
     List_Ur[0]->enabled = false;
     Text_U[1]->setText(W("Достъпът до учебния материал е забранен!"));
   }
+  if (flagOff(flag::kSaveAnswer)) w.mnu_ZapReshen[2]->enabled = false;
   if (flagOff(flag::kTimeRibbon)) {
     Shape_Lenta[0]->visible = false;
     Shape_Lenta[1]->visible = false;
   }
+  w.mnu_ZapReshen[1]->visible = !flagOff(flag::kSaveStatementAnswer);
   for (int i = 3; i <= 7; ++i) {
     if (flagOff(i + 16)) {
       Sydyrv_pla[i]->enabled = false;
@@ -205,7 +236,31 @@ void Tavin::ApplyPermissions() {
   }
   for (int k = 1; k <= 9; ++k)
     if (s.Dopyln_M[k].empty()) Sydyrv_pla[k]->enabled = false;
-  if (flagOff(flag::kFocusView)) mnu_Fokus.enabled = false;
+  if (flagOff(flag::kFocusView)) {
+    mnu_Fokus.enabled = false;
+    w.mnu_Pylen_Ekran->enabled = false;
+  }
+}
+
+void Tavin::FillGlossaryList() {
+  LessonStore& s = store();
+  for (int k = 1; k < s.glos_All[0].count(); ++k) s.List_Un[0].add(s.glos_All[0].at(k));
+}
+
+void Tavin::mnu_Wyprosi_Click() {
+  Tavin_n& w = session_.tavin_n();
+  Timer1.enabled = false;
+  Hide();
+  w.Timer_n.enabled = true;
+  if (w.List_Un[1]->selected() == -1) {
+    w.List_Un[1]->setSelected(0);
+    store().List_Ur[1].set(2, IntegerText(w.List_Un[1]->selected()));
+  }
+  w.Show();
+}
+
+void Tavin::Izhod_Click() {
+  if (Greska_Otgowor1(session_.platform, 2) == "Yes") session_.platform.Quit();
 }
 
 void Tavin::FillPlanList() {

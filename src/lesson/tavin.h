@@ -25,6 +25,10 @@ class Tavin : public tk::Window {
   void Load() { Form_Load(); }
   void Form_Load();
   void ApplyPermissions();
+  void FillGlossaryList();
+  // "Задачи/Речник": hands the student over to the workspace.
+  void mnu_Wyprosi_Click();
+  void Izhod_Click();
   void FillPlanList();
   void List_Ur_Click();
   void Sydyrv_pla_Click(int index);

@@ -5,15 +5,22 @@
 #include "permission_flags.h"
 #include "session.h"
 #include "tavin.h"
+#include "tavin_n.h"
 
 namespace lesson {
 
 std::vector<ProportionalLayout::Group> Tavin::LayoutGroupList(std::size_t& ribbonGroup) {
+  // Each group of the main window is followed by its workspace counterpart.
+  Tavin_n& w = session_.tavin_n();
   std::vector<ProportionalLayout::Group> groups;
   groups.push_back({{Text_U[0], Text_U[1]}});
+  groups.push_back({{w.Text_Un[0], w.Text_Un[1], w.Text_Un[2], w.Text_Un[3], w.Text_Un[4]}});
   groups.push_back({{Label_U[0], Label_U[1], Label_U[2], Label_U[3]}});
+  groups.push_back({{w.Chasownik_Label[0]}});
   groups.push_back({{Picture_Ur[0]}});
+  groups.push_back({{w.Picture_Un[0]}});
   groups.push_back({{List_Ur[0]}});
+  groups.push_back({{w.List_Un[0], w.List_Un[1]}});
   ribbonGroup = groups.size();
   groups.push_back({{Shape_Lenta[0], Shape_Lenta[1], Shape_Lenta[2], Shape_Lenta[3]}});
   return groups;

@@ -12,14 +12,15 @@ namespace lesson {
 class MemoryFileServices : public FileServices {
  public:
   std::map<std::string, std::string> files;
-  std::set<std::string> unreadable;  // exist, but cannot be read
-  std::set<std::string> unwritable;  // every replacement of these fails
+  std::set<std::string> unreadable;    // exist, but cannot be read
+  std::set<std::string> unmeasurable;  // exist, but their length cannot be read
+  std::set<std::string> unwritable;    // every replacement of these fails
   int driveType = kDriveFixed;
 
   bool Exists(const std::string& name) override { return files.count(name) > 0; }
   std::optional<std::uint64_t> Length(const std::string& name) override {
     const auto it = files.find(name);
-    if (it == files.end()) return std::nullopt;
+    if (it == files.end() || unmeasurable.count(name)) return std::nullopt;
     return it->second.size();
   }
   std::optional<std::string> ReadAll(const std::string& name) override {

@@ -1,5 +1,6 @@
 #include "numbers.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -102,6 +103,13 @@ bool StrictNumber(std::string_view text, double& value) {
   pos += used;
   while (pos < text.size() && isBlank(text[pos])) ++pos;
   return pos == text.size();
+}
+
+std::string DecimalText(double value) {
+  char digits[400];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) return "0";
+  return std::string(digits, result.ptr);
 }
 
 std::string IntegerText(long long value) { return std::to_string(value); }

@@ -18,6 +18,10 @@ double LeadingNumber(std::string_view text);
 // Strict reading: the whole text (surrounding blanks allowed) must be a number.
 bool StrictNumber(std::string_view text, double& value);
 
+// A number as the shortest decimal text with "." that reads back as the same value, no sign position:
+// "252", "37.5", "-0.1".
+std::string DecimalText(double value);
+
 // Plain decimal form of an integer: "-3", "0", "15".
 std::string IntegerText(long long value);
 

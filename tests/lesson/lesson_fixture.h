@@ -7,6 +7,9 @@
 #include "scripted_platform.h"
 #include "session.h"
 #include "tavin.h"
+#include "tavin_glos.h"
+#include "tavin_n.h"
+#include "tavin_zad.h"
 
 namespace lesson::testing {
 
@@ -19,9 +22,19 @@ struct LessonFixture {
   tk::Desktop desktop;
   LessonSession session{store, platform, files, desktop};
 
-  // Turns flags on in the store's main table before start-up reads them.
+  // Turns flags on in both flag lists before start-up reads them, as a settings file would.
   void SetFlags(std::initializer_list<int> numbers) {
-    for (int n : numbers) store.PermissionFlags.set(n, "1");
+    for (int n : numbers) {
+      store.PermissionFlags.set(n, "1");
+      store.List_Un[4].set(n, "1");
+    }
+  }
+  void SetAllFlags() {
+    for (int n = 1; n <= 40; ++n) SetFlags({n});
+  }
+  // Lists the first tasks in the workspace's task list, as the settings file does.
+  void ListTasks(int count) {
+    for (int t = 1; t <= count; ++t) store.List_Un[1].add(store.Uslowie_L[0].at(t));
   }
   Tavin& Start() { return session.tavin(); }
   // Steps the main window's timer by whole ticks.

@@ -99,9 +99,10 @@ TEST(InformationMenus, TextsAndTheSponsorPicture) {
   EXPECT_EQ(t.Text_U[1]->text(), f.store.Awtori_M[2]);
   EXPECT_EQ(t.Picture_Ur[0]->picture, f.store.Grafika_W[2].picture);  // the sponsor picture stays
   EXPECT_EQ(t.ShownPicture, 2);
+  const int clears = f.platform.clipboardClears;
   t.UserMouseDown(2);
   EXPECT_EQ(f.platform.popups, std::vector<std::string>{"mnu_Sydyrv_plan"});
-  EXPECT_EQ(f.platform.clipboardClears, 1);
+  EXPECT_EQ(f.platform.clipboardClears, clears + 1);
   t.UserMouseDown(1);
   EXPECT_EQ(f.platform.popups.size(), 1u);
 }

@@ -25,10 +25,29 @@ struct QtLesson {
   LessonSession session{store, platform, files, model};
 };
 
+// Presses OK in every message box that opens while it lives, and keeps their texts.
+struct MessageBoxCloser {
+  QStringList texts;
+  QTimer timer;
+  MessageBoxCloser() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts << box->text();
+        box->button(QMessageBox::Ok)->click();
+      }
+    });
+    timer.start(10);
+  }
+};
+
 TEST(QtAdapter, MainWindowOpensWithTheModelCaptionAndPlanClicksReachTheModel) {
   QtLesson l;
-  l.store.PermissionFlags.set(10, "1");
+  MessageBoxCloser closer;
   l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  // Without a settings file the lesson says so before its window opens.
+  ASSERT_EQ(closer.texts.size(), 1);
+  EXPECT_TRUE(closer.texts[0].startsWith(QString::fromUtf8("1\nЛипсва съответстващ конфигурационен файл")));
+  l.store.PermissionFlags.set(10, "1");
   Tavin& t = l.session.tavin();
   auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
   ASSERT_NE(window, nullptr);
@@ -42,6 +61,7 @@ TEST(QtAdapter, MainWindowOpensWithTheModelCaptionAndPlanClicksReachTheModel) {
   ASSERT_EQ(plan->count(), 5);
   EXPECT_EQ(plan->item(1)->text(), QString::fromUtf8("2. Взаимодействие с ОС (операционна система)"));
   EXPECT_EQ(plan->accessibleName(), QString::fromUtf8("План на урока - точка/подточка"));
+  l.view.Dispatch([&t] { t.List_Ur[0]->enabled = true; });
   const QRect second = plan->visualItemRect(plan->item(1));
   QTest::mouseClick(plan->viewport(), Qt::LeftButton, {}, second.center());
   EXPECT_EQ(t.CurrentPoint, 2);

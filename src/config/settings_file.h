@@ -1,0 +1,29 @@
+#pragma once
+// Reading the teacher's settings file at start-up: the lesson code + ".UFG" in the lesson's folder.
+
+#include "files.h"
+#include "lesson_store.h"
+#include "platform.h"
+#include "settings_record.h"
+#include "toolkit.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lesson {
+
+// The settings file's name: the lesson code followed by ".UFG".
+std::string SettingsFileName(const LessonStore& store);
+
+// Reads, checks and applies the settings file. A missing, unreadable or foreign file is reported with
+// message 1, a file of the wrong size or with a malformed field with message 3; in these cases no record
+// is applied (a foreign file only leaves its decoded code in List_Ur(3) entry 1), and the lesson goes
+// on with its initial data.
+void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform, tk::MenuItem& mnu_All_zadachi);
+
+// Applies record r (1 to 6) held in `buffer`; any other number does nothing. Record 2 sets the caption of
+// the workspace menu mnu_All_zadachi.
+void ParseSettingsRecord(LessonStore& store, tk::MenuItem& mnu_All_zadachi, const SettingsRecord& buffer,
+                         std::int16_t r);
+
+}  // namespace lesson

@@ -1,0 +1,30 @@
+#pragma once
+// The two numbered catalogues of modal messages: Greska_Otgowor1 for the main lesson window and
+// Greska_Otgowor2 for the tasks and glossary workspace.
+
+#include "platform.h"
+
+#include <cstdint>
+#include <string>
+
+namespace lesson {
+
+namespace message {
+// Main window.
+inline constexpr std::uint8_t kSettingsMissing = 1;    // no settings file, or one made for another lesson
+inline constexpr std::uint8_t kExitQuestion = 2;       // "Желаете ли изход от урока?"
+inline constexpr std::uint8_t kSettingsMalformed = 3;  // the settings file is not usable
+// Workspace.
+inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
+inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen
+}  // namespace message
+
+// The title of every message box of the lesson (Windows-1251).
+std::string MessageTitle();
+
+// Shows message `code` modally and returns "Yes" when the student answered Yes, "No" otherwise. A code
+// the catalogue does not hold shows nothing and gives "No".
+std::string Greska_Otgowor1(Platform& platform, std::uint8_t code);
+std::string Greska_Otgowor2(Platform& platform, std::uint8_t code);
+
+}  // namespace lesson

@@ -1,0 +1,50 @@
+#include "tavin_zad.h"
+
+#include "lesson_store.h"
+#include "workspace_session.h"
+
+namespace lesson {
+
+Tavin_Zad::Tavin_Zad(WorkspaceSession& session)
+    : tk::Window(session.desktop, "Tavin_Zad", kDesignWidth, kDesignHeight), session_(session) {
+  caption = W("Изберете желана стойност за размер на шрифта");
+  backColour = RGB(128, 64, 0);
+  resizable = true;
+  centred = true;
+  List_Font = owner_.Make<tk::ListBox>(*this, "List_Font", tk::Geometry{120, 120, 1815, 330}, &session.store.List_Font);
+  List_Font->fontName = "Arial";
+  List_Font->backColour = RGB(0, 192, 0);
+  List_Font->tooltip = W(" Изберете желан размер на шрифта");
+  List_Font->onClick = [this] { List_Font_Click(); };
+  Obsho_Pole = owner_.Make<tk::TextBox>(*this, "Obsho_Pole", tk::Geometry{120, 600, 11500, 6315});
+  Obsho_Pole->backColour = RGB(0, 128, 0);
+  Obsho_Pole->tooltip = W("Настройте размерите на цялата форма чрез мишката");
+  onResize = [this] { Form_Resize(); };
+}
+
+void Tavin_Zad::Form_Load() {
+  const LessonStore& s = session_.store;
+  Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(List_Font->selected() + 1)));
+  Colour c = 0;
+  if (ThemeColour(s.List_Un[2].at(7), c)) Obsho_Pole->backColour = c;
+  if (ThemeColour(s.List_Un[2].at(11), c)) Obsho_Pole->foreColour = c;
+  if (ThemeColour(s.List_Un[2].at(3), c)) backColour = c;
+  FitStatementField();
+}
+
+void Tavin_Zad::List_Font_Click() {
+  LessonStore& s = session_.store;
+  const int p = List_Font->selected();
+  if (p < 0) return;
+  Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(p)));
+  s.List_Ur[1].set(4, s.List_Font.at(p));
+  s.List_Ur[1].set(5, IntegerText(p));
+}
+
+void Tavin_Zad::FitStatementField() {
+  const std::int16_t r = ToInt16(List_Font->geometry.height * 4);
+  Obsho_Pole->geometry.width = static_cast<float>(WholePart(outerWidth() * 0.95));
+  if (outerHeight() > r) Obsho_Pole->geometry.height = static_cast<float>(WholePart(outerHeight() - r));
+}
+
+}  // namespace lesson

@@ -1,0 +1,34 @@
+#pragma once
+// The statement viewer: one text in a large field at a font size the student chooses.
+
+#include "toolkit.h"
+#include "window_parts.h"
+
+namespace lesson {
+
+class WorkspaceSession;
+
+class Tavin_Zad : public tk::Window {
+ public:
+  static constexpr float kDesignWidth = 11715;
+  static constexpr float kDesignHeight = 6915;
+
+  explicit Tavin_Zad(WorkspaceSession& session);
+
+  void Load() { Form_Load(); }
+  void Form_Load();
+  void Form_Resize() { FitStatementField(); }
+  // The font size chosen in List_Font.
+  void List_Font_Click();
+  // Fits the text field to the window's outer size.
+  void FitStatementField();
+
+  tk::ListBox* List_Font = nullptr;
+  tk::TextBox* Obsho_Pole = nullptr;
+
+ private:
+  WorkspaceSession& session_;
+  ControlOwner owner_;
+};
+
+}  // namespace lesson

@@ -1,0 +1,26 @@
+#include "workspace_session.h"
+
+#include "tavin_glos.h"
+#include "tavin_n.h"
+#include "tavin_zad.h"
+
+namespace lesson {
+
+WorkspaceSession::WorkspaceSession(LessonStore& store, Platform& platform, FileServices& files, tk::Desktop& desktop)
+    : store(store),
+      platform(platform),
+      files(files),
+      desktop(desktop),
+      tavin_n_([this] { return std::make_unique<Tavin_n>(*this); }),
+      tavin_Zad_([this] { return std::make_unique<Tavin_Zad>(*this); }),
+      tavin_Glos_([this] { return std::make_unique<Tavin_Glos>(*this); }) {}
+
+WorkspaceSession::~WorkspaceSession() = default;
+
+Tavin_n& WorkspaceSession::tavin_n() { return tavin_n_.Get(); }
+Tavin_Zad& WorkspaceSession::tavin_Zad() { return tavin_Zad_.Get(); }
+Tavin_Glos& WorkspaceSession::tavin_Glos() { return tavin_Glos_.Get(); }
+bool WorkspaceSession::TaskTypeWindowExists() const { return tavin_Glos_.Exists(); }
+bool WorkspaceSession::ViewerExists() const { return tavin_Zad_.Exists(); }
+
+}  // namespace lesson

@@ -1,0 +1,45 @@
+#pragma once
+// The services and windows the workspace side of the lesson shares: the store, the desktop services,
+// the workspace, the statement viewer and the task type window, and a way back to the main window.
+
+#include "files.h"
+#include "lesson_store.h"
+#include "platform.h"
+#include "toolkit.h"
+
+namespace lesson {
+
+class Tavin_n;
+class Tavin_Zad;
+class Tavin_Glos;
+
+class WorkspaceSession {
+ public:
+  WorkspaceSession(LessonStore& store, Platform& platform, FileServices& files, tk::Desktop& desktop);
+  virtual ~WorkspaceSession();
+  WorkspaceSession(const WorkspaceSession&) = delete;
+  WorkspaceSession& operator=(const WorkspaceSession&) = delete;
+
+  LessonStore& store;
+  Platform& platform;
+  FileServices& files;
+  tk::Desktop& desktop;
+
+  // The main lesson window and its timer, which the workspace hands the student back to.
+  tk::Window* mainWindow = nullptr;
+  tk::Timer* mainTimer = nullptr;
+
+  // Each is created on first use, which runs its load procedure.
+  Tavin_n& tavin_n();
+  Tavin_Zad& tavin_Zad();
+  Tavin_Glos& tavin_Glos();
+  bool TaskTypeWindowExists() const;
+  bool ViewerExists() const;
+
+ private:
+  tk::WindowSlot<Tavin_n> tavin_n_;
+  tk::WindowSlot<Tavin_Zad> tavin_Zad_;
+  tk::WindowSlot<Tavin_Glos> tavin_Glos_;
+};
+
+}  // namespace lesson

@@ -1,0 +1,163 @@
+// The workspace window, the hand-over between the lesson and the workspace, and the start-up permissions
+// that reach the workspace.
+#include "lesson_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+TEST(Workspace, CreatedHiddenAtStartUpWithItsDesignState) {
+  LessonFixture f;
+  f.Start();
+  ASSERT_EQ(f.desktop.windows().size(), 4u);  // Tavin, then Tavin_n, Tavin_Zad and Tavin_Glos
+  EXPECT_EQ(f.desktop.windows()[1]->name(), "Tavin_n");
+  EXPECT_EQ(f.desktop.windows()[2]->name(), "Tavin_Zad");
+  EXPECT_EQ(f.desktop.windows()[3]->name(), "Tavin_Glos");
+  Tavin_n& w = f.session.tavin_n();
+  EXPECT_FALSE(w.visible());
+  EXPECT_FALSE(w.closeBox);
+  EXPECT_EQ(w.caption, W("Tavin - задачи + речник"));
+  EXPECT_FALSE(w.Timer_n.enabled);
+  EXPECT_EQ(w.CurrentTask, 1);
+  EXPECT_EQ(w.RemainingTime, 10);
+  EXPECT_EQ(w.FocusedField, 2);
+  EXPECT_FALSE(w.Text_Un[0]->readOnly);
+  EXPECT_EQ(w.Text_Un[2]->backColour, RGB(125, 110, 105));
+  EXPECT_EQ(f.store.Wremena[0].at(0), "5");  // entry 1 copied at load, before the settings file
+  EXPECT_EQ(f.store.Wremena[1].at(0), "20");
+  std::vector<std::string> menus;
+  for (auto* m : w.menuBar) menus.push_back(m->caption);
+  EXPECT_EQ(menus, (std::vector<std::string>{W("Връщане към урока"), W("Ниво/Вид на задачи"), W("Консултант"),
+                                             W("Фокус"), W("Допълнително"), W("Запис")}));
+}
+
+TEST(Workspace, FocusHighlightsOneFieldAndEmptiesTheClipboard) {
+  LessonFixture f;
+  f.Start();
+  Tavin_n& w = f.session.tavin_n();
+  f.store.List_Un[2].set(7, std::to_string(RGB(1, 2, 3)));
+  for (int i = 0; i <= 4; ++i) {
+    const int clears = f.platform.clipboardClears;
+    w.Text_Un[i]->GotFocus();
+    EXPECT_EQ(f.platform.clipboardClears, clears + 1);
+    EXPECT_EQ(w.FocusedField, i);
+    for (int j = 0; j <= 4; ++j)
+      EXPECT_EQ(w.Text_Un[j]->backColour, j == i ? RGB(125, 110, 105) : RGB(1, 2, 3)) << i << " " << j;
+  }
+}
+
+TEST(Switching, TheTwoWindowsAreNeverShownTogetherAndOneTimerRuns) {
+  LessonFixture f;
+  f.SetFlags({10, 16, 17});
+  f.ListTasks(15);
+  f.platform.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+  Tavin& t = f.Start();
+  Tavin_n& w = f.session.tavin_n();
+  t.Show();
+  t.List_Ur[0]->UserClick(0);
+  f.Ticks(t, 30);
+  ASSERT_EQ(t.PointSecondsLeft[1], 7);
+  f.Ticks(t, 5);
+  const int ticks = t.TickCount;
+
+  t.mnu_Wyprosi.UserClick();
+  EXPECT_FALSE(t.visible());
+  EXPECT_TRUE(w.visible());
+  EXPECT_FALSE(t.Timer1.enabled);
+  EXPECT_TRUE(w.Timer_n.enabled);
+  EXPECT_EQ(w.List_Un[1]->selected(), 0);  // the first opening selects the first task
+  f.Ticks(t, 50);                          // the lesson's timer does not run meanwhile
+  EXPECT_EQ(t.TickCount, ticks);
+
+  w.Text_Un[0]->UserEdited("answer");
+  w.mnu_IzhodN->UserClick();
+  EXPECT_TRUE(t.visible());
+  EXPECT_FALSE(w.visible());
+  EXPECT_TRUE(t.Timer1.enabled);
+  EXPECT_FALSE(w.Timer_n.enabled);
+  EXPECT_EQ(f.store.List_Un[3].at(1), "answer");
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "0");
+  EXPECT_EQ(t.PointSecondsLeft[1], 7);
+  f.Ticks(t, 5);  // the count kept across the pause brings the next whole second
+  EXPECT_EQ(t.PointSecondsLeft[1], 6);
+}
+
+TEST(Switching, ReturningStoresTheAnswerAndThePositionOfTheSelectedTask) {
+  LessonFixture f;
+  f.SetFlags({1, 16});
+  f.ListTasks(15);
+  f.platform.answers = {MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes};
+  Tavin& t = f.Start();
+  t.mnu_Wyprosi.UserClick();
+  Tavin_n& w = f.session.tavin_n();
+  w.List_Un[1]->UserClick(2);
+  w.Text_Un[0]->UserEdited(W("отговор"));
+  w.mnu_IzhodN->UserClick();
+  EXPECT_EQ(f.store.List_Un[3].at(3), W("отговор"));
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "2");
+}
+
+TEST(StartUpPermissions, WithoutASettingsFileEverythingIsLocked) {
+  LessonFixture f;
+  Tavin& t = f.Start();
+  Tavin_n& w = f.session.tavin_n();
+  Tavin_Glos& types = f.session.tavin_Glos();
+  ASSERT_EQ(f.platform.shown.size(), 1u);  // message 1: no settings file
+  EXPECT_FALSE(w.List_Un[1]->enabled);
+  EXPECT_FALSE(w.Chasownik_Label[0]->visible);
+  EXPECT_FALSE(w.List_Un[0]->enabled);
+  EXPECT_EQ(w.Text_Un[1]->text(), W("Достъпът до речника е забранен!"));
+  EXPECT_EQ(f.store.List_Un[0].count(), 24);  // the glossary is filled all the same
+  EXPECT_FALSE(types.Wremena[3]->enabled);
+  EXPECT_FALSE(types.Wremena[5]->enabled);
+  EXPECT_FALSE(w.mnu_ZapReshen[2]->enabled);
+  EXPECT_FALSE(w.mnu_ZapReshen[1]->visible);
+  EXPECT_FALSE(w.mnu_Pylen_Ekran->enabled);
+  EXPECT_FALSE(w.mnu_All_zadachi->enabled);
+  EXPECT_TRUE(w.zap_resheshenie->enabled);  // a fixed disk
+  EXPECT_FALSE(t.mnu_Cwqt.enabled);
+  EXPECT_FALSE(t.mnu_Fokus.enabled);
+  EXPECT_FALSE(t.mnu_Wyprosi.enabled);
+}
+
+TEST(StartUpPermissions, WithEveryFlagOnNothingIsLocked) {
+  LessonFixture f;
+  f.SetAllFlags();
+  Tavin& t = f.Start();
+  Tavin_n& w = f.session.tavin_n();
+  Tavin_Glos& types = f.session.tavin_Glos();
+  EXPECT_TRUE(w.List_Un[1]->enabled);
+  EXPECT_TRUE(w.Chasownik_Label[0]->visible);
+  EXPECT_TRUE(w.List_Un[0]->enabled);
+  EXPECT_EQ(w.List_Un[0]->selected(), 0);  // the first term in alphabetical order
+  EXPECT_TRUE(types.Wremena[3]->enabled);
+  EXPECT_TRUE(types.Wremena[5]->enabled);
+  EXPECT_TRUE(w.mnu_ZapReshen[2]->enabled);
+  EXPECT_TRUE(w.mnu_ZapReshen[1]->visible);
+  EXPECT_TRUE(w.mnu_Pylen_Ekran->enabled);
+  EXPECT_TRUE(w.mnu_All_zadachi->enabled);
+  EXPECT_TRUE(t.mnu_Cwqt.enabled);
+  EXPECT_TRUE(t.mnu_Fokus.enabled);
+  EXPECT_TRUE(t.mnu_Wyprosi.enabled);
+  EXPECT_TRUE(t.List_Ur[0]->enabled);
+  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(t.Sydyrv_pla[i]->enabled) << i;
+}
+
+TEST(StartUpPermissions, SavingNeedsARemovableOrFixedDisk) {
+  const struct {
+    int drive;
+    bool saving;
+  } cases[] = {{kDriveUnknown, false}, {kDriveRemovable, true}, {kDriveFixed, true},
+               {kDriveNetwork, false}, {kDriveCdRom, false},    {kDriveRamDisk, false}};
+  for (const auto& c : cases) {
+    LessonFixture f;
+    f.SetAllFlags();
+    f.files.driveType = c.drive;
+    f.Start();
+    EXPECT_EQ(f.session.tavin_n().zap_resheshenie->enabled, c.saving) << "drive type " << c.drive;
+  }
+}
+
+}  // namespace
+}  // namespace lesson::testing

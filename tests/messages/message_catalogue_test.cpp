@@ -1,0 +1,119 @@
+#include "message_catalogue.h"
+
+#include "cp1251.h"
+#include "scripted_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace lesson {
+namespace {
+
+std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  bool first = true;
+  for (const auto line : lines) {
+    if (!first) text += "\r\n";
+    text += W(line);
+    first = false;
+  }
+  return text;
+}
+
+using Catalogue = std::function<std::string(Platform&, std::uint8_t)>;
+
+struct Entry {
+  const char* name;
+  Catalogue catalogue;
+  std::uint8_t code;
+  std::string text;
+  bool question;
+};
+
+const Catalogue kMain = Greska_Otgowor1;
+const Catalogue kWorkspace = Greska_Otgowor2;
+
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries{
+      {"main 1", kMain, 1,
+       Lines({"1", "Липсва съответстващ конфигурационен файл  ",
+              "Моля, копирайте изпълнимия и коректния конфигурационен файл", "в основната директория на урока "}),
+       false},
+      {"main 2", kMain, 2, W("Желаете ли изход от урока?"), true},
+      {"main 3", kMain, 3,
+       Lines({"3", "Използваният конфигурационния файл е некоректен!",
+              "Кодът на несъответствие е: ", "Моля, минете през режим Настройка."}),
+       false},
+      {"workspace 2", kWorkspace, 2, W("Да премина ли към друга задача?"), true},
+      {"workspace 3", kWorkspace, 3, Lines({"Задачата е с повишена трудност! ", "Смятате ли, че ще се справите?"}),
+       true},
+  };
+  return entries;
+}
+
+TEST(MessageCatalogueTest, EveryEntryShowsItsTextTitleAndStyle) {
+  for (const Entry& e : Entries()) {
+    SCOPED_TRACE(e.name);
+    ScriptedPlatform platform;
+    platform.answers = {MessageAnswer::No};
+    e.catalogue(platform, e.code);
+    ASSERT_EQ(platform.shown.size(), 1u);
+    const MessageBoxRequest& box = platform.shown[0];
+    EXPECT_EQ(box.title, W("Електронен урок"));
+    EXPECT_EQ(box.text, e.text);
+    EXPECT_EQ(box.buttons, e.question ? MessageButtons::YesNo : MessageButtons::Ok);
+    EXPECT_EQ(box.icon, e.question ? MessageIcon::None : MessageIcon::Critical);
+    EXPECT_EQ(box.defaultButton, e.question ? MessageAnswer::No : MessageAnswer::Ok);
+  }
+}
+
+TEST(MessageCatalogueTest, OnlyYesGivesYes) {
+  for (const Entry& e : Entries()) {
+    SCOPED_TRACE(e.name);
+    const std::vector<MessageAnswer> answers =
+        e.question ? std::vector{MessageAnswer::Yes, MessageAnswer::No} : std::vector{MessageAnswer::Ok};
+    for (const MessageAnswer answer : answers) {
+      ScriptedPlatform platform;
+      platform.answers = {answer};
+      EXPECT_EQ(e.catalogue(platform, e.code), answer == MessageAnswer::Yes ? "Yes" : "No");
+    }
+  }
+}
+
+TEST(MessageCatalogueTest, MissingFileMessageHasFourLines) {
+  ScriptedPlatform platform;
+  Greska_Otgowor1(platform, 1);
+  ASSERT_EQ(platform.shown.size(), 1u);
+  const std::string& text = platform.shown[0].text;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "1");
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 2), "  ");
+  EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // no bare line feeds
+}
+
+TEST(MessageCatalogueTest, UnknownCodesShowNothing) {
+  const struct {
+    Catalogue catalogue;
+    std::uint8_t code;
+  } cases[] = {{kMain, 0}, {kMain, 4}, {kMain, 255}, {kWorkspace, 0}, {kWorkspace, 1}, {kWorkspace, 4}};
+  for (const auto& c : cases) {
+    ScriptedPlatform platform;
+    EXPECT_EQ(c.catalogue(platform, c.code), "No") << int(c.code);
+    EXPECT_TRUE(platform.shown.empty()) << int(c.code);
+  }
+}
+
+}  // namespace
+}  // namespace lesson
