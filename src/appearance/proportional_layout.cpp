@@ -5,6 +5,8 @@ namespace lesson {
 void ProportionalLayout::CaptureLayout(const std::vector<Group>& groups, std::size_t ribbonGroup, float sw, float sh) {
   LayoutGroups.clear();
   captured_.clear();
+  capturedWidth_ = sw;
+  capturedHeight_ = sh;
   int i = 0;
   for (std::size_t g = 0; g < groups.size(); ++g) {
     LayoutGroups.push_back(static_cast<std::uint8_t>(groups[g].elements.size() - 1));

@@ -33,6 +33,10 @@ class ProportionalLayout {
   float Width(int i, float sw) const { return Scaled(sw, WidthRatio[i], design_[i].width); }
   float Height(int i, float sh) const { return Scaled(sh, HeightRatio[i], design_[i].height); }
 
+  // The client size at capture.
+  float capturedWidth() const { return capturedWidth_; }
+  float capturedHeight() const { return capturedHeight_; }
+
   std::array<float, kTableSize> LeftRatio{};
   std::array<float, kTableSize> TopRatio{};
   std::array<float, kTableSize> WidthRatio{};
@@ -47,6 +51,7 @@ class ProportionalLayout {
   static float Scaled(float client, float ratio, float design) { return ratio != 0 ? client / ratio : design; }
 
   std::vector<tk::Control*> captured_;
+  float capturedWidth_ = 0, capturedHeight_ = 0;
   std::array<tk::Geometry, kTableSize> design_{};
 };
 

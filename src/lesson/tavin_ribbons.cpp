@@ -118,9 +118,12 @@ void Tavin::AdvancePlanRibbon() {
     Shape_Lenta[2]->visible = false;
   }
   GreenWidth += PlanStep;
-  Shape_Lenta[2]->geometry.left = RedLeft;
-  Shape_Lenta[2]->geometry.width = RedWidth;
-  Shape_Lenta[3]->geometry.width = GreenWidth;
+  // The plan ribbon's state is kept at the size the window had at start-up; it is drawn at the size the
+  // window has now, so a maximised lesson keeps its ribbon across the whole window.
+  const float scale = layout.capturedWidth() > 0 ? clientWidth() / layout.capturedWidth() : 1.0f;
+  Shape_Lenta[2]->geometry.left = RedLeft * scale;
+  Shape_Lenta[2]->geometry.width = RedWidth * scale;
+  Shape_Lenta[3]->geometry.width = GreenWidth * scale;
 }
 
 }  // namespace lesson

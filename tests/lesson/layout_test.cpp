@@ -54,6 +54,21 @@ TEST(ProportionalLayout, AResizeMidPointPutsTheRibbonsBackUntilTheNextSecond) {
   EXPECT_EQ(t.PointSecondsLeft[1], 6);
 }
 
+TEST(ProportionalLayout, ThePlanRibbonIsDrawnAtTheWindowsSizeNow) {
+  LessonFixture f;
+  f.SetFlags({10, 19});
+  f.store.Wremena[2].set(1, "1");
+  Tavin& t = f.Start();
+  t.UserResized(2 * Tavin::kDesignWidth, Tavin::kDesignHeight, 0, 0);  // maximised after start-up
+  t.List_Ur[0]->UserClick(0);
+  f.Ticks(t, 10);
+  EXPECT_EQ(t.PlanStep, 2200);  // the state stays at the start-up size
+  EXPECT_EQ(t.GreenWidth, 2215);
+  EXPECT_EQ(t.Shape_Lenta[3]->geometry.width, 2 * 2215);
+  EXPECT_EQ(t.Shape_Lenta[2]->geometry.left, 2 * (360 + 2200));
+  EXPECT_EQ(t.Shape_Lenta[2]->geometry.width, 2 * (11000 - 2200));
+}
+
 TEST(ProportionalLayout, AZeroSizeAtCaptureKeepsTheDesignGeometry) {
   tk::Desktop desktop;
   tk::Window window(desktop, "W", 0, 0);
