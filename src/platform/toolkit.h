@@ -137,6 +137,25 @@ class Shape : public Control {
   Colour fillColour = RGB(0, 0, 0);
 };
 
+// A horizontal track bar from 0 to 255, moved in steps of 1 (arrow keys) and 10 (page keys).
+class TrackBar : public Control {
+ public:
+  using Control::Control;
+  static constexpr int kMinimum = 0;
+  static constexpr int kMaximum = 255;
+  static constexpr int kSmallStep = 1;
+  static constexpr int kLargeStep = 10;
+  int value = 0;
+  // Runs on every move, also while the thumb is dragged.
+  std::function<void()> onScroll;
+  // user: the thumb is now at this value.
+  void UserMoved(int to) {
+    if (!enabled) return;
+    value = to < kMinimum ? kMinimum : to > kMaximum ? kMaximum : to;
+    if (onScroll) onScroll();
+  }
+};
+
 class MenuItem {
  public:
   MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(std::move(caption)) {}

@@ -82,5 +82,15 @@ TEST(Toolkit, WindowWithoutCloseBoxRefusesAndTimersTickOnlyWhenEnabled) {
   EXPECT_EQ(chosen, 1);
 }
 
+TEST(Toolkit, TrackBarKeepsToItsRangeAndReportsEveryMove) {
+  Desktop desktop;
+  CountingWindow w(desktop);
+  TrackBar bar(w, "T", {});
+  std::vector<int> moves;
+  bar.onScroll = [&] { moves.push_back(bar.value); };
+  for (int v : {10, 11, 300, -5}) bar.UserMoved(v);
+  EXPECT_EQ(moves, (std::vector<int>{10, 11, 255, 0}));
+}
+
 }  // namespace
 }  // namespace lesson::tk

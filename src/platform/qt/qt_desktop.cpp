@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 
 namespace lesson::qt {
@@ -350,6 +351,33 @@ class ShapeView : public ControlView {
   tk::Shape& shape_;
   ShapeWidget* widget_;
   Colour fill_ = -1;
+};
+
+class TrackBarView : public ControlView {
+ public:
+  TrackBarView(QtDesktop& d, tk::TrackBar& bar, QWidget* parent) : ControlView(d, bar), bar_(bar) {
+    widget_ = new QSlider(Qt::Horizontal, parent);
+    widget_->setRange(tk::TrackBar::kMinimum, tk::TrackBar::kMaximum);
+    widget_->setSingleStep(tk::TrackBar::kSmallStep);
+    widget_->setPageStep(tk::TrackBar::kLargeStep);
+    widget_->setTracking(true);  // moves are reported while the thumb is dragged
+    QObject::connect(widget_, &QSlider::valueChanged, widget_, [this](int v) {
+      if (pushing_ || v == bar_.value) return;
+      desktop_.Dispatch([this, v] { bar_.UserMoved(v); });
+    });
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon({});
+    pushing_ = true;
+    if (widget_->value() != bar_.value) widget_->setValue(bar_.value);
+    pushing_ = false;
+  }
+
+ private:
+  tk::TrackBar& bar_;
+  QSlider* widget_;
+  bool pushing_ = false;
 };
 
 }  // namespace
