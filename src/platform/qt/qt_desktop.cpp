@@ -57,12 +57,12 @@ class ControlView {
     if (w->geometry() != rect) w->setGeometry(rect);
     if (w->isEnabled() != control_.enabled) w->setEnabled(control_.enabled);
     if (w->isVisibleTo(w->parentWidget()) != control_.visible) w->setVisible(control_.visible);
-    if (tooltip_ != control_.tooltip) {
+    if (tooltip_ != control_.tooltip || caption_ != caption) {
       tooltip_ = control_.tooltip;
+      caption_ = caption;
       w->setToolTip(ToQt(tooltip_));
+      w->setAccessibleName(AccessibleName(caption_, tooltip_));
     }
-    const QString name = AccessibleName(caption, control_.tooltip);
-    if (w->accessibleName() != name) w->setAccessibleName(name);
     if (fontName_ != control_.fontName || fontSize_ != control_.fontSize) {
       fontName_ = control_.fontName;
       fontSize_ = control_.fontSize;
@@ -79,7 +79,8 @@ class ControlView {
   tk::Control& control_;
 
  private:
-  std::string tooltip_;
+  std::string tooltip_{"\x01"};
+  std::string caption_;
   std::string fontName_;
   float fontSize_ = -1;
 };
@@ -406,9 +407,12 @@ class WindowView : public QMainWindow {
       surface_->setPalette(palette);
       surface_->setAutoFillBackground(true);
     }
-    SyncMenus();
-    SyncControls();
     SyncTimers();
+    // A hidden window is brought up to date when it is shown.
+    if (window_.visible()) {
+      SyncMenus();
+      SyncControls();
+    }
     SyncVisibility();
   }
 
