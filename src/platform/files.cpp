@@ -43,8 +43,12 @@ bool DiskFileServices::Replace(const std::string& name, std::string_view bytes) 
   const fs::path target(name);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device seed;
-  const fs::path temporary =
-      folder / ("." + target.filename().string() + "." + std::to_string(seed() % 1000000) + ".tmp");
+  std::string temporaryName = ".";
+  temporaryName += target.filename().string();
+  temporaryName += '.';
+  temporaryName += std::to_string(seed() % 1000000);
+  temporaryName += ".tmp";
+  const fs::path temporary = folder / temporaryName;
   {
     std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
     if (!out) return false;

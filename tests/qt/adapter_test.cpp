@@ -3,6 +3,7 @@
 #include "qt_platform.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -117,6 +118,19 @@ TEST(QtAdapter, AModalMessageBoxAnswerComesBack) {
   EXPECT_EQ(l.platform.ShowMessageBox(request), MessageAnswer::Yes);
   EXPECT_EQ(seenText, QString::fromUtf8("Желаете ли изход от урока?"));
   EXPECT_EQ(seenTitle, QString::fromUtf8("Електронен урок"));
+}
+
+TEST(QtAdapter, EmptyingTheClipboardRemovesEveryCopy) {
+  QtLesson l;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  for (int round = 0; round < 3; ++round) {
+    clipboard->setText(QStringLiteral("copied %1").arg(round));  // a copy in one of the lesson's own fields
+    ASSERT_FALSE(clipboard->text().isEmpty());
+    l.platform.EmptyClipboard();
+    EXPECT_TRUE(clipboard->text().isEmpty()) << round;
+    l.platform.EmptyClipboard();  // an empty clipboard stays empty
+    EXPECT_TRUE(clipboard->text().isEmpty()) << round;
+  }
 }
 
 }  // namespace

@@ -120,8 +120,10 @@ class LabelView : public ControlView {
       caption_ = label_.caption;
       widget_->setText(ToQt(caption_));
     }
-    widget_->setAlignment(label_.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-    widget_->setFrameShape(label_.border ? QFrame::Box : QFrame::NoFrame);
+    const Qt::Alignment alignment = label_.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop;
+    if (widget_->alignment() != alignment) widget_->setAlignment(alignment);
+    const QFrame::Shape frame = label_.border ? QFrame::Box : QFrame::NoFrame;
+    if (widget_->frameShape() != frame) widget_->setFrameShape(frame);
     ApplyColours(widget_, label_.backColour, label_.foreColour, label_.transparent, back_, fore_, transparent_,
                  "QLabel");
   }
@@ -166,7 +168,8 @@ class TextBoxView : public ControlView {
       pushing_ = false;
     }
     if (widget_->isReadOnly() != box_.readOnly) widget_->setReadOnly(box_.readOnly);
-    widget_->setVerticalScrollBarPolicy(box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
     ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
   }
 
@@ -224,7 +227,7 @@ class ListBoxView : public ControlView {
     }
     const int selected = list_.selected();
     if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
-    if (selected < 0) widget_->clearSelection();
+    if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
     ApplyColours(widget_, list_.backColour, list_.foreColour, false, back_, fore_, transparent_, "QListWidget");
   }
@@ -493,22 +496,24 @@ class WindowView : public QMainWindow {
           Connect(action, item);
         } else {
           QMenu* menu = menuBar()->addMenu(ToQt(item->caption));
-          actions_.push_back({menu->menuAction(), item});
+          actions_.push_back({menu->menuAction(), item, item->caption});
           for (tk::MenuItem* child : item->children) Connect(menu->addAction(ToQt(child->caption)), child);
         }
       }
       menusBuilt_ = true;
     }
-    for (auto& [action, item] : actions_) {
-      const QString text = ToQt(item->caption);
-      if (action->text() != text) action->setText(text);
+    for (auto& [action, item, caption] : actions_) {
+      if (caption != item->caption) {
+        caption = item->caption;
+        action->setText(ToQt(caption));
+      }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
     }
   }
 
   void Connect(QAction* action, tk::MenuItem* item) {
-    actions_.push_back({action, item});
+    actions_.push_back({action, item, item->caption});
     QObject::connect(action, &QAction::triggered, this,
                      [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });
   }
@@ -554,7 +559,12 @@ class WindowView : public QMainWindow {
   bool menusBuilt_ = false;
   bool placed_ = false;
   bool closing_ = false;
-  std::vector<std::pair<QAction*, tk::MenuItem*>> actions_;
+  struct ActionView {
+    QAction* action;
+    tk::MenuItem* item;
+    std::string caption;  // as last shown
+  };
+  std::vector<ActionView> actions_;
   std::map<const tk::Control*, std::unique_ptr<ControlView>> controls_;
   std::map<tk::Timer*, QTimer*> timers_;
 };

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -38,11 +39,34 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   return MessageAnswer::No;
 }
 
+QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    // Only the program's own emptying leaves an owned, empty clipboard behind; every other change,
+    // a copy in another program or in one of the lesson's own fields, must be emptied again.
+    QObject::connect(clipboard, &QClipboard::changed, clipboard, [this, clipboard](QClipboard::Mode mode) {
+      const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+      const QMimeData* data = owned ? clipboard->mimeData(mode) : nullptr;
+      const bool empty = owned && (!data || data->formats().isEmpty());
+      if (mode == QClipboard::Clipboard && !empty) clipboardDirty_ = true;
+      if (mode == QClipboard::Selection && !empty) selectionDirty_ = true;
+    });
+  }
+}
+
 void QtPlatform::EmptyClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
-  clipboard->clear(QClipboard::Clipboard);
-  if (clipboard->supportsSelection()) clipboard->clear(QClipboard::Selection);
+  // Once a second it is emptied whatever was reported, in case a change went unnoticed.
+  const bool due = ++callsSinceClear_ >= 10;
+  if (clipboardDirty_ || due) {
+    clipboard->clear(QClipboard::Clipboard);
+    clipboardDirty_ = false;
+  }
+  if (clipboard->supportsSelection() && (selectionDirty_ || due)) {
+    clipboard->clear(QClipboard::Selection);
+    selectionDirty_ = false;
+  }
+  if (due) callsSinceClear_ = 0;
 }
 
 std::vector<std::string> QtPlatform::InstalledFonts() {

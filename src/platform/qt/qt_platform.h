@@ -10,7 +10,7 @@ class QtDesktop;
 
 class QtPlatform : public Platform {
  public:
-  explicit QtPlatform(QtDesktop& desktop) : desktop_(desktop) {}
+  explicit QtPlatform(QtDesktop& desktop);
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
   void EmptyClipboard() override;
   std::vector<std::string> InstalledFonts() override;
@@ -19,6 +19,11 @@ class QtPlatform : public Platform {
 
  private:
   QtDesktop& desktop_;
+  // Set when another program has put something on the clipboard (or the selection) since it was last
+  // emptied; emptying an empty clipboard costs a round trip to the display server for nothing.
+  bool clipboardDirty_ = true;
+  bool selectionDirty_ = true;
+  int callsSinceClear_ = 0;
 };
 
 // Loads Qt's own Bulgarian texts, so that dialog buttons read "Да" and "Не".

@@ -1,0 +1,163 @@
+// The cost of the point timer's tick in the model, against the floor of an empty handler called through
+// the same tk::Timer::Tick. No Qt: the session runs on a ScriptedPlatform and files held in memory.
+#include "lesson_store.h"
+#include "memory_files.h"
+#include "scripted_platform.h"
+#include "session.h"
+#include "tavin.h"
+#include "toolkit.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A lesson session without a display, with plan point 1 chosen and counting down.
+struct CountingSession {
+  static constexpr std::int16_t kLongPoint = 30000;  // seconds; far more than one run ticks through
+
+  lesson::LessonStore store;
+  lesson::ScriptedPlatform platform;
+  lesson::MemoryFileServices files;
+  lesson::tk::Desktop desktop;
+  lesson::LessonSession session{store, platform, files, desktop};
+  lesson::Tavin* tavin = nullptr;
+
+  CountingSession() {
+    store.PermissionFlags.set(10, "1");  // the plan may be used
+    store.PermissionFlags.set(13, "1");  // the time ribbon runs with each point
+    store.Wremena[2].set(1, std::to_string(kLongPoint));
+    tavin = &session.tavin();
+    tavin->List_Ur[0]->UserClick(0);
+  }
+
+  bool Counting() const { return tavin->CurrentPoint == 1 && tavin->PointSecondsLeft[1] > 0; }
+
+  // Keeps the point counting: gives it its full time back long before it would run out. Taken once in
+  // about thirty thousand seconds of ticks, so it does not weigh on the figure.
+  void KeepCounting() {
+    if (tavin->PointSecondsLeft[1] < 2) {
+      tavin->PointSecondsLeft[1] = kLongPoint;
+      tavin->ResetTimeRibbon(tavin->layout.RibbonBase);
+    }
+  }
+};
+
+// Floor: an enabled tk::Timer whose handler does nothing.
+void BM_EmptyTick(benchmark::State& state) {
+  lesson::tk::Timer timer{"Floor"};
+  timer.enabled = true;
+  timer.onTick = [] {};
+  for (auto _ : state) {
+    timer.Tick();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_EmptyTick);
+
+// One Timer1 tick of the main lesson window with a point counting down: nine in ten ticks only count and
+// empty the clipboard, every tenth also runs the whole second (ribbon step, point bookkeeping).
+void BM_Timer1Tick(benchmark::State& state) {
+  CountingSession s;
+  if (!s.Counting()) {
+    state.SkipWithError("plan point 1 is not counting down");
+    return;
+  }
+  for (auto _ : state) {
+    s.tavin->Timer1.Tick();
+    s.KeepCounting();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Timer1Tick);
+
+// One whole second of the point: ten Timer1 ticks, the last one running TickSecond.
+void BM_Timer1Second(benchmark::State& state) {
+  CountingSession s;
+  if (!s.Counting()) {
+    state.SkipWithError("plan point 1 is not counting down");
+    return;
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < 10; ++i) s.tavin->Timer1.Tick();
+    s.KeepCounting();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Timer1Second);
+
+// The workspace window's tick goes here once the workspace lands: a session built like CountingSession
+// with the workspace open (so that Timer_n runs and Timer1 is stopped), then
+//
+//   void BM_Timer_nTick(benchmark::State& state) { ... for (auto _ : state) workspace.Timer_n.Tick(); }
+//   BENCHMARK(BM_Timer_nTick);
+//
+// and a line {"BM_Timer_nTick", "BM_EmptyTick", 1} in kRatios below.
+
+// Which figure is compared with which floor, and how many floor calls the figure stands for.
+struct Ratio {
+  const char* name;
+  const char* floor;
+  double floorCalls;
+};
+const Ratio kRatios[] = {
+    {"BM_Timer1Tick", "BM_EmptyTick", 1},
+    {"BM_Timer1Second", "BM_EmptyTick", 10},
+};
+
+// The console report, then the ratios of each figure to its floor. With repetitions the median is used.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal (the library applies --benchmark_color to its own reporter only).
+  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      const std::string& name = run.run_name.function_name;
+      const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") medians_[name] = ns;
+      } else {
+        singles_[name] = ns;
+      }
+    }
+  }
+  void PrintRatios() const {
+    std::printf("\n%-18s %14s %14s %10s\n", "figure", "ns per call", "floor ns", "ratio");
+    for (const Ratio& r : kRatios) {
+      const double* value = Find(r.name);
+      const double* floor = Find(r.floor);
+      if (!value || !floor || *floor <= 0) continue;
+      const double floorNs = *floor * r.floorCalls;
+      std::printf("%-18s %14.2f %14.2f %10.2f\n", r.name, *value, floorNs, *value / floorNs);
+    }
+  }
+
+ private:
+  const double* Find(const std::string& name) const {
+    if (auto it = medians_.find(name); it != medians_.end()) return &it->second;
+    if (auto it = singles_.find(name); it != singles_.end()) return &it->second;
+    return nullptr;
+  }
+  std::map<std::string, double> medians_, singles_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
