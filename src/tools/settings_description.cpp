@@ -251,7 +251,11 @@ LessonSettings BuiltInSettings(const LessonStore& store) {
   settings.lessonCode = store.LessonCode();
   settings.version = ToInt32(LeadingNumber(store.List_Ur[3].at(3)));
   settings.date = DateNumber(store.List_Ur[3].at(10));
-  settings.tasksKept = ItemsOf(store.Uslowie_L[0]);
+  // Only tasks with a statement are worth keeping: labels beyond them would list empty tasks.
+  int written = 0;
+  for (int t = 1; t <= ItemsOf(store.Uslowie_L[0]) && t < static_cast<int>(store.Uslowie_L.size()); ++t)
+    if (store.Uslowie_L[t].count() > 0) written = t;
+  settings.tasksKept = written;
   settings.tasksListed = ToInt32(LeadingNumber(store.Uslowie_L[0].at(0)));
   for (int t = 1; t <= kRecordItems; ++t) {
     settings.tasks[t - 1] = {Int16Of(store.Wremena[4].at(t)), Int16Of(store.Wremena[0].at(t)),

@@ -104,7 +104,7 @@ class SettingsToolTest : public ::testing::Test {
 
 TEST_F(SettingsToolTest, TemplateHoldsTheLessonsBuiltInValuesAndEveryFlagOff) {
   const std::vector<std::string> lines = SplitLines(templateText);
-  for (const char* expected : {"lesson-code = FOS9", "version = 96", "date = 20091028", "tasks-kept = 17",
+  for (const char* expected : {"lesson-code = FOS9", "version = 96", "date = 20091028", "tasks-kept = 15",
                                "tasks-listed = 15", "task 1 = level 1, hint 5, time 20",
                                "task 4 = level 2, hint 88, time 3200", "task 17 = level 2, hint 101, time 5800",
                                "task 40 = level 0, hint 0, time 10400", "point 1 = 25", "point 40 = 25"})
