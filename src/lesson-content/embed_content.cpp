@@ -105,14 +105,14 @@ int main(int argc, char** argv) {
   const std::string folder = argv[2];
   std::vector<Item> items;
   for (int i = 3; i < argc; ++i) {
-    std::string spec = argv[i];
+    std::string argument = argv[i];
     Item item;
-    std::istringstream parts(spec);
+    std::istringstream parts(argument);
     std::getline(parts, item.kind, ':');
     std::getline(parts, item.family, ':');
     std::getline(parts, item.index, ':');
     std::getline(parts, item.path);
-    if (item.path.empty()) fail("malformed item " + spec);
+    if (item.path.empty()) fail("malformed item " + argument);
     items.push_back(item);
   }
 

@@ -2,7 +2,6 @@
 
 #include "cp1251.h"
 #include "lesson_store.h"
-#include "message_catalogue.h"
 #include "numbers.h"
 #include "permission_flags.h"
 #include "session.h"
@@ -257,10 +256,6 @@ void Tavin::mnu_Wyprosi_Click() {
     store().List_Ur[1].set(2, IntegerText(w.List_Un[1]->selected()));
   }
   w.Show();
-}
-
-void Tavin::Izhod_Click() {
-  if (Greska_Otgowor1(session_.platform, 2) == "Yes") session_.platform.Quit();
 }
 
 void Tavin::FillPlanList() {

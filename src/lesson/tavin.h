@@ -28,7 +28,11 @@ class Tavin : public tk::Window {
   void FillGlossaryList();
   // "Задачи/Речник": hands the student over to the workspace.
   void mnu_Wyprosi_Click();
+  // "Изход": ends the program after the student confirms, leaving the answers summary.
   void Izhod_Click();
+  // Writes the summary of the answers typed during the lesson when flag 12 asks for it and the lesson
+  // runs from a removable or fixed disk. False only when the file could not be written.
+  bool WriteAnswersSummary();
   void FillPlanList();
   void List_Ur_Click();
   void Sydyrv_pla_Click(int index);

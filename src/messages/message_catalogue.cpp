@@ -30,22 +30,38 @@ const Entry kMainWindow[] = {
      {"Използваният конфигурационния файл е некоректен!",
       "Кодът на несъответствие е: ", "Моля, минете през режим Настройка."},
      Style::Stop},
+    {5,
+     false,
+     {"Файлът с отговорите %1 не можа да бъде записан.", "Ако излезете сега, въведените отговори ще бъдат загубени.",
+      "Да изляза ли въпреки това?"},
+     Style::Ask},
 };
 
 const Entry kWorkspace[] = {
     {2, false, {"Да премина ли към друга задача?"}, Style::Ask},
     {3, false, {"Задачата е с повишена трудност! ", "Смятате ли, че ще се справите?"}, Style::Ask},
+    {5,
+     false,
+     {"Отговорът не можа да бъде записан във файла %1.",
+      "Отговорът остава в полето за отговор и можете да опитате отново."},
+     Style::Stop},
 };
 
+// Where a text names its file.
+constexpr std::string_view kFileMark = "%1";
+
 template <std::size_t N>
-std::string Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code) {
+std::string Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName) {
   for (const Entry& entry : catalogue) {
     if (entry.code != code) continue;
     std::string text = entry.codeLine ? std::to_string(code) : "";
     bool first = !entry.codeLine;
     for (const std::string_view line : entry.lines) {
       if (!first) text += "\r\n";
-      text += cp1251::FromUtf8(line).text;
+      std::string encoded = cp1251::FromUtf8(line).text;
+      if (const auto mark = encoded.find(kFileMark); mark != std::string::npos)
+        encoded.replace(mark, kFileMark.size(), fileName);
+      text += encoded;
       first = false;
     }
     MessageBoxRequest request;
@@ -69,8 +85,16 @@ std::string Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t c
 
 std::string MessageTitle() { return cp1251::FromUtf8("Електронен урок").text; }
 
-std::string Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Show(platform, kMainWindow, code); }
+std::string Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Show(platform, kMainWindow, code, {}); }
 
-std::string Greska_Otgowor2(Platform& platform, std::uint8_t code) { return Show(platform, kWorkspace, code); }
+std::string Greska_Otgowor2(Platform& platform, std::uint8_t code) { return Show(platform, kWorkspace, code, {}); }
+
+std::string Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName) {
+  return Show(platform, kMainWindow, code, fileName);
+}
+
+std::string Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName) {
+  return Show(platform, kWorkspace, code, fileName);
+}
 
 }  // namespace lesson

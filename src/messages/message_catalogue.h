@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lesson {
 
@@ -14,9 +15,11 @@ namespace message {
 inline constexpr std::uint8_t kSettingsMissing = 1;    // no settings file, or one made for another lesson
 inline constexpr std::uint8_t kExitQuestion = 2;       // "Желаете ли изход от урока?"
 inline constexpr std::uint8_t kSettingsMalformed = 3;  // the settings file is not usable
+inline constexpr std::uint8_t kSummaryNotWritten = 5;  // the answers summary failed: end all the same? (file)
 // Workspace.
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen
+inline constexpr std::uint8_t kAnswerNotSaved = 5;      // an answer file could not be written (file)
 }  // namespace message
 
 // The title of every message box of the lesson (Windows-1251).
@@ -26,5 +29,10 @@ std::string MessageTitle();
 // the catalogue does not hold shows nothing and gives "No".
 std::string Greska_Otgowor1(Platform& platform, std::uint8_t code);
 std::string Greska_Otgowor2(Platform& platform, std::uint8_t code);
+
+// The same for the messages marked "(file)", which name the file they concern; `fileName` is
+// Windows-1251 and stands where the text names the file.
+std::string Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName);
+std::string Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName);
 
 }  // namespace lesson

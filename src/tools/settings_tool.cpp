@@ -2,9 +2,11 @@
 //   lesson-settings template                 the description of the lesson's built-in values
 //   lesson-settings write DESCRIPTION FILE   the settings file FILE from a description
 //   lesson-settings show FILE                the description of the settings file FILE
+//   lesson-settings encipher                 the stored form of task lines read on standard input
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong command or a bad description.
 
 #include "cp1251.h"
+#include "encipher_command.h"
 #include "files.h"
 #include "lesson_store.h"
 #include "settings_description.h"
@@ -33,7 +35,8 @@ int Usage() {
       "Употреба:\n"
       "  lesson-settings template                  извежда описание с вградените стойности на урока\n"
       "  lesson-settings write ОПИСАНИЕ ФАЙЛ       записва файла с настройки по описанието\n"
-      "  lesson-settings show ФАЙЛ                 извежда описанието на файл с настройки\n",
+      "  lesson-settings show ФАЙЛ                 извежда описанието на файл с настройки\n"
+      "  lesson-settings encipher                  шифрова редовете на задачи от стандартния вход\n",
       stderr);
   return kBadRequest;
 }
@@ -123,5 +126,6 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && args[0] == "template") return Template(store);
   if (args.size() == 3 && args[0] == "write") return Write(store, files, args[1], args[2]);
   if (args.size() == 2 && args[0] == "show") return Show(store, files, args[1]);
+  if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   return Usage();
 }

@@ -17,6 +17,7 @@ Tavin_n::Tavin_n(WorkspaceSession& session)
   BuildControls();
   BuildMenus();
   Timer_n.enabled = false;
+  Timer_n.onTick = [this] { Timer_n_Timer(); };
   timers.push_back(&Timer_n);
 }
 
@@ -45,6 +46,7 @@ void Tavin_n::BuildControls() {
       List_Un[i]->backColour = RGB(0, 128, 0);
       List_Un[i]->foreColour = RGB(201, 206, 206);
       List_Un[i]->tooltip = W(lists[i].tooltip);
+      List_Un[i]->onClick = [this, i] { List_Un_Click(i); };
     } else {
       List_Un[i]->visible = false;
     }
@@ -91,6 +93,7 @@ void Tavin_n::BuildMenus() {
   const char* saves[4] = {"", "Запис условие+решение", "Запис само решение", "Решение на автора"};
   for (int i = 1; i <= 3; ++i) {
     mnu_ZapReshen[i] = owner_.Menu(Element("mnu_ZapReshen", i), W(saves[i]));
+    mnu_ZapReshen[i]->onClick = [this, i] { mnu_ZapReshen_Click(i); };
     zap_resheshenie->children.push_back(mnu_ZapReshen[i]);
   }
   mnu_ZapReshen[1]->visible = false;

@@ -27,6 +27,37 @@ class Tavin_n : public tk::Window {
   // "Връщане към урока".
   void mnu_IzhodN_Click();
 
+  // Glossary and task selection.
+  // Handler of List_Un(0) (a term) and List_Un(1) (a task): runs for the student's clicks and for
+  // every change of the selected position made by code.
+  void List_Un_Click(int index);
+  // Shows illustration n of the picture table PictureKind in Picture_Un(0).
+  void ShowPicture(int n);
+  // Asks whether to leave the displayed task, with the task clock paused; returns the position kept
+  // (after selecting it again) when the student declines, 1 otherwise.
+  int ConfirmTaskSwitch();
+  // Displays the task selected in List_Un(1).
+  void ShowTask();
+  // The display text of one stored task line; deciphered when flag 31 is on.
+  std::string Fn_Decrypt(const std::string& stored) const;
+
+  // The task clock.
+  void Timer_n_Timer();
+  // kind 1: RemainingTime of the selected task; kind 2: its HintDelay.
+  void SetTaskTime(int kind);
+  // The clock multiplier of a complexity level.
+  static double TimeFactor(double level);
+  void ShowHint();
+  void ShowSolution();
+  void TaskTimeUp();
+
+  // Saving the displayed task ("Запис"): item 1 statement and answer, 2 the answer, 3 the solution field.
+  void mnu_ZapReshen_Click(int index);
+  void BuildAnswerFileName();
+  // Writes AnswerFileName; false (after telling the student) when the file could not be written, in
+  // which case an earlier file of that name is left as it was.
+  bool WriteAnswerFile(int mode);
+
   // Controls.
   std::array<tk::PictureBox*, 1> Picture_Un{};
   std::array<tk::ListBox*, 5> List_Un{};
@@ -55,6 +86,14 @@ class Tavin_n : public tk::Window {
 
  private:
   LessonStore& store() const;
+  void TermSelected();
+  void TaskSelected();
+  // t: the selected position in List_Un(1) plus one.
+  int SelectedTask() const { return List_Un[1]->selected() + 1; }
+  // Line i of task t's list and the count of its lines (the empty string and 0 for a task the store
+  // does not hold).
+  const std::string& TaskLine(int t, int i) const;
+  int TaskLineCount(int t) const;
   void BuildControls();
   void BuildMenus();
 

@@ -1,0 +1,61 @@
+// The end of the lesson: "Изход" and the summary of the answers typed during the lesson.
+#include "files.h"
+#include "lesson_store.h"
+#include "message_catalogue.h"
+#include "numbers.h"
+#include "permission_flags.h"
+#include "session.h"
+#include "tavin.h"
+#include "window_parts.h"
+
+#ifndef LESSON_CONTACT_MAILBOX_1
+#error "LESSON_CONTACT_MAILBOX_1 must be defined by the build"
+#endif
+#ifndef LESSON_CONTACT_MAILBOX_2
+#error "LESSON_CONTACT_MAILBOX_2 must be defined by the build"
+#endif
+
+namespace lesson {
+
+namespace {
+
+// The summary file's name: the contact mailbox of the lesson build, the first variant when flag 31
+// equals 1 and the second otherwise.
+std::string ContactMailbox(double flag31) { return flag31 == 1 ? LESSON_CONTACT_MAILBOX_1 : LESSON_CONTACT_MAILBOX_2; }
+
+// Answers of this many characters or fewer are not listed.
+constexpr std::size_t kShortestListedAnswer = 6;
+
+}  // namespace
+
+void Tavin::Izhod_Click() {
+  Platform& platform = session_.platform;
+  if (Greska_Otgowor1(platform, message::kExitQuestion) != "Yes") return;
+  if (!WriteAnswersSummary()) {
+    // Ending now would lose every answer typed; the student decides.
+    const std::string name = W(ContactMailbox(GetFlag(store(), flag::kEncipheredTasks)));
+    if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name) != "Yes") return;
+  }
+  platform.Quit();
+}
+
+bool Tavin::WriteAnswersSummary() {
+  const LessonStore& s = store();
+  if (GetFlag(s, flag::kAnswersSummary) < 1) return true;
+  const int drive = session_.files.CurrentDriveType();
+  if (drive < kDriveRemovable || drive > kDriveFixed) return true;
+  const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
+
+  TextFileBuilder file;
+  file.WriteLine(W("Има въведен текст по следните задачи:"));
+  const int e = s.Uslowie_L[0].count();
+  for (int i = 1; i <= e; ++i) {
+    const std::string& answer = s.List_Un[3].at(i);
+    if (answer.size() < kShortestListedAnswer) continue;
+    file.WriteLine(W("Задача ") + NumberText(i));
+    file.WriteLine(answer);
+  }
+  return session_.files.Replace(name, file.bytes());
+}
+
+}  // namespace lesson

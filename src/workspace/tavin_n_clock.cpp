@@ -1,0 +1,107 @@
+// The task clock of the workspace: the countdown of the displayed task, its hint after the hint delay,
+// and the end of its time with the author's solution (or the notice that it may not be viewed).
+//
+// The answer field's read-only state is the time state of the displayed task: editable while its time
+// runs, read-only once it is over.
+#include "lesson_store.h"
+#include "numbers.h"
+#include "permission_flags.h"
+#include "tavin_n.h"
+#include "window_parts.h"
+#include "workspace_session.h"
+
+namespace lesson {
+
+namespace {
+
+// Hints are permitted by flag 5, read from the main flag table itself.
+bool HintsPermitted(const LessonStore& s) { return ToInt32(LeadingNumber(s.PermissionFlags.at(flag::kHints))) > 0; }
+
+std::string NoSolutionNotice() { return W("Нямате достъп за раглеждане на решението!"); }
+
+}  // namespace
+
+double Tavin_n::TimeFactor(double level) {
+  if (level <= 1) return 1;
+  if (level <= 2) return 10;
+  return 1000;
+}
+
+void Tavin_n::SetTaskTime(int kind) {
+  const LessonStore& s = store();
+  const int t = SelectedTask();
+  const double factor = TimeFactor(LeadingNumber(s.Wremena[4].at(t)));
+  if (kind == 1) RemainingTime = LeadingNumber(s.Wremena[1].at(t)) * factor;
+  if (kind == 2) HintDelay = LeadingNumber(s.Wremena[0].at(t)) * factor;
+}
+
+void Tavin_n::Timer_n_Timer() {
+  LessonStore& s = store();
+  session_.platform.EmptyClipboard();
+  const int t = SelectedTask();
+  if (!Text_Un[3]->text().empty() || t < 1) return;
+
+  if (Text_Un[0]->readOnly) {
+    // A task whose time ran out earlier is displayed: reveal what it had at its end.
+    RemainingTime = 0;
+    Chasownik_Label[0]->caption.clear();
+    if (HintsPermitted(s)) ShowHint();
+    if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)
+      Text_Un[3]->setText(NoSolutionNotice());
+    else
+      ShowSolution();
+    return;
+  }
+  if (!(RemainingTime > 0)) {
+    TaskTimeUp();
+    return;
+  }
+
+  RemainingTime -= 0.1;
+  Chasownik_Label[0]->caption = IntegerText(static_cast<long long>(WholePart(RemainingTime)));
+  SetTaskTime(2);
+  // Elapsed time against the stored time value, without the level's factor.
+  const double elapsed = LeadingNumber(s.Wremena[1].at(t)) - RemainingTime;
+  if (HintsPermitted(s) && elapsed - HintDelay > -1) {
+    ShowHint();
+    s.Wremena[0].set(t, "0");
+  }
+}
+
+void Tavin_n::ShowHint() {
+  const LessonStore& s = store();
+  if (!Text_Un[4]->text().empty()) return;
+  const int t = SelectedTask();
+  const int entry = GetTaskFlag(s, flag::kEncipheredTasks) >= 1 ? 1 : 0;
+  Text_Un[4]->setText(W("Имате достъп до допълнително упътване за въпроса") + "\r\n" + "\r\n" +
+                      Fn_Decrypt(TaskLine(t, entry)));
+}
+
+void Tavin_n::ShowSolution() {
+  const LessonStore& s = store();
+  if (!Text_Un[0]->readOnly) return;
+  const int t = SelectedTask();
+  Text_Un[3]->setText({});
+  double first = 0;
+  if (StrictNumber(s.Redowe_L[2].at(t), first)) {
+    std::string solution;
+    for (int i = ToInt32(first); i < TaskLineCount(t); ++i) solution += "\r\n" + Fn_Decrypt(TaskLine(t, i));
+    Text_Un[3]->setText(std::move(solution));
+  }
+  PictureKind = 2;
+  ShowPicture(t);
+}
+
+void Tavin_n::TaskTimeUp() {
+  LessonStore& s = store();
+  const int t = SelectedTask();
+  Text_Un[0]->readOnly = true;
+  s.Wremena[1].set(t, "0");
+  s.Wremena[0].set(t, "0");
+  if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)
+    Text_Un[3]->setText(NoSolutionNotice());
+  else
+    ShowSolution();
+}
+
+}  // namespace lesson

@@ -1,0 +1,41 @@
+// Saving the displayed task from the workspace's "Запис" menu: each task has its own file in the
+// lesson's folder, named after the lesson code and the task number, and every save replaces it whole.
+// A save that fails leaves the earlier file as it was and the answer in the workspace, and says so.
+#include "files.h"
+#include "lesson_store.h"
+#include "message_catalogue.h"
+#include "numbers.h"
+#include "tavin_n.h"
+#include "window_parts.h"
+#include "workspace_session.h"
+
+namespace lesson {
+
+void Tavin_n::mnu_ZapReshen_Click(int index) {
+  if (index < 1 || index > 3) return;
+  BuildAnswerFileName();
+  if (!List_Un[1]->enabled) List_Un[1]->enabled = true;
+  WriteAnswerFile(index);
+}
+
+void Tavin_n::BuildAnswerFileName() {
+  const std::string number = IntegerText(SelectedTask());
+  const std::string digits = number.size() >= 2 ? number.substr(number.size() - 2) : "0" + number;
+  AnswerFileName = store().Spi_GR[2].at(0) + "_" + digits + ".TXT";
+}
+
+bool Tavin_n::WriteAnswerFile(int mode) {
+  TextFileBuilder file;
+  if (mode == 1) {
+    file.WriteLine(W("Условие на задачата:"));
+    file.Write(Text_Un[2]->text());  // starts with its own line break
+    file.WriteLine(W("Представено решение:"));
+  }
+  if (mode < 3) file.Write(Text_Un[0]->text());
+  if (mode == 3) file.Write(Text_Un[3]->text());
+  if (session_.files.Replace(AnswerFileName, file.bytes())) return true;
+  Greska_Otgowor2File(session_.platform, message::kAnswerNotSaved, AnswerFileName);
+  return false;
+}
+
+}  // namespace lesson

@@ -1,0 +1,136 @@
+// The workspace's glossary and task selection: a term's definition and picture, the confirmation
+// before leaving a task, the display of the chosen task, and the decoding of task lines.
+#include "lesson_store.h"
+#include "message_catalogue.h"
+#include "numbers.h"
+#include "permission_flags.h"
+#include "solution_cipher.h"
+#include "tavin_n.h"
+#include "workspace_session.h"
+
+#include <cstddef>
+
+namespace lesson {
+
+namespace {
+
+bool On(double flagValue) { return flagValue >= 1; }
+
+}  // namespace
+
+const std::string& Tavin_n::TaskLine(int t, int i) const {
+  static const std::string none;
+  const LessonStore& s = store();
+  if (t < 0 || t >= static_cast<int>(s.Uslowie_L.size())) return none;
+  return s.Uslowie_L[static_cast<std::size_t>(t)].at(i);
+}
+
+int Tavin_n::TaskLineCount(int t) const {
+  const LessonStore& s = store();
+  if (t < 0 || t >= static_cast<int>(s.Uslowie_L.size())) return 0;
+  return s.Uslowie_L[static_cast<std::size_t>(t)].count();
+}
+
+void Tavin_n::List_Un_Click(int index) {
+  if (index == 0) TermSelected();
+  if (index == 1) TaskSelected();
+}
+
+void Tavin_n::TermSelected() {
+  LessonStore& s = store();
+  const int p = List_Un[0]->selected();
+  if (p < 0) return;
+  s.List_Ur[1].set(1, IntegerText(p));
+  const std::string& name = List_Un[0]->selectedText();
+  const StringList& names = s.glos_All[0];
+  for (int k = 0; k < names.count(); ++k) {
+    if (names.at(k) != name) continue;
+    Text_Un[1]->setText(k < static_cast<int>(s.Glos.size()) ? s.Glos[static_cast<std::size_t>(k)] : std::string());
+    TermIndex = static_cast<std::uint8_t>(k);
+  }
+  PictureKind = 0;
+  ShowPicture(TermIndex);
+}
+
+void Tavin_n::ShowPicture(int n) {
+  const LessonStore& s = store();
+  const double v = WholePart(LeadingNumber(s.Spi_GR[static_cast<std::size_t>(PictureKind)].at(n)));
+  // A number beyond the pictures the lesson holds shows the placeholder like "none".
+  if (v > 0 && v < static_cast<double>(s.Grafika_G.size()))
+    Picture_Un[0]->picture = s.Grafika_G[static_cast<std::size_t>(v)].picture;
+  else
+    Picture_Un[0]->picture = s.Grafika_W[1].picture;
+}
+
+void Tavin_n::TaskSelected() {
+  LessonStore& s = store();
+  const int t = SelectedTask();
+  if (t < 1) return;
+  mnu_ZapReshen[3]->visible = false;
+  const int r = t != CurrentTask ? ConfirmTaskSwitch() : 1;
+  if (r < 1) {
+    // The student declined to leave task 1, which is selected again already.
+    List_Un[1]->setSelected(0);
+    CurrentTask = 1;
+    s.List_Ur[1].set(2, "1");
+  }
+  if (LeadingNumber(s.Wremena[1].at(SelectedTask())) > 0) Text_Un[0]->readOnly = false;
+  ShowTask();
+}
+
+int Tavin_n::ConfirmTaskSwitch() {
+  Timer_n.enabled = false;
+  int r = 1;
+  if (Greska_Otgowor2(session_.platform, message::kOtherTaskQuestion) == "No") {
+    r = CurrentTask > 0 ? CurrentTask - 1 : 0;
+    // Selecting the kept task displays it again before the question returns.
+    List_Un[1]->setSelected(r);
+  }
+  Timer_n.enabled = true;
+  return r;
+}
+
+void Tavin_n::ShowTask() {
+  LessonStore& s = store();
+  const int t = SelectedTask();
+  if (On(GetTaskFlag(s, flag::kHarderTaskWarning)) && LeadingNumber(s.Wremena[4].at(t)) > 1 &&
+      Greska_Otgowor2(session_.platform, message::kHarderTaskQuestion) != "Yes") {
+    List_Un[1]->setSelected(CurrentTask - 1);
+    return;
+  }
+  s.List_Un[3].set(CurrentTask, Text_Un[0]->text());
+
+  // The marker holds the number of the task on display after a display, and a position after the
+  // workspace was left; only a marker equal to t keeps the clock running.
+  double marker = 0;
+  if (!StrictNumber(s.List_Ur[1].at(2), marker) || marker != t) {
+    Chasownik_Label[0]->caption.clear();
+    SetTaskTime(1);
+  }
+  CurrentTask = static_cast<std::int16_t>(t);
+  s.List_Ur[1].set(2, IntegerText(t));
+
+  Text_Un[2]->setText({});
+  Text_Un[3]->setText({});
+  Text_Un[4]->setText({});
+  PictureKind = 1;
+  ShowPicture(t);
+
+  // The statement runs from the first statement line up to the line before the first solution line;
+  // lines past the end of the task's list add empty lines.
+  double first = 0;
+  if (StrictNumber(s.Redowe_L[1].at(t), first)) {
+    const int last = ToInt32(LeadingNumber(s.Redowe_L[2].at(t))) - 1;
+    std::string statement;
+    for (int i = ToInt32(first); i <= last; ++i) statement += "\r\n" + Fn_Decrypt(TaskLine(t, i));
+    Text_Un[2]->setText(std::move(statement));
+  }
+  Text_Un[0]->setText(s.List_Un[3].at(t));
+}
+
+std::string Tavin_n::Fn_Decrypt(const std::string& stored) const {
+  if (!On(GetTaskFlag(store(), flag::kEncipheredTasks))) return stored;
+  return DecipherLine(stored);
+}
+
+}  // namespace lesson

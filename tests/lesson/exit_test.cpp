@@ -1,0 +1,115 @@
+// "Изход" and the answers summary written at the end of the lesson.
+#include "lesson_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+using enum MessageAnswer;
+
+const std::string kFirstMailbox = LESSON_CONTACT_MAILBOX_1;
+const std::string kSecondMailbox = LESSON_CONTACT_MAILBOX_2;
+
+std::string Header() { return W("Има въведен текст по следните задачи:") + "\r\n"; }
+
+struct ExitFixture : LessonFixture {
+  Tavin& Exit(std::initializer_list<MessageAnswer> answers) {
+    Tavin& t = Start();
+    platform.answers = answers;
+    t.Izhod.UserClick();
+    EXPECT_TRUE(platform.answers.empty());
+    return t;
+  }
+};
+
+TEST(Exit, NoLeavesTheLessonRunningAndWritesNothing) {
+  ExitFixture f;
+  f.SetFlags({12});
+  f.store.List_Un[3].set(1, "a long enough answer");
+  Tavin& t = f.Exit({No});
+  EXPECT_FALSE(f.platform.quitRequested);
+  EXPECT_TRUE(f.files.files.empty());
+  EXPECT_TRUE(t.Timer1.enabled);
+  EXPECT_EQ(f.platform.shown.back().text, W("Желаете ли изход от урока?"));
+}
+
+TEST(Exit, WithoutAnswersTheSummaryHoldsItsHeaderAlone) {
+  ExitFixture f;
+  f.SetFlags({12});
+  f.Exit({Yes});
+  EXPECT_TRUE(f.platform.quitRequested);
+  EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{kSecondMailbox, Header()}}));
+}
+
+TEST(Exit, AnswersLongerThanFiveCharactersAreListedWithTheirTaskNumber) {
+  ExitFixture f;
+  f.SetFlags({12});
+  const int last = f.store.Uslowie_L[0].count();  // the tasks and entry 0
+  f.store.List_Un[3].set(2, "abcde");
+  f.store.List_Un[3].set(3, "abcdef");
+  f.store.List_Un[3].set(12, W("ред едно\r\nред две"));
+  f.store.List_Un[3].set(last, W("последна"));
+  f.store.List_Un[3].set(last + 1, W("отвъд списъка"));
+  f.Exit({Yes});
+  EXPECT_EQ(f.files.files.at(kSecondMailbox), Header() + W("Задача  3\r\nabcdef\r\n") +
+                                                  W("Задача  12\r\nред едно\r\nред две\r\n") + W("Задача  ") +
+                                                  std::to_string(last) + "\r\n" + W("последна\r\n"));
+}
+
+TEST(Exit, Flag31ChoosesTheMailboxThatNamesTheSummary) {
+  ASSERT_NE(kFirstMailbox, kSecondMailbox);
+  const struct {
+    const char* flag31;
+    const std::string& name;
+  } cases[] = {{"1", kFirstMailbox}, {"0", kSecondMailbox}, {"2", kSecondMailbox}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flag31);
+    ExitFixture f;
+    f.SetFlags({12});
+    f.store.PermissionFlags.set(31, c.flag31);
+    f.Exit({Yes});
+    EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{c.name, Header()}}));
+  }
+}
+
+TEST(Exit, OnlyARemovableOrFixedDriveGetsASummary) {
+  const struct {
+    int drive;
+    bool written;
+  } cases[] = {{kDriveUnknown, false}, {kDriveRemovable, true}, {kDriveFixed, true},
+               {kDriveNetwork, false}, {kDriveCdRom, false},    {kDriveRamDisk, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive);
+    ExitFixture f;
+    f.SetFlags({12});
+    f.files.driveType = c.drive;
+    f.Exit({Yes});
+    EXPECT_EQ(f.files.files.count(kSecondMailbox), c.written ? 1u : 0u);
+    EXPECT_TRUE(f.platform.quitRequested);
+  }
+  ExitFixture f;  // flag 12 off
+  f.Exit({Yes});
+  EXPECT_TRUE(f.files.files.empty());
+  EXPECT_TRUE(f.platform.quitRequested);
+}
+
+TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
+  for (const MessageAnswer endAnyway : {No, Yes}) {
+    SCOPED_TRACE(endAnyway == Yes ? "Yes" : "No");
+    ExitFixture f;
+    f.SetFlags({12});
+    f.files.unwritable.insert(kSecondMailbox);
+    f.Exit({Yes, endAnyway});
+    const MessageBoxRequest& box = f.platform.shown.back();
+    EXPECT_EQ(box.text, W("Файлът с отговорите ") + kSecondMailbox +
+                            W(" не можа да бъде записан.\r\nАко излезете сега, въведените отговори ще бъдат загубени."
+                              "\r\nДа изляза ли въпреки това?"));
+    EXPECT_EQ(box.buttons, MessageButtons::YesNo);
+    EXPECT_EQ(box.defaultButton, No);
+    EXPECT_EQ(f.platform.quitRequested, endAnyway == Yes);
+  }
+}
+
+}  // namespace
+}  // namespace lesson::testing

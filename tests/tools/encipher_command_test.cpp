@@ -1,0 +1,93 @@
+// lesson-settings encipher, run as the teacher runs it: lines in on standard input, stored forms out.
+
+#include "cp1251.h"
+#include "solution_cipher.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace lesson::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+
+class EncipherCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("lesson-encipher-test-" + std::to_string(std::random_device()()));
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // Runs the command with `input` on standard input; returns the exit status.
+  int Run(const std::string& input) {
+    std::ofstream(folder / "in.txt", std::ios::binary) << input;
+    const std::string command = "'" LESSON_SETTINGS_TOOL "' encipher <'" + (folder / "in.txt").string() + "' >'" +
+                                (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+    const int raw = std::system(command.c_str());
+    out = Read("out.txt");
+    err = Read("err.txt");
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path folder;
+  std::string out, err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(EncipherCommandTest, EveryLineComesBackThroughTheLessonsDecoding) {
+  const std::vector<std::string> plain{"Задача: копирайте файла izvor.txt в kopie.txt.", "",
+                                       "    while ((c = fgetc(vhod)) != EOF) fputc(c, izhod);",
+                                       "„Кавички“ – тире, № 5 и €"};
+  std::string input;
+  for (const auto& line : plain) input += line + "\r\n";  // a file written on Windows
+  ASSERT_EQ(Run(input), 0) << err;
+  EXPECT_EQ(err, "");
+  const std::vector<std::string> stored = Lines(out);
+  ASSERT_EQ(stored.size(), plain.size());
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    SCOPED_TRACE(plain[k]);
+    const auto bytes = cp1251::FromUtf8(stored[k]);
+    ASSERT_FALSE(bytes.firstBad);
+    EXPECT_EQ(bytes.text, EncipherLine(W(plain[k]), ' '));
+    EXPECT_EQ(DecipherLine(bytes.text), W(plain[k]));
+  }
+}
+
+TEST_F(EncipherCommandTest, ALineWindows1251CannotHoldIsNamedAndNothingIsPrinted) {
+  EXPECT_EQ(Run("наред\nтук има 中 знак\nнаред\n"), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("ред 2:"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ред 1:"), std::string::npos) << err;
+  EXPECT_EQ(err.find("ред 3:"), std::string::npos) << err;
+}
+
+TEST_F(EncipherCommandTest, ALineWhoseStoredFormTheLessonTextsCannotCarryIsRefused) {
+  // "”" (0x94) enciphered with the first key 12 becomes 0x98, the one byte without a character.
+  ASSERT_EQ(static_cast<unsigned char>(EncipherLine(W("”"))[1]), 0x98);
+  EXPECT_EQ(Run("ok\n”\n"), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("ред 2:"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace lesson::testing

@@ -1,0 +1,215 @@
+// Saving the displayed task from "Запис".
+#include "workspace_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace lesson::testing {
+namespace {
+
+using enum MessageAnswer;
+
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    if (end == std::string::npos) return lines;
+    start = end + 2;
+  }
+}
+
+// Every line feed is the end of a CR LF.
+bool OnlyCrLf(const std::string& bytes) {
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) return false;
+    if (bytes[k] == '\r' && (k + 1 == bytes.size() || bytes[k + 1] != '\n')) return false;
+  }
+  return true;
+}
+
+struct SavingFixture : WorkspaceFixture {
+  Tavin_n& OpenForSaving(std::initializer_list<int> more = {}) {
+    SetFlags(more);
+    return Open({1, 11, 15});
+  }
+  void Save(int item) {
+    w->mnu_ZapReshen[item]->visible = true;  // item 3 is offered by the consultant
+    w->mnu_ZapReshen[item]->UserClick();
+  }
+};
+
+TEST(Saving, EachTaskHasItsOwnFileNamedAfterTheLessonCode) {
+  const struct {
+    int task;
+    const char* name;
+  } cases[] = {{1, "FOS9_01.TXT"}, {7, "FOS9_07.TXT"}, {12, "FOS9_12.TXT"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SavingFixture f;
+    Tavin_n& w = f.OpenForSaving();
+    if (c.task != 1) f.Choose(c.task, {Yes});
+    w.Text_Un[0]->UserEdited("answer");
+    f.Save(2);
+    EXPECT_EQ(w.AnswerFileName, c.name);
+    EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{c.name, "answer"}}));
+  }
+}
+
+TEST(Saving, ASecondSaveLeavesOnlyTheSecondContent) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  w.Text_Un[0]->UserEdited("first answer, rather long");
+  f.Save(2);
+  w.Text_Un[0]->UserEdited("second");
+  f.Save(2);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), "second");
+}
+
+TEST(Saving, StatementAndAnswerOfTaskOneLineByLine) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  w.Text_Un[0]->UserEdited(W("ред едно\r\nред две"));
+  f.Save(1);
+  std::vector<std::string> expected{W("Условие на задачата:"), ""};
+  for (int i = 2; i <= 9; ++i) expected.push_back(f.store.Uslowie_L[1].at(i));
+  ASSERT_EQ(f.store.Uslowie_L[1].at(10), "");  // so the next heading starts a line of its own
+  for (const char* line : {"Представено решение:", "ред едно", "ред две"}) expected.push_back(W(line));
+  const std::string& bytes = f.files.files.at("FOS9_01.TXT");
+  EXPECT_EQ(SplitCrLf(bytes), expected);
+  EXPECT_TRUE(OnlyCrLf(bytes));
+}
+
+TEST(Saving, AnEmptyAnswerGivesAnEmptyFile) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  f.files.files["FOS9_01.TXT"] = "an earlier save";
+  w.Text_Un[0]->UserEdited("");
+  f.Save(2);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), "");
+}
+
+TEST(Saving, BytesAreWindows1251WithCrLf) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  w.Text_Un[0]->UserEdited(W("Път: я\r\nЖ"));
+  f.Save(1);
+  const std::string& bytes = f.files.files.at("FOS9_01.TXT");
+  EXPECT_TRUE(bytes.starts_with("\xD3\xF1\xEB\xEE\xE2\xE8\xE5 \xED\xE0 \xE7\xE0\xE4\xE0\xF7\xE0\xF2\xE0:\r\n\r\n"));
+  EXPECT_TRUE(
+      bytes.ends_with("\xCF\xF0\xE5\xE4\xF1\xF2\xE0\xE2\xE5\xED\xEE \xF0\xE5\xF8\xE5\xED\xE8\xE5:\r\n"
+                      "\xCF\xFA\xF2: \xFF\r\n\xC6"));
+  EXPECT_TRUE(OnlyCrLf(bytes));
+}
+
+TEST(Saving, TheAuthorsSolutionIsWrittenAsShown) {
+  SavingFixture f;
+  f.SetTask(1, "1", "0", "1");
+  Tavin_n& w = f.OpenForSaving();
+  w.Text_Un[0]->UserEdited("mine");
+  f.Tick(12);
+  ASSERT_EQ(w.Text_Un[3]->text(), f.Solution(1));
+  f.Save(3);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), f.Solution(1));
+  f.Save(2);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), "mine");
+}
+
+TEST(Saving, TheFirstSaveUnlocksATaskListThatFlag1Locked) {
+  SavingFixture f;
+  f.SetFlags({11});
+  f.ListTasks(15);
+  f.Start().mnu_Wyprosi_Click();
+  Tavin_n& w = *(f.w = &f.session.tavin_n());
+  EXPECT_FALSE(w.List_Un[1]->enabled);
+  f.Save(2);
+  EXPECT_TRUE(w.List_Un[1]->enabled);
+}
+
+TEST(Saving, AFailedSaveKeepsTheEarlierFileAndTheAnswerAndSaysSo) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  f.files.files["FOS9_01.TXT"] = "earlier\r\n\xC0";
+  f.files.unwritable.insert("FOS9_01.TXT");
+  w.Text_Un[0]->UserEdited(W("нов отговор"));
+  const std::size_t before = f.platform.shown.size();
+  f.Save(2);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), "earlier\r\n\xC0");
+  EXPECT_EQ(w.Text_Un[0]->text(), W("нов отговор"));
+  ASSERT_EQ(f.platform.shown.size(), before + 1);
+  const MessageBoxRequest& box = f.platform.shown.back();
+  EXPECT_EQ(box.title, W("Електронен урок"));
+  EXPECT_EQ(box.text, W("Отговорът не можа да бъде записан във файла FOS9_01.TXT.\r\n"
+                        "Отговорът остава в полето за отговор и можете да опитате отново."));
+  EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  EXPECT_EQ(box.icon, MessageIcon::Critical);
+  // Once the file can be written again, the same answer is saved.
+  f.files.unwritable.clear();
+  f.Save(2);
+  EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), W("нов отговор"));
+  EXPECT_EQ(f.platform.shown.size(), before + 1);
+}
+
+// The same on the real disk, in a folder of its own that becomes the current folder.
+class SavingOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = std::filesystem::current_path();
+    folder = std::filesystem::temp_directory_path() / ("lesson-saving-" + std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::filesystem::path home, folder;
+};
+
+TEST_F(SavingOnDisk, ReplacesTheFileWholeAndReportsAFailure) {
+  LessonStore store;
+  ScriptedPlatform platform;
+  DiskFileServices files;
+  tk::Desktop desktop;
+  LessonSession session{store, platform, files, desktop};
+  for (int n : {1, 11}) {
+    store.PermissionFlags.set(n, "1");
+    store.List_Un[4].set(n, "1");
+  }
+  for (int t = 1; t <= 15; ++t) store.List_Un[1].add(store.Uslowie_L[0].at(t));
+  session.tavin().mnu_Wyprosi_Click();
+  Tavin_n& w = session.tavin_n();
+
+  std::ofstream(folder / "FOS9_01.TXT", std::ios::binary) << "an earlier, longer answer";
+  w.Text_Un[0]->UserEdited(W("отговор\r\nвтори ред"));
+  w.mnu_ZapReshen_Click(2);
+  EXPECT_EQ(files.ReadAll("FOS9_01.TXT"), W("отговор\r\nвтори ред"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"FOS9_01.TXT"});
+
+  // Task 2's file name is taken by a folder: the save fails and nothing else changes.
+  platform.answers = {Yes};
+  w.List_Un[1]->UserClick(1);
+  std::filesystem::create_directory(folder / "FOS9_02.TXT");
+  std::ofstream(folder / "FOS9_02.TXT" / "inside", std::ios::binary) << "kept";
+  w.Text_Un[0]->UserEdited("task two");
+  const std::size_t before = platform.shown.size();
+  w.mnu_ZapReshen_Click(2);
+  ASSERT_EQ(platform.shown.size(), before + 1);
+  EXPECT_NE(platform.shown.back().text.find("FOS9_02.TXT"), std::string::npos);
+  EXPECT_EQ(w.Text_Un[0]->text(), "task two");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"FOS9_01.TXT", "FOS9_02.TXT"}));
+  EXPECT_EQ(files.ReadAll("FOS9_02.TXT/inside"), "kept");
+}
+
+}  // namespace
+}  // namespace lesson::testing

@@ -1,0 +1,223 @@
+// Glossary and task selection in the workspace, and the decoding of task lines.
+#include "solution_cipher.h"
+#include "workspace_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+using enum MessageAnswer;
+
+TEST(TermSelection, ShowsTheDefinitionAndPictureOfTheChosenTerm) {
+  const struct {
+    const char* term;
+    int index;
+    int picture;  // 0: the placeholder
+  } cases[] = {{"fgetc", 16, 0}, {"логически операции", 3, 3}, {"break", 11, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    WorkspaceFixture f;
+    Tavin_n& w = f.Open({1, 4});
+    const auto& terms = f.store.List_Un[0].entries();
+    const int p = static_cast<int>(std::find(terms.begin(), terms.end(), W(c.term)) - terms.begin());
+    ASSERT_LT(p, static_cast<int>(terms.size()));
+    w.Picture_Un[0]->picture = f.store.Grafika_G[1].picture;  // so that every outcome is a change
+    ASSERT_NE(w.Picture_Un[0]->picture, nullptr);
+    w.List_Un[0]->UserClick(p);
+    EXPECT_EQ(w.Text_Un[1]->text(), f.store.Glos[c.index]);
+    EXPECT_EQ(w.TermIndex, c.index);
+    EXPECT_EQ(w.PictureKind, 0);
+    EXPECT_EQ(f.store.List_Ur[1].at(1), std::to_string(p));
+    EXPECT_EQ(w.Picture_Un[0]->picture,
+              c.picture == 0 ? f.store.Grafika_W[1].picture : f.store.Grafika_G[c.picture].picture);
+  }
+}
+
+TEST(TaskSelection, TheFirstTaskShowsAnEmptyLineAndItsNineStatementLines) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1});
+  EXPECT_EQ(w.CurrentTask, 1);
+  EXPECT_EQ(w.Text_Un[2]->text(), f.Lines(1, 2, 10));
+  EXPECT_EQ(w.Text_Un[2]->text().substr(0, 2), "\r\n");
+  EXPECT_EQ(std::count(w.Text_Un[2]->text().begin(), w.Text_Un[2]->text().end(), '\n'), 9);
+  EXPECT_EQ(w.Picture_Un[0]->picture, f.store.Grafika_W[1].picture);
+  EXPECT_EQ(w.PictureKind, 1);
+  EXPECT_EQ(w.RemainingTime, 20);
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "0");  // the opening stores the position
+  EXPECT_TRUE(w.Timer_n.enabled);
+}
+
+TEST(TaskSelection, TheSwitchQuestionKeepsOrLeavesTheTaskWithItsAnswer) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1});
+  f.Choose(2, {Yes});
+  w.Text_Un[0]->UserEdited(W("отговор две"));
+  f.Tick(30);
+  const double running = w.RemainingTime;
+  ASSERT_NEAR(running, 2997, 1e-6);
+
+  // No: task 2 stays on display with its clock, which stands still while the question is open.
+  bool pausedWhileOpen = false;
+  f.platform.whileOpen = [&](const MessageBoxRequest&) {
+    pausedWhileOpen = !w.Timer_n.enabled;
+    f.Tick(25);
+  };
+  const std::size_t before = f.platform.shown.size();
+  f.Choose(5, {No});
+  EXPECT_EQ(f.QuestionsSince(before), std::vector<std::string>{kSwitchQuestion});
+  EXPECT_TRUE(pausedWhileOpen);
+  EXPECT_TRUE(w.Timer_n.enabled);
+  EXPECT_EQ(w.List_Un[1]->selected(), 1);
+  EXPECT_EQ(w.CurrentTask, 2);
+  EXPECT_EQ(w.RemainingTime, running);
+  EXPECT_EQ(w.Text_Un[0]->text(), W("отговор две"));
+  EXPECT_EQ(w.Text_Un[2]->text(), f.Lines(2, 2, 10));
+  f.platform.whileOpen = nullptr;
+  f.Tick(1);
+  EXPECT_LT(w.RemainingTime, running);
+
+  // Yes: task 5 with its own clock and answer; task 2's answer is kept.
+  f.Choose(5, {Yes});
+  EXPECT_EQ(w.CurrentTask, 5);
+  EXPECT_EQ(f.store.List_Un[3].at(2), W("отговор две"));
+  EXPECT_EQ(w.RemainingTime, 3400);
+  EXPECT_EQ(w.Text_Un[2]->text(), f.Lines(5, 2, 10));
+  w.Text_Un[0]->UserEdited("five");
+  f.Choose(2, {Yes});
+  EXPECT_EQ(w.Text_Un[0]->text(), W("отговор две"));
+  EXPECT_EQ(f.store.List_Un[3].at(5), "five");
+  f.Choose(5, {Yes});
+  EXPECT_EQ(w.Text_Un[0]->text(), "five");
+}
+
+TEST(TaskSelection, DecliningToLeaveTaskOneRestartsItsClockOnlyWhileTheMarkerHoldsAPosition) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1});
+  f.Tick(5);
+  ASSERT_EQ(w.Chasownik_Label[0]->caption, "19");
+  // The opening left the position 0 in the marker, so task 1 displayed again starts afresh.
+  f.Choose(3, {No});
+  EXPECT_EQ(w.List_Un[1]->selected(), 0);
+  EXPECT_EQ(w.CurrentTask, 1);
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "1");
+  EXPECT_EQ(w.Chasownik_Label[0]->caption, "");
+  EXPECT_EQ(w.RemainingTime, 20);
+  // Now the marker holds task 1's number: declining again keeps the clock.
+  f.Tick(5);
+  f.Choose(3, {No});
+  EXPECT_EQ(w.Chasownik_Label[0]->caption, "19");
+  EXPECT_NEAR(w.RemainingTime, 19.5, 1e-9);
+}
+
+TEST(TaskSelection, TheHarderTaskQuestionComesOnlyWithFlag25) {
+  const struct {
+    bool warn;
+    std::vector<MessageAnswer> answers;
+    std::vector<std::string> asked;
+    int shown;  // the task on display afterwards
+  } cases[] = {
+      {false, {Yes}, {kSwitchQuestion}, 4},
+      {true, {Yes, Yes}, {kSwitchQuestion, kHarderQuestion}, 4},
+      {true, {Yes, No}, {kSwitchQuestion, kHarderQuestion}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "flag 25 " << c.warn << ", " << c.answers.size() << " answers");
+    WorkspaceFixture f;
+    if (c.warn) f.SetFlags({25});
+    Tavin_n& w = f.Open({1});
+    ASSERT_EQ(f.store.Wremena[4].at(2), "1");
+    ASSERT_EQ(f.store.Wremena[4].at(4), "2");
+    f.Choose(2, {Yes});
+    w.Text_Un[0]->UserEdited("two");
+    f.Tick(10);
+    const std::size_t before = f.platform.shown.size();
+    f.platform.answers.assign(c.answers.begin(), c.answers.end());
+    w.List_Un[1]->UserClick(3);
+    EXPECT_TRUE(f.platform.answers.empty());
+    EXPECT_EQ(f.QuestionsSince(before), c.asked);
+    EXPECT_EQ(w.CurrentTask, c.shown);
+    EXPECT_EQ(w.List_Un[1]->selected(), c.shown - 1);
+    EXPECT_EQ(w.Text_Un[2]->text(), f.Lines(c.shown, 2, 10));
+    if (c.shown == 2) {
+      EXPECT_EQ(w.Text_Un[0]->text(), "two");
+      EXPECT_NEAR(w.RemainingTime, 2999, 1e-6);  // its clock runs on
+    } else {
+      EXPECT_EQ(f.store.List_Un[3].at(2), "two");
+      EXPECT_EQ(w.RemainingTime, 3200 * 10);  // level 2
+    }
+  }
+}
+
+TEST(TaskSelection, ReturningToTheLessonMakesTheSelectedTaskRestartItsClock) {
+  for (const bool leave : {false, true}) {
+    SCOPED_TRACE(leave ? "left the workspace" : "stayed");
+    WorkspaceFixture f;
+    Tavin_n& w = f.Open({1});
+    f.SetTask(3, "40", "90", "1");
+    f.Choose(3, {Yes});
+    f.Tick(50);
+    ASSERT_NEAR(w.RemainingTime, 35, 1e-9);
+    if (leave) {
+      w.mnu_IzhodN_Click();
+      EXPECT_EQ(f.store.List_Ur[1].at(2), "2");
+      f.session.tavin().mnu_Wyprosi_Click();
+      EXPECT_NEAR(w.RemainingTime, 35, 1e-9);  // the clock resumes where it stood
+    }
+    f.Choose(3);  // the task on display, chosen again: no question
+    EXPECT_EQ(w.CurrentTask, 3);
+    if (leave)
+      EXPECT_EQ(w.RemainingTime, 40);
+    else
+      EXPECT_NEAR(w.RemainingTime, 35, 1e-9);
+  }
+}
+
+TEST(TaskSelection, ChoosingATaskHidesTheAuthorsSolutionItem) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1});
+  w.mnu_ZapReshen[3]->visible = true;
+  f.Choose(1);
+  EXPECT_FALSE(w.mnu_ZapReshen[3]->visible);
+}
+
+TEST(Decoding, WithFlag31OffEveryLineIsShownAsStored) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1});
+  for (const std::string& line : {std::string(), std::string(" "), W("Задача: отговор"), EncipherLine("abc")})
+    EXPECT_EQ(w.Fn_Decrypt(line), line);
+}
+
+TEST(Decoding, WithFlag31OnLinesAreDecipheredOnEveryCall) {
+  WorkspaceFixture f;
+  Tavin_n& w = f.Open({1, 31});
+  EXPECT_EQ(w.Fn_Decrypt(""), "");
+  EXPECT_EQ(w.Fn_Decrypt("q"), "");
+  for (int n = 2; n <= 9; ++n) EXPECT_EQ(w.Fn_Decrypt(std::string(n, 'q')).size(), n - 1u);
+  // Enciphered zero bytes show the keys: the first is B + 1.
+  EXPECT_EQ(w.Fn_Decrypt(std::string("#\0\0", 3)), std::string("\x0C\x0D"));
+  EXPECT_EQ(w.Fn_Decrypt(EncipherLine(W("Задача"))), W("Задача"));
+  f.store.List_Un[4].set(31, "0");
+  EXPECT_EQ(w.Fn_Decrypt("q"), "q");
+}
+
+TEST(Decoding, AnEncipheredTaskShowsItsPlainStatementAndSecondHint) {
+  WorkspaceFixture f;
+  const StringList plain = f.store.Uslowie_L[2];
+  std::vector<std::string> stored;
+  for (const std::string& line : plain.entries()) stored.push_back(EncipherLine(line));
+  stored[1] = EncipherLine(W("упътване при шифровани текстове"));
+  f.store.Uslowie_L[2] = StringList(StringList::Order::Plain, stored);
+  f.SetTask(2, "1", "0", "1");
+  Tavin_n& w = f.Open({1, 5, 31});
+  f.Choose(2, {Yes});
+  std::string statement;
+  for (int i = 2; i <= 10; ++i) statement += "\r\n" + plain.at(i);
+  EXPECT_EQ(w.Text_Un[2]->text(), statement);
+  f.Tick(1);
+  EXPECT_EQ(w.Text_Un[4]->text(),
+            W("Имате достъп до допълнително упътване за въпроса") + "\r\n\r\n" + W("упътване при шифровани текстове"));
+}
+
+}  // namespace
+}  // namespace lesson::testing
