@@ -1,10 +1,11 @@
-// The cost of the point timer's tick in the model, against the floor of an empty handler called through
+// The cost of the two timers' ticks in the model, against the floor of an empty handler called through
 // the same tk::Timer::Tick. No Qt: the session runs on a ScriptedPlatform and files held in memory.
 #include "lesson_store.h"
 #include "memory_files.h"
 #include "scripted_platform.h"
 #include "session.h"
 #include "tavin.h"
+#include "tavin_n.h"
 #include "toolkit.h"
 
 #include <benchmark/benchmark.h>
@@ -92,13 +93,49 @@ void BM_Timer1Second(benchmark::State& state) {
 }
 BENCHMARK(BM_Timer1Second);
 
-// The workspace window's tick goes here once the workspace lands: a session built like CountingSession
-// with the workspace open (so that Timer_n runs and Timer1 is stopped), then
-//
-//   void BM_Timer_nTick(benchmark::State& state) { ... for (auto _ : state) workspace.Timer_n.Tick(); }
-//   BENCHMARK(BM_Timer_nTick);
-//
-// and a line {"BM_Timer_nTick", "BM_EmptyTick", 1} in kRatios below.
+// A session with the workspace open and task 1's clock running: Timer_n counts the task down by 0.1 s a
+// tick, recomputes the hint delay and updates the clock label.
+struct WorkspaceSession {
+  static constexpr double kLongTask = 30000;  // seconds
+
+  lesson::LessonStore store;
+  lesson::ScriptedPlatform platform;
+  lesson::MemoryFileServices files;
+  lesson::tk::Desktop desktop;
+  lesson::LessonSession session{store, platform, files, desktop};
+  lesson::Tavin_n* workspace = nullptr;
+
+  WorkspaceSession() {
+    for (int flag : {1, 3, 5, 16}) {
+      store.PermissionFlags.set(flag, "1");
+      store.List_Un[4].set(flag, "1");
+    }
+    for (int t = 1; t <= 15; ++t) store.List_Un[1].add(store.Uslowie_L[0].at(t));
+    store.Wremena[1].set(1, std::to_string(static_cast<int>(kLongTask)));
+    session.tavin().mnu_Wyprosi_Click();
+    workspace = &session.tavin_n();
+  }
+
+  bool Counting() const { return workspace->Timer_n.enabled && workspace->RemainingTime > 0; }
+  void KeepCounting() {
+    if (workspace->RemainingTime < 2) workspace->RemainingTime = kLongTask;
+  }
+};
+
+// One Timer_n tick of the workspace with a task's clock running.
+void BM_Timer_nTick(benchmark::State& state) {
+  WorkspaceSession s;
+  if (!s.Counting()) {
+    state.SkipWithError("task 1's clock is not running");
+    return;
+  }
+  for (auto _ : state) {
+    s.workspace->Timer_n.Tick();
+    s.KeepCounting();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Timer_nTick);
 
 // Which figure is compared with which floor, and how many floor calls the figure stands for.
 struct Ratio {
@@ -109,6 +146,7 @@ struct Ratio {
 const Ratio kRatios[] = {
     {"BM_Timer1Tick", "BM_EmptyTick", 1},
     {"BM_Timer1Second", "BM_EmptyTick", 10},
+    {"BM_Timer_nTick", "BM_EmptyTick", 1},
 };
 
 // The console report, then the ratios of each figure to its floor. With repetitions the median is used.
