@@ -6,6 +6,7 @@
 namespace lesson {
 
 class Tavin;
+class Cwiat;
 
 class LessonSession : public WorkspaceSession {
  public:
@@ -14,9 +15,13 @@ class LessonSession : public WorkspaceSession {
 
   // The main lesson window; its load procedure is the start-up sequence.
   Tavin& tavin();
+  // The colour and font chooser, created on first use; its "Запис" paints through Tavin::ApplyTheme.
+  Cwiat& cwiat();
+  bool ChooserExists() const;
 
  private:
   tk::WindowSlot<Tavin> tavin_;
+  tk::WindowSlot<Cwiat> cwiat_;
 };
 
 }  // namespace lesson

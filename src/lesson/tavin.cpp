@@ -83,6 +83,7 @@ void Tavin::BuildControls() {
   Picture_Ur[0] = picture.get();
   Picture_Ur[0]->backColour = RGB(128, 0, 0);
   Picture_Ur[0]->tooltip = W(" Щракнете с десен бутон, за да видите изображението в пълен размер ");
+  Picture_Ur[0]->onClick = [this] { Picture_Ur_Click(); };
   owned_.push_back(std::move(picture));
 
   tk::TextBox* content = text(1, {1845, 2505, 9360, 4305});
@@ -157,6 +158,8 @@ void Tavin::BuildMenus() {
   }
   Izhod.onClick = [this] { Izhod_Click(); };
   mnu_Wyprosi.onClick = [this] { mnu_Wyprosi_Click(); };
+  mnu_Cwqt.onClick = [this] { mnu_Cwqt_Click(); };
+  mnu_Fokus.onClick = [this] { mnu_Fokus_Click(); };
   menuBar = {&Izhod, &mnu_Fokus, &mnu_Cwqt, &mnu_Wyprosi, &mnu_Sydyrv_plan, &awtor0};
 }
 
@@ -306,10 +309,15 @@ void Tavin::List_Ur_Click() {
   if (p <= kMaxPoints && PointDone[p] == 0) {
     const std::int16_t h =
         GetFlag(s, flag::kResumePoint) == 0 ? ToInt16(LeadingNumber(s.Wremena[2].at(p))) : PointSecondsLeft[p];
-    PointSecondsLeft[p] = h;
     if (h > 0) {
+      PointSecondsLeft[p] = h;
       RibbonSeconds = h;
       ResetTimeRibbon(layout.RibbonBase);
+    } else {
+      // A point without viewing time has nothing to wait for: it is done at once, so that it can never
+      // keep the rest of the lesson locked.
+      PointSecondsLeft[p] = 0;
+      FinishPoint(p);
     }
   }
   if (GetFlag(s, flag::kFreePlanList) < 1) List_Ur[0]->enabled = false;

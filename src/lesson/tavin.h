@@ -39,12 +39,23 @@ class Tavin : public tk::Window {
   void awtori_Click(int index);
   void Form_MouseDown(int button);
   void Form_Resize();
+  // "Цвят/шрифт": records the window's look in the theme list and opens the chooser.
+  void mnu_Cwqt_Click();
+  void StoreCurrentTheme();
+  // Paints the lesson's windows from the theme list (the chooser's "Запис").
+  void ApplyTheme();
+  // A click on the picture box: the picture in the full-size window when it is larger than the box.
+  void Picture_Ur_Click();
+  // "Фокус": the content text in the statement viewer.
+  void mnu_Fokus_Click();
 
   // Point timer and ribbons.
   void Timer1_Timer();
   void TickSecond();
   void ResetTimeRibbon(int index);
   void ReleasePlanList();
+  // Point p's viewing time has run out.
+  void FinishPoint(int p);
   void AdvancePlanRibbon();
   void InitRibbons();
 

@@ -63,10 +63,14 @@ void Tavin::TickSecond() {
   Shape_Lenta[1]->geometry.top = GreyTop;
   Shape_Lenta[1]->geometry.height = GreyHeight;
   if (PointSecondsLeft[p] > 0) return;
+  FinishPoint(p);
+}
+
+void Tavin::FinishPoint(int p) {
   PointDone[p] = 1;
   if (PointsLeft > 0) --PointsLeft;
   if (PointsLeft == 0) mnu_Wyprosi.enabled = true;
-  if (GetFlag(s, flag::kTasksBeforePlanDone) == 1) mnu_Wyprosi.enabled = true;
+  if (GetFlag(store(), flag::kTasksBeforePlanDone) == 1) mnu_Wyprosi.enabled = true;
   AdvancePlanRibbon();
 }
 

@@ -89,4 +89,14 @@ bool Window::UserRequestedClose() {
   return true;
 }
 
+void OptionButton::UserClick() {
+  if (!enabled) return;
+  for (Control* c : window().controls()) {
+    auto* other = dynamic_cast<OptionButton*>(c);
+    if (other && other != this && other->group == group) other->checked = false;
+  }
+  checked = true;
+  if (onClick) onClick();
+}
+
 }  // namespace lesson::tk

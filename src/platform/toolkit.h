@@ -156,6 +156,19 @@ class TrackBar : public Control {
   }
 };
 
+// A round option button. Options of one window with the same group number exclude each other.
+class OptionButton : public Control {
+ public:
+  using Control::Control;
+  std::string caption;
+  bool checked = false;
+  int group = 0;
+  std::function<void()> onClick;
+  // user: a click checks this option, unchecks the others of its group and runs the handler (also
+  // when the option was checked already).
+  void UserClick();
+};
+
 class MenuItem {
  public:
   MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(std::move(caption)) {}

@@ -1,12 +1,19 @@
+// The task type window. Its two lists are views of the store's Wremena(3) and Wremena(5), which keep
+// their lines for the whole run; the window itself is closed after every choice and made anew.
 #include "tavin_glos.h"
 
 #include "lesson_store.h"
+#include "numbers.h"
+#include "permission_flags.h"
+#include "tavin_n.h"
 #include "workspace_session.h"
+
+#include <string>
 
 namespace lesson {
 
 Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
-    : tk::Window(session.desktop, "Tavin_Glos", kDesignWidth, kDesignHeight) {
+    : tk::Window(session.desktop, "Tavin_Glos", kDesignWidth, kDesignHeight), session_(session) {
   caption = W("Тип и сложност на задачи");
   backColour = RGB(0, 0, 128);
   centred = true;
@@ -16,6 +23,51 @@ Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
   Wremena[5] =
       owner_.Make<tk::ListBox>(*this, "Wremena(5)", tk::Geometry{100, 1080, 7260, 915}, &session.store.Wremena[5]);
   Wremena[5]->tooltip = W("  Описва във във взъходящ ред типа решение  на задачите ");
+  for (int i : {3, 5}) Wremena[i]->onClick = [this, i] { Wremena_Click(i); };
+}
+
+void Tavin_Glos::Open() {
+  LessonStore& s = session_.store;
+  // Start-up disables the lists of the window it finds; a window made anew after a choice follows
+  // the same flags.
+  Wremena[3]->enabled = GetFlag(s, flag::kComplexityList) >= 1;
+  Wremena[5]->enabled = GetFlag(s, flag::kSolutionTypeList) >= 1;
+
+  StringList& levels = s.Wremena[3];
+  StringList& kinds = s.Wremena[5];
+  levels.clear();
+  kinds.clear();
+  const std::string forTask = W(" за задача ");
+  const int tasks = s.List_Un[1].count();
+  for (int i = 1; i <= tasks; ++i) {
+    const std::string number = IntegerText(i);
+    levels.add(W("Сложност ") + s.Wremena[4].at(i) + forTask + number);
+    kinds.add(s.Wremena[6].at(i) + forTask + number);
+  }
+  Wremena[3]->setSelected(-1);
+  Wremena[5]->setSelected(-1);
+  Show();
+}
+
+void Tavin_Glos::Wremena_Click(int index) {
+  if (index != 3 && index != 5) return;
+  tk::ListBox& chosen = *Wremena[static_cast<std::size_t>(index)];
+  if (chosen.selected() < 0) return;
+  const std::string line = chosen.selectedText();
+  Wremena[index == 3 ? 5 : 3]->setSelected(-1);
+
+  // Every line ends with its task number, written without leading zeros: a one-digit number reads
+  // with the space before it.
+  const std::string tail = line.substr(line.size() < 2 ? 0 : line.size() - 2);
+  const int n = ToInt32(LeadingNumber(tail)) - 1;
+  session_.store.List_Ur[1].set(2, IntegerText(n));
+
+  // The window stays alive until this event ends, while the selection below may ask questions.
+  Close();
+  tk::ListBox& tasks = *session_.tavin_n().List_Un[1];
+  // A line whose number is not in the task list (the list changed while the window was open) selects
+  // nothing, so the task on display stays selected.
+  if (n >= 0 && n < tasks.count()) tasks.setSelected(n);
 }
 
 }  // namespace lesson

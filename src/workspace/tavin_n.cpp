@@ -30,6 +30,7 @@ void Tavin_n::BuildControls() {
   Picture_Un[0]->tooltip =
       W("Илюстрация към съдържанието на термините, условието/решението на задача. Щракнете с левия клавиш на "
         "мишката за мащаб.");
+  Picture_Un[0]->onClick = [this] { Picture_Un_Click(0); };
 
   struct ListDesign {
     tk::Geometry geometry;
@@ -85,10 +86,14 @@ void Tavin_n::BuildMenus() {
   mnu_IzhodN = owner_.Menu("mnu_IzhodN", W("Връщане към урока"));
   mnu_IzhodN->onClick = [this] { mnu_IzhodN_Click(); };
   mnu_Tip_Wid = owner_.Menu("mnu_Tip_Wid", W("Ниво/Вид на задачи"));
+  mnu_Tip_Wid->onClick = [this] { mnu_Tip_Wid_Click(); };
   mnu_Konsultant = owner_.Menu("mnu_Konsultant", W("Консултант"));
+  mnu_Konsultant->onClick = [this] { mnu_Konsultant_Click(); };
   mnu_Pylen_Ekran = owner_.Menu("mnu_Pylen_Ekran", W("Фокус"));
   mnu_All_zadachi = owner_.Menu("mnu_All_zadachi", W("Допълнително"));
   mnu_All_zadachi->enabled = false;
+  mnu_Pylen_Ekran->onClick = [this] { mnu_Pylen_Ekran_Click(); };
+  mnu_All_zadachi->onClick = [this] { mnu_All_zadachi_Click(); };
   zap_resheshenie = owner_.Menu("zap_resheshenie", W("Запис"));
   const char* saves[4] = {"", "Запис условие+решение", "Запис само решение", "Решение на автора"};
   for (int i = 1; i <= 3; ++i) {

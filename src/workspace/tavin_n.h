@@ -26,6 +26,10 @@ class Tavin_n : public tk::Window {
   void Text_Un_GotFocus(int index);
   // "Връщане към урока".
   void mnu_IzhodN_Click();
+  // "Ниво/Вид на задачи": fills and shows the task type window.
+  void mnu_Tip_Wid_Click();
+  // "Консултант": ends the displayed task's time and shows its hint and the author's solution.
+  void mnu_Konsultant_Click();
 
   // Glossary and task selection.
   // Handler of List_Un(0) (a term) and List_Un(1) (a task): runs for the student's clicks and for
@@ -57,6 +61,13 @@ class Tavin_n : public tk::Window {
   // Writes AnswerFileName; false (after telling the student) when the file could not be written, in
   // which case an earlier file of that name is left as it was.
   bool WriteAnswerFile(int mode);
+
+  // "Фокус": the last focused field's text in the statement viewer.
+  void mnu_Pylen_Ekran_Click();
+  // "Допълнително": every task of the lesson in the task list, the selected task kept.
+  void mnu_All_zadachi_Click();
+  // A click on the illustration: opens it at full size when it does not fit the picture box.
+  void Picture_Un_Click(int index);
 
   // Controls.
   std::array<tk::PictureBox*, 1> Picture_Un{};

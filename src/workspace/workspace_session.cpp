@@ -1,6 +1,7 @@
 #include "workspace_session.h"
 
 #include "tavin_glos.h"
+#include "tavin_gra.h"
 #include "tavin_n.h"
 #include "tavin_zad.h"
 
@@ -13,7 +14,8 @@ WorkspaceSession::WorkspaceSession(LessonStore& store, Platform& platform, FileS
       desktop(desktop),
       tavin_n_([this] { return std::make_unique<Tavin_n>(*this); }),
       tavin_Zad_([this] { return std::make_unique<Tavin_Zad>(*this); }),
-      tavin_Glos_([this] { return std::make_unique<Tavin_Glos>(*this); }) {}
+      tavin_Glos_([this] { return std::make_unique<Tavin_Glos>(*this); }),
+      tavin_Gra_([this] { return std::make_unique<Tavin_Gra>(*this); }) {}
 
 WorkspaceSession::~WorkspaceSession() = default;
 
@@ -22,5 +24,7 @@ Tavin_Zad& WorkspaceSession::tavin_Zad() { return tavin_Zad_.Get(); }
 Tavin_Glos& WorkspaceSession::tavin_Glos() { return tavin_Glos_.Get(); }
 bool WorkspaceSession::TaskTypeWindowExists() const { return tavin_Glos_.Exists(); }
 bool WorkspaceSession::ViewerExists() const { return tavin_Zad_.Exists(); }
+Tavin_Gra& WorkspaceSession::tavin_Gra() { return tavin_Gra_.Get(); }
+bool WorkspaceSession::FullSizeViewExists() const { return tavin_Gra_.Exists(); }
 
 }  // namespace lesson

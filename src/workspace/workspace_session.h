@@ -12,6 +12,7 @@ namespace lesson {
 class Tavin_n;
 class Tavin_Zad;
 class Tavin_Glos;
+class Tavin_Gra;
 
 class WorkspaceSession {
  public:
@@ -33,13 +34,16 @@ class WorkspaceSession {
   Tavin_n& tavin_n();
   Tavin_Zad& tavin_Zad();
   Tavin_Glos& tavin_Glos();
+  Tavin_Gra& tavin_Gra();
   bool TaskTypeWindowExists() const;
   bool ViewerExists() const;
+  bool FullSizeViewExists() const;
 
  private:
   tk::WindowSlot<Tavin_n> tavin_n_;
   tk::WindowSlot<Tavin_Zad> tavin_Zad_;
   tk::WindowSlot<Tavin_Glos> tavin_Glos_;
+  tk::WindowSlot<Tavin_Gra> tavin_Gra_;
 };
 
 }  // namespace lesson

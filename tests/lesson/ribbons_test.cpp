@@ -131,17 +131,29 @@ TEST(PointTimer, ChoosingARunningPointAgainRestartsOrResumesByFlag18) {
   }
 }
 
-TEST(PointTimer, ViewingTimeOfZeroStartsNoRibbonRun) {
-  LessonFixture f;
-  f.SetFlags({10, 13});
-  f.store.Wremena[2].set(1, "0");
-  Tavin& t = f.Start();
-  const int seconds = t.RibbonSeconds;
-  t.List_Ur[0]->UserClick(0);
-  EXPECT_EQ(t.RibbonSeconds, seconds);
-  f.Ticks(t, 10);
-  EXPECT_FALSE(TimeRibbonShown(t));
-  EXPECT_TRUE(t.List_Ur[0]->enabled);  // released at the next whole second
+TEST(PointTimer, APointWithoutViewingTimeIsDoneAtOnceAndStartsNoRibbonRun) {
+  for (const char* time : {"0", "", "-3"}) {
+    LessonFixture f;
+    f.SetFlags({10, 13, 19});
+    for (int k = 2; k <= 5; ++k) f.store.Wremena[2].set(k, "1");
+    f.store.Wremena[2].set(1, time);
+    Tavin& t = f.Start();
+    const int seconds = t.RibbonSeconds;
+    t.List_Ur[0]->UserClick(0);
+    EXPECT_EQ(t.RibbonSeconds, seconds) << '"' << time << '"';
+    EXPECT_EQ(t.PointDone[1], 1) << '"' << time << '"';
+    EXPECT_EQ(t.PointSecondsLeft[1], 0);
+    EXPECT_EQ(t.PointsCovered, 1);
+    f.Ticks(t, 10);
+    EXPECT_FALSE(TimeRibbonShown(t));
+    EXPECT_TRUE(t.List_Ur[0]->enabled);  // released at the next whole second
+    for (int k = 1; k < 5; ++k) {
+      t.List_Ur[0]->UserClick(k);
+      f.Ticks(t, 20);  // a second to finish the point, one more to release the list
+    }
+    EXPECT_EQ(t.PointsLeft, 0);
+    EXPECT_TRUE(t.mnu_Wyprosi.enabled) << "the plan is covered";
+  }
 }
 
 }  // namespace

@@ -92,5 +92,30 @@ TEST(Toolkit, TrackBarKeepsToItsRangeAndReportsEveryMove) {
   EXPECT_EQ(moves, (std::vector<int>{10, 11, 255, 0}));
 }
 
+TEST(Toolkit, OptionClickChecksItAndUnchecksOnlyItsOwnGroup) {
+  Desktop desktop;
+  CountingWindow w(desktop);
+  OptionButton a(w, "A", {}), b(w, "B", {}), c(w, "C", {}), other(w, "Other", {});
+  other.group = 1;
+  std::vector<std::string> clicks;
+  for (OptionButton* o : {&a, &b, &c, &other}) o->onClick = [&clicks, o] { clicks.push_back(o->name()); };
+  auto checkedOnes = [&] {
+    std::string s;
+    for (OptionButton* o : {&a, &b, &c, &other})
+      if (o->checked) s += o->name();
+    return s;
+  };
+  a.checked = true;
+  other.UserClick();
+  EXPECT_EQ(checkedOnes(), "AOther");
+  b.UserClick();
+  EXPECT_EQ(checkedOnes(), "BOther");
+  b.UserClick();  // a click on the checked option runs its handler again
+  c.enabled = false;
+  c.UserClick();  // a disabled option takes no clicks
+  EXPECT_EQ(checkedOnes(), "BOther");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Other", "B", "B"}));
+}
+
 }  // namespace
 }  // namespace lesson::tk

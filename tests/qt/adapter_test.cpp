@@ -8,7 +8,9 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -131,6 +133,37 @@ TEST(QtAdapter, EmptyingTheClipboardRemovesEveryCopy) {
     l.platform.EmptyClipboard();  // an empty clipboard stays empty
     EXPECT_TRUE(clipboard->text().isEmpty()) << round;
   }
+}
+
+TEST(QtAdapter, ACentredWindowClosedByAClickInItsOwnListGoesOnceTheClickIsOver) {
+  QtLesson l;
+  tk::Window window(l.model, "Closing", 3000, 1500);
+  window.centred = true;
+  tk::ListBox list(window, "List", tk::Geometry{100, 100, 2500, 900});
+  list.list().add("first");
+  int clicks = 0;
+  list.onClick = [&] {
+    ++clicks;
+    window.Close();
+  };
+  l.view.Dispatch([&] { window.Show(); });
+  QWidget* shown = l.view.WidgetOf(window);
+  ASSERT_NE(shown, nullptr);
+  const QPoint middle = shown->screen()->availableGeometry().center();
+  // Centred up to the width of the frame the platform draws around it.
+  EXPECT_LE((shown->frameGeometry().center() - middle).manhattanLength(), 8);
+
+  QPointer<QListWidget> widget = qobject_cast<QListWidget*>(l.view.WidgetOf(list));
+  ASSERT_FALSE(widget.isNull());
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(0)).center());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(l.view.WidgetOf(window), nullptr);
+  // The list whose press closed the window outlives its own event, and goes with the next round of
+  // deferred deletions.
+  ASSERT_FALSE(widget.isNull());
+  EXPECT_FALSE(widget->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(widget.isNull());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
@@ -384,6 +385,33 @@ class TrackBarView : public ControlView {
   bool pushing_ = false;
 };
 
+class OptionButtonView : public ControlView {
+ public:
+  OptionButtonView(QtDesktop& d, tk::OptionButton& option, QWidget* parent) : ControlView(d, option), option_(option) {
+    widget_ = new QRadioButton(parent);
+    widget_->setAutoExclusive(false);  // the model unchecks the other options of the group
+    QObject::connect(widget_, &QRadioButton::clicked, widget_,
+                     [this] { desktop_.Dispatch([this] { option_.UserClick(); }); });
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon(option_.caption);
+    if (caption_ != option_.caption) {
+      caption_ = option_.caption;
+      widget_->setText(ToQt(caption_));
+    }
+    if (widget_->isChecked() != option_.checked) widget_->setChecked(option_.checked);
+    ApplyColours(widget_, option_.backColour, option_.foreColour, false, back_, fore_, transparent_, "QRadioButton");
+  }
+
+ private:
+  tk::OptionButton& option_;
+  QRadioButton* widget_;
+  std::string caption_{"\x01"};
+  Colour back_ = -1, fore_ = -1;
+  int transparent_ = -1;
+};
+
 }  // namespace
 
 class WindowView : public QMainWindow {
@@ -443,6 +471,8 @@ class WindowView : public QMainWindow {
     const float cw = desktop_.ToTwips(surface_->width()), ch = desktop_.ToTwips(surface_->height());
     const float ow = desktop_.ToTwips(frameGeometry().width()), oh = desktop_.ToTwips(frameGeometry().height());
     if (cw == window_.clientWidth() && ch == window_.clientHeight()) return;
+    knownOuterWidth_ = ow;
+    knownOuterHeight_ = oh;
     desktop_.Dispatch([this, cw, ch, ow, oh] { window_.UserResized(cw, ch, ow, oh); });
   }
   void CloseForGood() {
@@ -480,6 +510,10 @@ class WindowView : public QMainWindow {
           view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
         else if (auto* shape = dynamic_cast<tk::Shape*>(c))
           view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
+        else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
+          view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
+        else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
+          view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
         if (!view) continue;
         view->widget()->raise();
         it = controls_.emplace(c, std::move(view)).first;
@@ -532,12 +566,34 @@ class WindowView : public QMainWindow {
     }
   }
 
+  // The model's outer size on screen; a window that is not resizable keeps exactly that size.
+  void ApplyOuterSize() {
+    const QSize size(desktop_.ToPixels(window_.outerWidth()),
+                     desktop_.ToPixels(window_.outerHeight()) + menuBar()->sizeHint().height());
+    if (!window_.resizable && !window_.maximised)
+      setFixedSize(size);
+    else
+      resize(size);
+  }
+
   void SyncVisibility() {
+    // An outer size set by code after the window was placed (a window opened again for other content)
+    // is applied, and the window brought forward.
+    if (placed_ && (window_.outerWidth() != knownOuterWidth_ || window_.outerHeight() != knownOuterHeight_)) {
+      knownOuterWidth_ = window_.outerWidth();
+      knownOuterHeight_ = window_.outerHeight();
+      ApplyOuterSize();
+      raise();
+    }
     if (window_.visible() && !isVisible()) {
       if (!placed_) {
         placed_ = true;
-        resize(desktop_.ToPixels(window_.outerWidth()),
-               desktop_.ToPixels(window_.outerHeight()) + menuBar()->sizeHint().height());
+        knownOuterWidth_ = window_.outerWidth();
+        knownOuterHeight_ = window_.outerHeight();
+        ApplyOuterSize();
+        // A centred window opens in the middle of the screen, where the maximised workspace is.
+        if (window_.centred)
+          if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
       }
       if (window_.maximised) {
         // Without a window manager nothing would maximise the window; take the screen ourselves.
@@ -558,6 +614,7 @@ class WindowView : public QMainWindow {
   Colour back_ = -1;
   bool menusBuilt_ = false;
   bool placed_ = false;
+  float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
   struct ActionView {
     QAction* action;
@@ -597,7 +654,13 @@ void QtDesktop::Sync() {
     const auto& live = desktop_.windows();
     const bool exists = std::find(live.begin(), live.end(), it->first) != live.end();
     if (!exists || it->first->closed()) {
-      it->second->CloseForGood();
+      // A click on one of the view's own widgets may have closed the window, and that widget's event
+      // is still running: the view goes once control is back in the event loop, and until then none
+      // of its signals (timers included) reaches the model, whose window is about to be destroyed.
+      WindowView* view = it->second.release();
+      view->CloseForGood();
+      for (QObject* child : view->findChildren<QObject*>()) child->blockSignals(true);
+      view->deleteLater();
       it = views_.erase(it);
     } else {
       ++it;

@@ -1,0 +1,41 @@
+// The main window's companions: its picture at full size and its content text in the statement viewer.
+#include "lesson_store.h"
+#include "numbers.h"
+#include "session.h"
+#include "tavin.h"
+#include "tavin_gra.h"
+#include "tavin_zad.h"
+
+#include <cstddef>
+
+namespace lesson {
+
+namespace {
+
+// Margin around the picture in the full-size window, in twips.
+constexpr float kMargin = 50;
+
+}  // namespace
+
+void Tavin::Picture_Ur_Click() {
+  // Below 1: nothing, or the placeholder, is shown.
+  if (ShownPicture < 1) return;
+  LessonStore& s = store();
+  const PictureHolder* holder = nullptr;
+  const auto n = static_cast<std::size_t>(ShownPicture);
+  if (ShownPictureKind == 1 && n < s.Grafika_G.size()) holder = &s.Grafika_G[n];
+  if (ShownPictureKind == 2 && n < s.Grafika_W.size()) holder = &s.Grafika_W[n];
+  if (!holder) return;
+  const float width = ToInt16(holder->width);
+  const float height = holder->height;
+  const tk::Geometry& box = Picture_Ur[0]->geometry;
+  if (box.width > width && box.height > height) return;
+  session_.tavin_Gra().ShowFullSize(*holder, width, height, width + 2 * kMargin, height + 2 * kMargin);
+}
+
+void Tavin::mnu_Fokus_Click() {
+  Text_U[2]->setText(Text_U[1]->text());
+  session_.tavin_Zad().ShowText(Text_U[2]->text(), true);
+}
+
+}  // namespace lesson

@@ -1,0 +1,79 @@
+// The main window's "Цвят/шрифт" and the painting of the lesson's windows from the theme list.
+
+#include "cwiat.h"
+#include "lesson_store.h"
+#include "numbers.h"
+#include "session.h"
+#include "tavin.h"
+#include "tavin_n.h"
+#include "tavin_zad.h"
+#include "window_parts.h"
+
+#include <vector>
+
+namespace lesson {
+
+void Tavin::mnu_Cwqt_Click() {
+  StoreCurrentTheme();
+  session_.cwiat().Show();
+}
+
+// Theme entries 1, 2, 3, 11, 7 and 15, in this order, from the window as it looks now; then the
+// chooser is shown (created and loaded when it is not open).
+void Tavin::StoreCurrentTheme() {
+  StringList& theme = store().List_Un[2];
+  const tk::TextBox& topic = *Text_U[0];
+  theme.set(1, topic.fontName);
+  theme.set(2, DecimalText(topic.fontSize));
+  theme.set(3, IntegerText(backColour));
+  theme.set(11, IntegerText(topic.foreColour));
+  theme.set(7, IntegerText(topic.backColour));
+  theme.set(15, IntegerText(Label_U[3]->backColour));
+  session_.cwiat().Show();
+}
+
+void Tavin::ApplyTheme() {
+  StringList& theme = store().List_Un[2];
+  Tavin_n& workspace = session_.tavin_n();
+  // A viewer the student closed is created again (hidden); its load paints it from the theme first.
+  Tavin_Zad& viewer = session_.tavin_Zad();
+
+  Colour window = 0;
+  if (ThemeColour(theme.at(3), window)) {
+    backColour = window;
+    workspace.backColour = window;
+    viewer.backColour = window;
+    Label_U[1]->backColour = window;
+    Label_U[2]->backColour = window;
+    Picture_Ur[0]->backColour = window;
+    workspace.Picture_Un[0]->backColour = window;
+  }
+  Colour caption = 0;
+  if (ThemeColour(theme.at(15), caption)) {
+    Label_U[0]->backColour = caption;
+    Label_U[3]->backColour = caption;
+  }
+
+  // The text fields in painting order; the viewer's field takes the colours but keeps its own font.
+  std::vector<tk::Control*> fields = {Text_U[0], Text_U[1], List_Ur[0], viewer.Obsho_Pole};
+  for (int i = 0; i <= 4; ++i) fields.push_back(workspace.Text_Un[i]);
+  Colour back = 0, fore = 0;
+  const bool backKnown = ThemeColour(theme.at(7), back);
+  const bool foreKnown = ThemeColour(theme.at(11), fore);
+  for (tk::Control* c : fields)
+    if (backKnown) c->backColour = back;
+  for (tk::Control* c : fields)
+    if (foreKnown) c->foreColour = fore;
+
+  if (Cwiat* chooser = session_.ChooserExists() ? &session_.cwiat() : nullptr)
+    theme.set(1, chooser->Text_Cv[0]->fontName);
+  double size = 0;
+  const bool sizeKnown = StrictNumber(theme.at(2), size);
+  for (tk::Control* c : fields) {
+    if (c == viewer.Obsho_Pole) continue;
+    c->fontName = theme.at(1);
+    if (sizeKnown) c->fontSize = static_cast<float>(size);
+  }
+}
+
+}  // namespace lesson

@@ -1,0 +1,44 @@
+// Two workspace commands: "Ниво/Вид на задачи", which opens the task type window, and "Консултант",
+// with which the student gives up on the displayed task and sees its hint and the author's solution
+// at once, whatever the hint and solution flags say.
+#include "lesson_store.h"
+#include "numbers.h"
+#include "tavin_glos.h"
+#include "tavin_n.h"
+#include "workspace_session.h"
+
+#include <cstddef>
+
+namespace lesson {
+
+void Tavin_n::mnu_Tip_Wid_Click() { session_.tavin_Glos().Open(); }
+
+void Tavin_n::mnu_Konsultant_Click() {
+  LessonStore& s = store();
+  if (List_Un[1]->selected() < 0) List_Un[1]->setSelected(0);
+  const int t = SelectedTask();
+  // With an empty task list there is no task to end, and no solution to offer.
+  if (t < 1) return;
+  mnu_ZapReshen[3]->visible = true;
+  mnu_All_zadachi->enabled = true;
+
+  // From now on the task counts as timed out, also when it is displayed again later.
+  s.Wremena[1].set(t, "0");
+  Text_Un[0]->readOnly = true;
+
+  const double v = WholePart(LeadingNumber(s.Spi_GR[2].at(t)));
+  if (v > 0 && v < static_cast<double>(s.Grafika_G.size())) {
+    const tk::Picture& picture = s.Grafika_G[static_cast<std::size_t>(v)].picture;
+    Picture_Un[0]->picture = picture;
+    s.Grafika_G[0].picture = picture;
+  }
+
+  if (Text_Un[3]->text().empty()) {
+    RemainingTime = 0;
+    Chasownik_Label[0]->caption.clear();
+    ShowHint();
+    ShowSolution();
+  }
+}
+
+}  // namespace lesson

@@ -1,0 +1,76 @@
+// Three smaller workspace commands: the last focused field in the statement viewer ("Фокус"), every
+// task of the lesson in the task list ("Допълнително"), and the illustration at full size.
+#include "lesson_store.h"
+#include "numbers.h"
+#include "tavin_gra.h"
+#include "tavin_n.h"
+#include "tavin_zad.h"
+#include "window_parts.h"
+#include "workspace_session.h"
+
+#include <cstddef>
+
+namespace lesson {
+
+namespace {
+
+// Margin around the picture in the full-size window, in twips.
+constexpr float kMargin = 50;
+
+}  // namespace
+
+void Tavin_n::mnu_Pylen_Ekran_Click() {
+  // Only the answer field may be edited in the viewer; nothing edited there comes back.
+  const bool readOnly = FocusedField != 0;
+  const int field = FocusedField <= 5 ? FocusedField : 2;
+  Text_Un[5]->setText(Text_Un[static_cast<std::size_t>(field)]->text());
+  session_.tavin_Zad().ShowText(Text_Un[5]->text(), readOnly);
+}
+
+void Tavin_n::mnu_All_zadachi_Click() {
+  LessonStore& s = store();
+  const int p = List_Un[1]->selected();
+  s.List_Un[1].clear();
+  const StringList& labels = s.Uslowie_L[0];
+  for (int k = 1; k < labels.count(); ++k) s.List_Un[1].add(labels.at(k));
+  // The list forgot its selection when it was cleared, so selecting p again displays the same task.
+  List_Un[1]->setSelected(p);
+  mnu_All_zadachi->enabled = false;
+  mnu_All_zadachi->caption = W("+0 задачи");
+}
+
+void Tavin_n::Picture_Un_Click(int index) {
+  if (index != 0) return;
+  const LessonStore& s = store();
+  if (Picture_Un[0]->picture == s.Grafika_W[1].picture) return;
+  const int t = SelectedTask();
+  switch (PictureKind) {
+    case 0:
+      PictureNumber = s.Spi_GR[0].at(TermIndex);
+      break;
+    case 1:
+      PictureNumber = s.Spi_GR[1].at(t);
+      break;
+    case 2:
+      // A solution without an illustration of its own shows the statement's.
+      PictureNumber = s.Spi_GR[2].at(t);
+      if (LeadingNumber(s.Spi_GR[2].at(t)) < 1 && LeadingNumber(s.Spi_GR[1].at(t)) > 0)
+        PictureNumber = s.Spi_GR[1].at(t);
+      break;
+    default:
+      break;
+  }
+  // Only the number of an illustration the lesson holds opens the window.
+  double number = 0;
+  if (!StrictNumber(PictureNumber, number)) return;
+  const int n = ToInt16(number);
+  if (n < 1 || n >= static_cast<int>(s.Grafika_G.size())) return;
+  const PictureHolder& holder = s.Grafika_G[static_cast<std::size_t>(n)];
+  const float width = holder.width;
+  const float height = holder.height;
+  const tk::Geometry& box = Picture_Un[0]->geometry;
+  if (box.width > width && box.height > height) return;
+  session_.tavin_Gra().ShowFullSize(holder, width, height, width + 2 * kMargin, height + 3 * kMargin);
+}
+
+}  // namespace lesson

@@ -1,0 +1,22 @@
+// Opening the statement viewer on a text, at the font size the student chose there last.
+#include "lesson_store.h"
+#include "numbers.h"
+#include "tavin_zad.h"
+#include "workspace_session.h"
+
+namespace lesson {
+
+void Tavin_Zad::ShowText(std::string text, bool readOnly) {
+  Obsho_Pole->readOnly = readOnly;
+  Obsho_Pole->setText(std::move(text));
+  // The remembered position is read strictly; one that is not a position of the list leaves the
+  // current size as it is.
+  double position = 0;
+  if (StrictNumber(session_.store.List_Ur[1].at(5), position)) {
+    const int p = ToInt16(position);
+    if (p >= 0 && p < List_Font->count()) List_Font->setSelected(p);
+  }
+  Show();
+}
+
+}  // namespace lesson

@@ -1,0 +1,74 @@
+// The full-size picture window on screen: a tool window that follows the size the lesson gives it,
+// also when it is opened again while it is open.
+#include "../lesson/lesson_fixture.h"
+#include "qt_desktop.h"
+#include "qt_platform.h"
+#include "tavin_gra.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+struct QtPictureLesson {
+  LessonStore store;
+  MemoryFileServices files;
+  tk::Desktop model;
+  qt::QtDesktop view{model};
+  qt::QtPlatform platform{view};
+  LessonSession session{store, platform, files, model};
+};
+
+// Presses OK in the message box about the missing settings file.
+struct OkPresser {
+  QTimer timer;
+  OkPresser() {
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        box->button(QMessageBox::Ok)->click();
+    });
+    timer.start(10);
+  }
+};
+
+TEST(QtFullSizeWindow, OpensAsAToolWindowAndTakesTheNextPicturesSizeWhileOpen) {
+  QtPictureLesson l;
+  OkPresser presser;
+  l.store.Spi_GR[3].set(0, "6");  // the start-up picture is illustration 6
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  l.view.Dispatch([&t] { t.Picture_Ur[0]->UserClick(); });
+  ASSERT_TRUE(l.session.FullSizeViewExists());
+  Tavin_Gra& g = l.session.tavin_Gra();
+  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(g));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(window->windowFlags() & Qt::Tool);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Пълен размер на графиката"));
+  const int menu = window->menuBar()->sizeHint().height();
+  EXPECT_EQ(window->width(), l.view.ToPixels(7935 + 100));
+  EXPECT_EQ(window->height(), l.view.ToPixels(5745 + 100) + menu);
+  QWidget* box = l.view.WidgetOf(*g.Grafika_G[0]);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->width(), l.view.ToPixels(7935));
+
+  // The sponsor picture into the open window: the same window, at the new size.
+  l.view.Dispatch([&t] { t.awtori[1]->UserClick(); });
+  l.view.Dispatch([&t] { t.Picture_Ur[0]->UserClick(); });
+  EXPECT_EQ(l.view.WidgetOf(l.session.tavin_Gra()), window);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->width(), l.view.ToPixels(2775 + 100));
+  EXPECT_EQ(window->height(), l.view.ToPixels(2976 + 100) + menu);
+  EXPECT_EQ(box->width(), l.view.ToPixels(2775));
+}
+
+}  // namespace
+}  // namespace lesson::testing
