@@ -37,21 +37,15 @@ LessonStore& Tavin::store() const { return session_.store; }
 
 void Tavin::BuildControls() {
   auto label = [this](int i, tk::Geometry g) {
-    auto c = std::make_unique<tk::Label>(*this, "Label_U(" + std::to_string(i) + ")", g);
-    Label_U[i] = c.get();
-    owned_.push_back(std::move(c));
+    Label_U[i] = owner_.Make<tk::Label>(*this, Element("Label_U", i), g);
     return Label_U[i];
   };
   auto text = [this](int i, tk::Geometry g) {
-    auto c = std::make_unique<tk::TextBox>(*this, "Text_U(" + std::to_string(i) + ")", g, &store().Text_U[i]);
-    Text_U[i] = c.get();
-    owned_.push_back(std::move(c));
+    Text_U[i] = owner_.Make<tk::TextBox>(*this, Element("Text_U", i), g, &store().Text_U[i]);
     return Text_U[i];
   };
   auto list = [this](int i, tk::Geometry g) {
-    auto c = std::make_unique<tk::ListBox>(*this, "List_Ur(" + std::to_string(i) + ")", g, &store().List_Ur[i]);
-    List_Ur[i] = c.get();
-    owned_.push_back(std::move(c));
+    List_Ur[i] = owner_.Make<tk::ListBox>(*this, Element("List_Ur", i), g, &store().List_Ur[i]);
     return List_Ur[i];
   };
 
@@ -79,12 +73,10 @@ void Tavin::BuildControls() {
   plan->tooltip = W("План на урока - точка/подточка ");
   plan->onClick = [this] { List_Ur_Click(); };
 
-  auto picture = std::make_unique<tk::PictureBox>(*this, "Picture_Ur(0)", tk::Geometry{150, 2520, 1545, 2160});
-  Picture_Ur[0] = picture.get();
+  Picture_Ur[0] = owner_.Make<tk::PictureBox>(*this, "Picture_Ur(0)", tk::Geometry{150, 2520, 1545, 2160});
   Picture_Ur[0]->backColour = RGB(128, 0, 0);
   Picture_Ur[0]->tooltip = W(" Щракнете с десен бутон, за да видите изображението в пълен размер ");
   Picture_Ur[0]->onClick = [this] { Picture_Ur_Click(); };
-  owned_.push_back(std::move(picture));
 
   tk::TextBox* content = text(1, {1845, 2505, 9360, 4305});
   content->readOnly = true;
@@ -108,13 +100,12 @@ void Tavin::BuildControls() {
       {{360, 7200, 15, 195}, tk::Shape::Kind::Oval, tk::Shape::Border::Solid, RGB(0, 192, 0)},
   };
   for (int i = 0; i < 4; ++i) {
-    auto s = std::make_unique<tk::Shape>(*this, "Shape_Lenta(" + std::to_string(i) + ")", shapes[i].geometry);
+    tk::Shape* s = owner_.Make<tk::Shape>(*this, Element("Shape_Lenta", i), shapes[i].geometry);
     s->kind = shapes[i].kind;
     s->border = shapes[i].border;
     s->fillColour = shapes[i].fill;
     s->visible = false;
-    Shape_Lenta[i] = s.get();
-    owned_.push_back(std::move(s));
+    Shape_Lenta[i] = s;
   }
 
   tk::Label* timeLabel = label(2, {11400, 495, 1195, 5000});
@@ -142,19 +133,17 @@ void Tavin::BuildMenus() {
                           "Необходими пособия",
                           "Ход на урока"};
   for (int i = 1; i <= 9; ++i) {
-    auto item = std::make_unique<tk::MenuItem>("Sydyrv_pla(" + std::to_string(i) + ")", W(info[i]));
+    tk::MenuItem* item = owner_.Menu(Element("Sydyrv_pla", i), W(info[i]));
     item->onClick = [this, i] { Sydyrv_pla_Click(i); };
-    Sydyrv_pla[i] = item.get();
-    mnu_Sydyrv_plan.children.push_back(item.get());
-    ownedMenus_.push_back(std::move(item));
+    Sydyrv_pla[i] = item;
+    mnu_Sydyrv_plan.children.push_back(item);
   }
   const char* authors[4] = {"", "Спонсор", "Автор на урока", "За програмата"};
   for (int i = 1; i <= 3; ++i) {
-    auto item = std::make_unique<tk::MenuItem>("awtori(" + std::to_string(i) + ")", W(authors[i]));
+    tk::MenuItem* item = owner_.Menu(Element("awtori", i), W(authors[i]));
     item->onClick = [this, i] { awtori_Click(i); };
-    awtori[i] = item.get();
-    awtor0.children.push_back(item.get());
-    ownedMenus_.push_back(std::move(item));
+    awtori[i] = item;
+    awtor0.children.push_back(item);
   }
   Izhod.onClick = [this] { Izhod_Click(); };
   mnu_Wyprosi.onClick = [this] { mnu_Wyprosi_Click(); };

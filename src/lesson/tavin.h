@@ -4,6 +4,7 @@
 
 #include "proportional_layout.h"
 #include "toolkit.h"
+#include "window_parts.h"
 
 #include <array>
 #include <cstdint>
@@ -107,8 +108,7 @@ class Tavin : public tk::Window {
   void ComposeCaption();
 
   LessonSession& session_;
-  std::vector<std::unique_ptr<tk::Control>> owned_;
-  std::vector<std::unique_ptr<tk::MenuItem>> ownedMenus_;
+  ControlOwner owner_;
 };
 
 }  // namespace lesson

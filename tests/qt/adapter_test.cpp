@@ -1,6 +1,4 @@
-#include "../lesson/lesson_fixture.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
+#include "qt_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,30 +16,6 @@
 
 namespace lesson::testing {
 namespace {
-
-struct QtLesson {
-  LessonStore store;
-  MemoryFileServices files;
-  tk::Desktop model;
-  qt::QtDesktop view{model};
-  qt::QtPlatform platform{view};
-  LessonSession session{store, platform, files, model};
-};
-
-// Presses OK in every message box that opens while it lives, and keeps their texts.
-struct MessageBoxCloser {
-  QStringList texts;
-  QTimer timer;
-  MessageBoxCloser() {
-    QObject::connect(&timer, &QTimer::timeout, [this] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        texts << box->text();
-        box->button(QMessageBox::Ok)->click();
-      }
-    });
-    timer.start(10);
-  }
-};
 
 TEST(QtAdapter, MainWindowOpensWithTheModelCaptionAndPlanClicksReachTheModel) {
   QtLesson l;

@@ -1,8 +1,6 @@
 // The full-size picture window on screen: a tool window that follows the size the lesson gives it,
 // also when it is opened again while it is open.
-#include "../lesson/lesson_fixture.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
+#include "qt_fixture.h"
 #include "tavin_gra.h"
 
 #include <QApplication>
@@ -17,30 +15,9 @@
 namespace lesson::testing {
 namespace {
 
-struct QtPictureLesson {
-  LessonStore store;
-  MemoryFileServices files;
-  tk::Desktop model;
-  qt::QtDesktop view{model};
-  qt::QtPlatform platform{view};
-  LessonSession session{store, platform, files, model};
-};
-
-// Presses OK in the message box about the missing settings file.
-struct OkPresser {
-  QTimer timer;
-  OkPresser() {
-    QObject::connect(&timer, &QTimer::timeout, [] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        box->button(QMessageBox::Ok)->click();
-    });
-    timer.start(10);
-  }
-};
-
 TEST(QtFullSizeWindow, OpensAsAToolWindowAndTakesTheNextPicturesSizeWhileOpen) {
-  QtPictureLesson l;
-  OkPresser presser;
+  QtLesson l;
+  MessageBoxCloser presser;
   l.store.Spi_GR[3].set(0, "6");  // the start-up picture is illustration 6
   l.view.Dispatch([&l] { l.session.tavin().Show(); });
   Tavin& t = l.session.tavin();
