@@ -111,7 +111,12 @@ TEST_F(SettingsToolTest, TemplateHoldsTheLessonsBuiltInValuesAndEveryFlagOff) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(expected); }))
         << expected;
   for (const char* family : {"task", "point", "flag"})
-    for (int k = 1; k <= 40; ++k) EXPECT_GT(LineOf(lines, family + (" " + std::to_string(k))), 0) << family << k;
+    for (int k = 1; k <= 40; ++k) {
+      std::string key = family;
+      key += ' ';
+      key += std::to_string(k);
+      EXPECT_GT(LineOf(lines, key), 0) << key;
+    }
   for (int k = 1; k <= 40; ++k) {
     const std::string& line = lines[LineOf(lines, "flag " + std::to_string(k)) - 1];
     EXPECT_TRUE(line.starts_with("flag " + std::to_string(k) + " = 0 ")) << line;

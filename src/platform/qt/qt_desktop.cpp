@@ -95,7 +95,17 @@ void ApplyColours(Widget* w, Colour back, Colour fore, bool transparent, Colour&
   lastFore = fore;
   lastTransparent = transparent;
   const QColor b = ToColour(back), f = ToColour(fore);
-  const QString background = transparent ? QStringLiteral("transparent") : b.name();
+  if (transparent) {
+    // A transparent control paints no background at all: its text colour comes from the palette, so that
+    // no style sheet has to be drawn over whatever lies beneath it.
+    w->setStyleSheet(QString());
+    w->setAutoFillBackground(false);
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::WindowText, f);
+    w->setPalette(palette);
+    return;
+  }
+  const QString background = b.name();
   w->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; } %1:disabled { color: #8c8c8c; }")
                        .arg(selector, background, f.name()));
 }
