@@ -11,7 +11,6 @@ namespace lesson {
 
 namespace {
 
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
 std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
 
 // A theme entry read strictly as a whole number; false (value untouched) when it is not a number.

@@ -268,14 +268,10 @@ void Tavin::FillPlanList() {
 
 // Shows the illustration with this number, or the placeholder for none (or a number beyond the pictures).
 void Tavin::ShowPointPicture(const std::string& number) {
-  LessonStore& s = store();
+  const LessonStore& s = store();
   ShownPicture = WholePart(LeadingNumber(number));
-  if (ShownPicture > 0 && ShownPicture < static_cast<double>(s.Grafika_G.size())) {
-    Picture_Ur[0]->picture = s.Grafika_G[static_cast<std::size_t>(ShownPicture)].picture;
-    ShownPictureKind = 1;
-  } else {
-    Picture_Ur[0]->picture = s.Grafika_W[1].picture;
-  }
+  Picture_Ur[0]->picture = s.IllustrationOrPlaceholder(ShownPicture);
+  if (s.IsIllustration(ShownPicture)) ShownPictureKind = 1;
 }
 
 void Tavin::List_Ur_Click() {

@@ -24,3 +24,10 @@ std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);  // unencodable characters become "?"
 
 }  // namespace lesson::cp1251
+
+namespace lesson {
+
+// A Windows-1251 text from a UTF-8 literal; every fixed text of the program is written this way.
+inline std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+
+}  // namespace lesson

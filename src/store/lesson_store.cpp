@@ -14,7 +14,7 @@ namespace {
 using Order = StringList::Order;
 
 // Initial data is written here in UTF-8 and held in Windows-1251.
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+using lesson::W;
 
 StringList Plain(std::vector<std::string> entries) { return StringList(Order::Plain, std::move(entries)); }
 

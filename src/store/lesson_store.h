@@ -58,6 +58,13 @@ class LessonStore {
   StringList PermissionFlags;
   std::array<std::string, 4> Awtori_M;  // 1 to 3 are used
 
+  // Whether n (a whole number) names one of the illustrations Grafika_G(1) to Grafika_G(15).
+  bool IsIllustration(double n) const { return n >= 1 && n < static_cast<double>(Grafika_G.size()); }
+  // Illustration n, or the placeholder Grafika_W(1) when n names none.
+  const tk::Picture& IllustrationOrPlaceholder(double n) const {
+    return IsIllustration(n) ? Grafika_G[static_cast<std::size_t>(n)].picture : Grafika_W[1].picture;
+  }
+
   // The lesson code: base name of the settings file and prefix of the answer files.
   const std::string& LessonCode() const { return Spi_GR[2].at(0); }
 };

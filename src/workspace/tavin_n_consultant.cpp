@@ -27,7 +27,7 @@ void Tavin_n::mnu_Konsultant_Click() {
   Text_Un[0]->readOnly = true;
 
   const double v = WholePart(LeadingNumber(s.Spi_GR[2].at(t)));
-  if (v > 0 && v < static_cast<double>(s.Grafika_G.size())) {
+  if (s.IsIllustration(v)) {
     const tk::Picture& picture = s.Grafika_G[static_cast<std::size_t>(v)].picture;
     Picture_Un[0]->picture = picture;
     s.Grafika_G[0].picture = picture;

@@ -64,7 +64,7 @@ void Tavin_n::Picture_Un_Click(int index) {
   double number = 0;
   if (!StrictNumber(PictureNumber, number)) return;
   const int n = ToInt16(number);
-  if (n < 1 || n >= static_cast<int>(s.Grafika_G.size())) return;
+  if (!s.IsIllustration(n)) return;
   const PictureHolder& holder = s.Grafika_G[static_cast<std::size_t>(n)];
   const float width = holder.width;
   const float height = holder.height;

@@ -56,10 +56,7 @@ void Tavin_n::ShowPicture(int n) {
   const LessonStore& s = store();
   const double v = WholePart(LeadingNumber(s.Spi_GR[static_cast<std::size_t>(PictureKind)].at(n)));
   // A number beyond the pictures the lesson holds shows the placeholder like "none".
-  if (v > 0 && v < static_cast<double>(s.Grafika_G.size()))
-    Picture_Un[0]->picture = s.Grafika_G[static_cast<std::size_t>(v)].picture;
-  else
-    Picture_Un[0]->picture = s.Grafika_W[1].picture;
+  Picture_Un[0]->picture = s.IllustrationOrPlaceholder(v);
 }
 
 void Tavin_n::TaskSelected() {

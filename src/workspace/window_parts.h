@@ -11,9 +11,6 @@
 
 namespace lesson {
 
-// Windows-1251 text from a UTF-8 literal.
-inline std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
-
 // "Name(i)": the name of element i of a control array.
 inline std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
 

@@ -10,8 +10,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
-
 // ---- Failures ------------------------------------------------------------------------------------
 
 struct FailureCase {

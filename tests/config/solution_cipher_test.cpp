@@ -9,8 +9,6 @@
 namespace lesson {
 namespace {
 
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
-
 TEST(SolutionCipher, TheKeysOfALineStartOneAboveTheOffsetAndRepeatAfterTheCycle) {
   // Enciphered zero bytes decipher to the keys themselves.
   const std::string stored = "#" + std::string(2 * kCipherCycle + 1, '\0');

@@ -12,7 +12,6 @@
 namespace lesson {
 namespace {
 
-std::string W(const char* utf8) { return cp1251::FromUtf8(utf8).text; }
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find("\r\n")); }
 
 TEST(LessonContent, TasksHaveTheirEntryCountsHintsAndSolutions) {

@@ -13,8 +13,6 @@
 
 namespace lesson::testing {
 
-inline std::string W(const char* utf8) { return cp1251::FromUtf8(utf8).text; }
-
 struct LessonFixture {
   LessonStore store;
   ScriptedPlatform platform;

@@ -12,8 +12,6 @@
 namespace lesson {
 namespace {
 
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
-
 std::string Lines(std::initializer_list<std::string_view> lines) {
   std::string text;
   bool first = true;

@@ -6,8 +6,6 @@
 namespace lesson {
 namespace {
 
-std::string W(const char* utf8) { return cp1251::FromUtf8(utf8).text; }
-
 TEST(LessonStore, InitialCountsOfTheLists) {
   const LessonStore s;
   const struct {

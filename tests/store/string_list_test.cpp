@@ -7,8 +7,6 @@
 namespace lesson {
 namespace {
 
-std::string W(const char* utf8) { return cp1251::FromUtf8(utf8).text; }
-
 TEST(StringList, ReadingAndWritingRules) {
   StringList list(StringList::Order::Plain, {"a", "b", "c"});
   EXPECT_EQ(list.at(3), "");  // past the end

@@ -18,8 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
-
 class EncipherCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
