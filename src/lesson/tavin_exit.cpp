@@ -55,7 +55,7 @@ bool Tavin::WriteAnswersSummary() {
     file.WriteLine(W("Задача ") + NumberText(i));
     file.WriteLine(answer);
   }
-  return session_.files.Replace(name, file.bytes());
+  return static_cast<bool>(session_.files.Replace(name, file.bytes()));
 }
 
 }  // namespace lesson

@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,7 +40,28 @@ std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) {
   return bytes.str();
 }
 
-bool DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
+namespace {
+
+WriteOutcome FailureOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return {WriteError::kNoSpace};
+    case EACCES:
+    case EPERM:
+      return {WriteError::kNoPermission};
+    case EROFS:
+      return {WriteError::kReadOnly};
+    case EISDIR:
+      return {WriteError::kNotRegularFile};
+    default:
+      return {WriteError::kOther};
+  }
+}
+
+}  // namespace
+
+WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
   const fs::path target(name);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::random_device seed;
@@ -51,7 +73,7 @@ bool DiskFileServices::Replace(const std::string& name, std::string_view bytes) 
   const fs::path temporary = folder / temporaryName;
   {
     std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
-    if (!out) return false;
+    if (!out) return FailureOf(errno);
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     const bool flushed = std::fflush(out) == 0;
 #ifdef __linux__
@@ -59,11 +81,13 @@ bool DiskFileServices::Replace(const std::string& name, std::string_view bytes) 
 #else
     const bool synced = true;
 #endif
+    const int writeError = errno;
     const bool closed = std::fclose(out) == 0;
     if (!written || !flushed || !synced || !closed) {
+      const WriteOutcome failure = FailureOf(closed ? writeError : errno);
       std::error_code ignored;
       fs::remove(temporary, ignored);
-      return false;
+      return failure;
     }
   }
   std::error_code error;
@@ -71,9 +95,9 @@ bool DiskFileServices::Replace(const std::string& name, std::string_view bytes) 
   if (error) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    return false;
+    return FailureOf(error.value());
   }
-  return true;
+  return {};
 }
 
 int DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDeviceKnown) {

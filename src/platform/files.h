@@ -18,6 +18,22 @@ enum DriveType : int {
   kDriveRamDisk = 5,
 };
 
+// Why a file could not be written; the caller words it for the user.
+enum class WriteError {
+  kNone,
+  kNoSpace,         // the disk or the user's quota is full
+  kNoPermission,    // the folder or the file may not be written
+  kReadOnly,        // the file system is mounted read-only
+  kNotRegularFile,  // the name is taken by a folder, a device or another special file
+  kOther,
+};
+
+// The outcome of a write: true when the file was written.
+struct WriteOutcome {
+  WriteError error = WriteError::kNone;
+  explicit operator bool() const { return error == WriteError::kNone; }
+};
+
 class FileServices {
  public:
   virtual ~FileServices() = default;
@@ -27,8 +43,9 @@ class FileServices {
   // The whole file, raw; nothing when it cannot be opened or read.
   virtual std::optional<std::string> ReadAll(const std::string& name) = 0;
   // Writes the bytes to a temporary file in the same folder and renames it over `name`, so an earlier
-  // file stays whole when anything fails. Returns false (and leaves the earlier file) on failure.
-  virtual bool Replace(const std::string& name, std::string_view bytes) = 0;
+  // file stays whole when anything fails. On failure the earlier file is left as it was and the
+  // outcome says why.
+  virtual WriteOutcome Replace(const std::string& name, std::string_view bytes) = 0;
   // The drive type of the current folder.
   virtual int CurrentDriveType() = 0;
 };
@@ -39,7 +56,7 @@ class DiskFileServices : public FileServices {
   bool Exists(const std::string& name) override;
   std::optional<std::uint64_t> Length(const std::string& name) override;
   std::optional<std::string> ReadAll(const std::string& name) override;
-  bool Replace(const std::string& name, std::string_view bytes) override;
+  WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
   int CurrentDriveType() override;
 };
 

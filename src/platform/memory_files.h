@@ -28,10 +28,10 @@ class MemoryFileServices : public FileServices {
     if (it == files.end() || unreadable.count(name)) return std::nullopt;
     return it->second;
   }
-  bool Replace(const std::string& name, std::string_view bytes) override {
-    if (unwritable.count(name)) return false;
+  WriteOutcome Replace(const std::string& name, std::string_view bytes) override {
+    if (unwritable.count(name)) return {WriteError::kNoPermission};
     files[name] = std::string(bytes);
-    return true;
+    return {};
   }
   int CurrentDriveType() override { return driveType; }
 };
