@@ -219,11 +219,15 @@ def draw_file():
         else:
             c.text(x0 + size / 2, top + size / 2, ch, font("monobold", 13))
         c.text(x0 + size / 2, top + size + 8, str(i), font("sans", 9), fill=GREY)
-    eof_x0 = left + len(cells) * size
-    c.rect(eof_x0, top, eof_x0 + 46, top + size, fill=LIGHT_RED, outline=RED, width=1.5)
-    c.text(eof_x0 + 23, top + size / 2, "EOF", font("bold", 12), fill=RED)
-    c.text(eof_x0 + 23, top + size + 8, "край", font("sans", 9), fill=RED)
-    c.text(101, top + size + 20, "байтове на файла", font("sans", 10), fill=GREY)
+
+    # краят на файла не е клетка: това е позицията след последния байт
+    end_x = left + len(cells) * size
+    c.line([(end_x, top - 7), (end_x, top + size + 4)], fill=RED, width=2.2)
+    c.polygon([(end_x - 4, top - 11), (end_x + 4, top - 11), (end_x, top - 5)], fill=RED, outline=None)
+    c.text(end_x + 5, top + 7, "край", font("bold", 11), fill=RED, anchor="lm")
+    c.text(end_x + 5, top + 19, "позиция 5", font("sans", 9), fill=RED, anchor="lm")
+    c.text(left + len(cells) * size / 2, top + size + 20, "байтове на файла", font("sans", 10), fill=GREY)
+    c.text(101, top + size + 33, "четене от позиция 5 дава EOF", font("sans", 9.5), fill=RED)
 
     # твърд диск: цилиндър
     cx, rx, ry = 101, 70, 16
@@ -240,8 +244,8 @@ def draw_file():
     c.text(cx, 168, "диск", font("bold", 13), fill=NAVY)
 
     # пунктир от редицата към мястото, където е записана на диска
-    c.dashed(left + 2, top + size + 26, cx - 44, body_top + 8, fill=BLUE, width=1)
-    c.dashed(eof_x0 + 44, top + size + 26, cx + 44, body_top + 8, fill=BLUE, width=1)
+    c.dashed(left + 2, top + size + 40, cx - 44, body_top + 8, fill=BLUE, width=1)
+    c.dashed(end_x - 2, top + size + 40, cx + 44, body_top + 8, fill=BLUE, width=1)
     return save_jpeg(c, "Grafika_G_1.jpg")
 
 
@@ -494,44 +498,49 @@ def draw_types():
 # ---------------------------------------------------------------------------
 def draw_loop():
     c = Canvas(413, 217, WHITE)
-    c.text(290, 16, "Циклични процеси", font("bold", 15), fill=NAVY)
+    c.text(322, 18, "Циклични процеси", font("bold", 15), fill=NAVY)
     txt = font("sans", 11)
     bold = font("bold", 11)
+    code = font("mono", 10)
+    c.lines(330, 46, ["Първо се чете,", "после се проверява"], font("sans", 10), fill=GREY)
 
     # Начало
     c.ellipse(14, 8, 104, 34, fill=LIGHT_GREEN, outline=GREEN, width=1.5)
     c.text(59, 21, "Начало", bold)
-    c.arrow([(59, 34), (59, 56)])
+    c.arrow([(59, 34), (59, 54)])
     # Отвори файла
-    c.rect(8, 56, 110, 96, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(59, 76, ["Отвори файла", "vhod.txt"], txt)
-    # към условието
-    dcx, dcy, dhw, dhh = 214, 76, 62, 38
-    c.arrow([(110, 76), (dcx - dhw, dcy)])
-    # условие
+    c.rect(8, 54, 110, 94, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.lines(59, 74, ["Отвори файла", "vhod.txt"], txt)
+    c.arrow([(110, 74), (148, 74)])
+    # Прочети: опитът за четене е преди проверката
+    c.rect(148, 54, 268, 94, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(208, 66, "Прочети знак", txt)
+    c.text(208, 82, "c = fgetc(f)", code, fill=NAVY)
+    # условие: успя ли четенето
+    dcx, dcy, dhw, dhh = 208, 138, 66, 32
+    c.arrow([(dcx, 94), (dcx, dcy - dhh)])
     c.polygon([(dcx - dhw, dcy), (dcx, dcy - dhh), (dcx + dhw, dcy), (dcx, dcy + dhh)],
               fill=(255, 242, 200), outline=ORANGE, width=1.6)
-    c.lines(dcx, dcy, ["Край на", "файла?"], bold)
-    # „да“ - изход от цикъла
-    c.arrow([(dcx + dhw, dcy), (300, dcy)], fill=GREEN)
-    c.text(dcx + dhw + 11, dcy - 9, "да", bold, fill=GREEN)
-    c.rect(300, 56, 404, 96, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(352, 76, ["Затвори", "файла"], txt)
-    c.arrow([(352, 96), (352, 168)])
-    c.ellipse(310, 168, 394, 194, fill=LIGHT_RED, outline=RED, width=1.5)
-    c.text(352, 181, "Край", bold)
-    # „не“ - тяло на цикъла
-    c.arrow([(dcx, dcy + dhh), (dcx, 140)], fill=RED)
-    c.text(dcx + 12, dcy + dhh + 10, "не", bold, fill=RED)
-    c.rect(150, 140, 278, 184, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(dcx, 162, ["Прочети и обработи", "следващия символ"], txt)
-    # обратна стрелка към условието
-    c.line([(150, 162), (128, 162), (128, 76)], fill=NAVY, width=1.5)
-    c.ellipse(125.5, 73.5, 130.5, 78.5, fill=NAVY, outline=None)
-    c.arrow([(128, 150), (128, 112)], fill=NAVY, width=1.5)
-    c.text(123, 131, "отново", font("sans", 10), fill=NAVY, anchor="rm")
-    c.text(214, 205, "тяло на цикъла", font("sans", 10), fill=GREY)
-    c.line([(214, 184), (214, 196)], fill=GREY, width=0.8)
+    c.text(dcx, dcy - 6, "Успя ли четенето?", font("bold", 9.5))
+    c.text(dcx, dcy + 8, "c != EOF", code, fill=NAVY)
+    # „не“ - изход от цикъла
+    c.arrow([(dcx + dhw, dcy), (300, dcy)], fill=RED)
+    c.text(dcx + dhw + 13, dcy - 9, "не", bold, fill=RED)
+    c.rect(300, 118, 404, 158, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.lines(352, 138, ["Затвори", "файла"], txt)
+    c.arrow([(352, 158), (352, 180)])
+    c.ellipse(310, 180, 394, 206, fill=LIGHT_RED, outline=RED, width=1.5)
+    c.text(352, 193, "Край", bold)
+    # „да“ - тяло на цикъла
+    c.arrow([(dcx, dcy + dhh), (dcx, 184)], fill=GREEN)
+    c.text(dcx + 12, dcy + dhh + 7, "да", bold, fill=GREEN)
+    c.rect(150, 184, 266, 210, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(dcx, 197, "Обработи знака", txt)
+    # обратна стрелка: след обработката се чете отново
+    c.line([(150, 197), (128, 197), (128, 74)], fill=NAVY, width=1.5)
+    c.ellipse(125.5, 71.5, 130.5, 76.5, fill=NAVY, outline=None)
+    c.arrow([(128, 160), (128, 118)], fill=NAVY, width=1.5)
+    c.text(123, 140, "отново", font("sans", 10), fill=NAVY, anchor="rm")
     return save_jpeg(c, "Grafika_G_7.jpg")
 
 
