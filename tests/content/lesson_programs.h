@@ -1,0 +1,29 @@
+// The complete C and C++ programs inside the lesson's texts, and a way to build and run them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lesson {
+
+// The lines of a text whose lines are separated by CR LF.
+std::vector<std::string> Lines(const std::string& text);
+
+// The complete programs among the lines, in UTF-8. A program starts at a line whose text begins with
+// "#include" and runs through the following lines that are empty or indented at least as deeply; that
+// indentation is removed.
+std::vector<std::string> Programs(const std::vector<std::string>& lines);
+
+// A program that includes a header without ".h" is C++.
+bool IsCpp(const std::string& program);
+
+struct Compiled {
+  bool ok;
+  std::string output;  // what the compiler said
+};
+
+// Compiles the program with every warning as an error; an empty `executable` only checks the source.
+Compiled Compile(const std::string& program, const std::string& name, const std::filesystem::path& executable = {});
+
+}  // namespace lesson
