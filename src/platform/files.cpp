@@ -1,18 +1,26 @@
 #include "files.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
-#ifdef __linux__
+#if defined(__unix__) || defined(__APPLE__)
+#define LESSON_POSIX_FILES 1
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#else
+#define LESSON_POSIX_FILES 0
+#endif
+#ifdef __linux__
 #include <sys/statfs.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 #endif
 
 namespace lesson {
@@ -59,46 +67,217 @@ WriteOutcome FailureOf(int error) {
   }
 }
 
+// 64 bits from the system's random source, as 16 hexadecimal digits. Without a random source the
+// name is merely unlikely; the exclusive creation keeps it safe all the same.
+std::string RandomNamePart() {
+  std::uint64_t bits = 0;
+  try {
+    std::random_device source;
+    bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
+  } catch (const std::exception&) {
+    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
+
+// The folder that holds a name, and the name within it.
+struct Place {
+  std::string folder;
+  std::string leaf;
+};
+
+Place PlaceOf(const std::string& name) {
+  const fs::path path(name);
+  return {path.has_parent_path() ? path.parent_path().string() : std::string("."), path.filename().string()};
+}
+
+// A leaf that can name a file of its own (not "dir/", "." or "..").
+bool UsableLeaf(const std::string& leaf) { return !leaf.empty() && leaf != "." && leaf != ".."; }
+
+}  // namespace
+
+std::string KeptName(const std::string& name, int n) {
+  char number[8];
+  std::snprintf(number, sizeof number, ".%03d", n);
+  return name + number;
+}
+
+DiskFileServices::DiskFileServices() : temporaryNamePart_(RandomNamePart) {}
+
+DiskFileServices::DiskFileServices(TemporaryNamePart part) : temporaryNamePart_(std::move(part)) {}
+
+#if LESSON_POSIX_FILES
+
+namespace {
+
+// New files: read and write for the owner, read for the others, before the umask.
+constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+  // Closes now; false, with errno, when closing reported an error.
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+Descriptor OpenFolder(const std::string& folder) {
+  return Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Makes the folder's latest renames last; a file system that cannot sync a folder counts as synced.
+bool SyncFolder(int folder) { return ::fsync(folder) == 0 || errno == EINVAL; }
+
+// Creates ".<leaf>.<part>.tmp" in the folder, exclusively: never an existing file, never through a
+// link. A taken name is followed by a fresh one. Nothing is created when errno says why.
+Descriptor CreateTemporary(int folder, const std::string& leaf, const DiskFileServices::TemporaryNamePart& part,
+                           std::string& temporary) {
+  for (int attempt = 0; attempt < DiskFileServices::kTemporaryNameAttempts; ++attempt) {
+    temporary = "." + leaf + "." + part() + ".tmp";
+    Descriptor out(
+        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+    if (out || (errno != EEXIST && errno != ELOOP)) return out;
+  }
+  errno = EEXIST;
+  return Descriptor();
+}
+
+// Renames within the folder unless `to` is taken (errno EEXIST); a link is moved as the link it is.
+bool MoveWithoutReplacing(int folder, const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // Where the rename cannot refuse to replace: a second name first, then the first name goes.
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  if (::unlinkat(folder, from.c_str(), 0) == 0) return true;
+  const int error = errno;
+  ::unlinkat(folder, to.c_str(), 0);
+  errno = error;
+  return false;
+}
+
 }  // namespace
 
 WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
-  const fs::path target(name);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::random_device seed;
-  std::string temporaryName = ".";
-  temporaryName += target.filename().string();
-  temporaryName += '.';
-  temporaryName += std::to_string(seed() % 1000000);
-  temporaryName += ".tmp";
-  const fs::path temporary = folder / temporaryName;
-  {
-    std::FILE* out = std::fopen(temporary.string().c_str(), "wb");
-    if (!out) return FailureOf(errno);
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    const bool flushed = std::fflush(out) == 0;
-#ifdef __linux__
-    const bool synced = fsync(fileno(out)) == 0;
-#else
-    const bool synced = true;
-#endif
-    const int writeError = errno;
-    const bool closed = std::fclose(out) == 0;
-    if (!written || !flushed || !synced || !closed) {
-      const WriteOutcome failure = FailureOf(closed ? writeError : errno);
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return failure;
-    }
+  const Place place = PlaceOf(name);
+  if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
+  const Descriptor folder = OpenFolder(place.folder);
+  if (!folder) return FailureOf(errno);
+
+  // Only a regular file is replaced, and a link at the name is not followed.
+  struct stat earlier {};
+  const bool replacing = ::fstatat(folder.get(), place.leaf.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!replacing && errno != ENOENT) return FailureOf(errno);
+  if (replacing && !S_ISREG(earlier.st_mode)) return {WriteError::kNotRegularFile};
+
+  std::string temporary;
+  Descriptor out = CreateTemporary(folder.get(), place.leaf, temporaryNamePart_, temporary);
+  if (!out) return FailureOf(errno);
+  bool written = WriteAll(out.get(), bytes);
+  int error = errno;
+  // A file system without permissions (FAT) refuses the change; the file is written all the same.
+  if (written && replacing) ::fchmod(out.get(), earlier.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~S_IWOTH);
+  if (written && ::fsync(out.get()) != 0) {
+    written = false;
+    error = errno;
   }
-  std::error_code error;
-  fs::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    return FailureOf(error.value());
+  if (!out.Close() && written) {
+    written = false;
+    error = errno;
   }
+  if (written && ::renameat(folder.get(), temporary.c_str(), folder.get(), place.leaf.c_str()) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
+    return FailureOf(error);
+  }
+  if (!SyncFolder(folder.get())) return FailureOf(errno);
   return {};
 }
+
+std::optional<std::string> DiskFileServices::KeepAside(const std::string& name) {
+  const Place place = PlaceOf(name);
+  if (!UsableLeaf(place.leaf)) return std::nullopt;
+  const Descriptor folder = OpenFolder(place.folder);
+  if (!folder) return std::nullopt;
+  for (int n = 1; n <= kMostKeptCopies; ++n) {
+    if (MoveWithoutReplacing(folder.get(), place.leaf, KeptName(place.leaf, n))) {
+      SyncFolder(folder.get());
+      return KeptName(name, n);
+    }
+    if (errno != EEXIST && errno != ENOTEMPTY) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+#else  // without the POSIX file calls: the standard library alone
+
+WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
+  const Place place = PlaceOf(name);
+  if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
+  std::error_code error;
+  const fs::file_status earlier = fs::symlink_status(name, error);
+  if (fs::exists(earlier) && !fs::is_regular_file(earlier)) return {WriteError::kNotRegularFile};
+  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+    const fs::path temporary = fs::path(place.folder) / ("." + place.leaf + "." + temporaryNamePart_() + ".tmp");
+    std::FILE* out = std::fopen(temporary.string().c_str(), "wbx");  // exclusive
+    if (!out && errno == EEXIST) continue;
+    if (!out) return FailureOf(errno);
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    const int writeError = errno;
+    written = std::fclose(out) == 0 && written;
+    if (written) fs::rename(temporary, name, error);
+    if (!written || error) {
+      const int why = !written ? writeError : error.value();
+      fs::remove(temporary, error);
+      return FailureOf(why);
+    }
+    return {};
+  }
+  return {WriteError::kOther};
+}
+
+std::optional<std::string> DiskFileServices::KeepAside(const std::string& name) {
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(name, error))) return std::nullopt;
+  for (int n = 1; n <= kMostKeptCopies; ++n) {
+    const std::string kept = KeptName(name, n);
+    if (fs::exists(fs::symlink_status(kept, error))) continue;
+    fs::rename(name, kept, error);
+    return error ? std::nullopt : std::optional<std::string>(kept);
+  }
+  return std::nullopt;
+}
+
+#endif
 
 int DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDeviceKnown) {
   switch (magic) {

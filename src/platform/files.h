@@ -2,6 +2,7 @@
 // The program's only way to the disk. Names are relative to the current folder, the lesson's folder.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,20 +45,46 @@ class FileServices {
   virtual std::optional<std::string> ReadAll(const std::string& name) = 0;
   // Writes the bytes to a temporary file in the same folder and renames it over `name`, so an earlier
   // file stays whole when anything fails. On failure the earlier file is left as it was and the
-  // outcome says why.
+  // outcome says why. A name held by anything but a regular file (a folder, a link, a device, a FIFO,
+  // a socket) is refused with kNotRegularFile. A new file is readable by all and writable by its owner
+  // (narrowed further by the user's umask); a replaced file keeps its earlier permissions, except
+  // that nobody but the owner and the group may write it.
   virtual WriteOutcome Replace(const std::string& name, std::string_view bytes) = 0;
+  // Moves `name` aside, without reading or following it, under the first of KeptName(name, 1),
+  // KeptName(name, 2), ... that nothing holds yet; never replaces anything. Gives the name it now
+  // has, or nothing when `name` does not exist or could not be moved.
+  virtual std::optional<std::string> KeepAside(const std::string& name) = 0;
   // The drive type of the current folder.
   virtual int CurrentDriveType() = 0;
 };
 
+// The names KeepAside gives, which sort right after `name`: `name` + ".001" up to `name` + ".999".
+inline constexpr int kMostKeptCopies = 999;
+std::string KeptName(const std::string& name, int n);
+
 // The real disk, relative to the process's current folder.
 class DiskFileServices : public FileServices {
  public:
+  // Gives the varying part of a temporary file's name (".<name>.<part>.tmp"); each call a new one.
+  using TemporaryNamePart = std::function<std::string()>;
+
+  // Temporary names from the system's random source.
+  DiskFileServices();
+  // Temporary names from `part`, for tests that must know them in advance.
+  explicit DiskFileServices(TemporaryNamePart part);
+
   bool Exists(const std::string& name) override;
   std::optional<std::uint64_t> Length(const std::string& name) override;
   std::optional<std::string> ReadAll(const std::string& name) override;
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
+  std::optional<std::string> KeepAside(const std::string& name) override;
   int CurrentDriveType() override;
+
+  // How many temporary names Replace tries when the earlier ones are taken.
+  static constexpr int kTemporaryNameAttempts = 16;
+
+ private:
+  TemporaryNamePart temporaryNamePart_;
 };
 
 // Builds a text file's bytes as written by the program: each line ended with CR LF.

@@ -33,6 +33,18 @@ class MemoryFileServices : public FileServices {
     files[name] = std::string(bytes);
     return {};
   }
+  std::optional<std::string> KeepAside(const std::string& name) override {
+    const auto it = files.find(name);
+    if (it == files.end() || unwritable.count(name)) return std::nullopt;
+    for (int n = 1; n <= kMostKeptCopies; ++n) {
+      std::string kept = KeptName(name, n);
+      if (files.count(kept)) continue;
+      files[kept] = std::move(it->second);
+      files.erase(it);
+      return kept;
+    }
+    return std::nullopt;
+  }
   int CurrentDriveType() override { return driveType; }
 };
 
