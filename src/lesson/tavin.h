@@ -32,7 +32,8 @@ class Tavin : public tk::Window {
   // "Изход": ends the program after the student confirms, leaving the answers summary.
   void Izhod_Click();
   // Writes the summary of the answers typed during the lesson when flag 12 asks for it and the lesson
-  // runs from a removable or fixed disk. False only when the file could not be written.
+  // runs from a removable or fixed disk; an earlier summary's answers are never lost (see
+  // tavin_exit.cpp). False only when the file could not be written.
   bool WriteAnswersSummary();
   void FillPlanList();
   void List_Ur_Click();

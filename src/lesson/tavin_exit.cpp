@@ -26,6 +26,23 @@ std::string ContactMailbox(double flag31) { return flag31 == 1 ? LESSON_CONTACT_
 // Answers of this many characters or fewer are not listed.
 constexpr std::size_t kShortestListedAnswer = 6;
 
+std::string SummaryHeader() { return W("Има въведен текст по следните задачи:"); }
+
+// Puts the summary in place of an earlier one of the same name without losing the answers that one
+// holds: a summary without answers never replaces one with answers (or one that cannot be read), and
+// an earlier summary with answers is first moved aside, to the name plus ".001", ".002" and so on
+// (the first that is free), unless it is the very same summary. False when the summary could not be
+// written.
+bool StoreSummary(FileServices& files, const std::string& name, const std::string& bytes, bool holdsAnswers) {
+  if (files.Exists(name)) {
+    const std::optional<std::string> earlier = files.ReadAll(name);
+    const bool earlierHoldsAnswers = !earlier || !(earlier->empty() || *earlier == SummaryHeader() + "\r\n");
+    if (earlierHoldsAnswers && (!holdsAnswers || earlier == bytes)) return true;
+    if (earlierHoldsAnswers && !files.KeepAside(name)) return false;
+  }
+  return static_cast<bool>(files.Replace(name, bytes));
+}
+
 }  // namespace
 
 void Tavin::Izhod_Click() {
@@ -47,15 +64,17 @@ bool Tavin::WriteAnswersSummary() {
   const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
 
   TextFileBuilder file;
-  file.WriteLine(W("Има въведен текст по следните задачи:"));
+  file.WriteLine(SummaryHeader());
+  bool holdsAnswers = false;
   const int e = s.Uslowie_L[0].count();
   for (int i = 1; i <= e; ++i) {
     const std::string& answer = s.List_Un[3].at(i);
     if (answer.size() < kShortestListedAnswer) continue;
     file.WriteLine(W("Задача ") + NumberText(i));
     file.WriteLine(answer);
+    holdsAnswers = true;
   }
-  return static_cast<bool>(session_.files.Replace(name, file.bytes()));
+  return StoreSummary(session_.files, name, file.bytes(), holdsAnswers);
 }
 
 }  // namespace lesson

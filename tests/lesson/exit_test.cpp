@@ -94,6 +94,71 @@ TEST(Exit, OnlyARemovableOrFixedDriveGetsASummary) {
   EXPECT_TRUE(f.platform.quitRequested);
 }
 
+TEST(Exit, ASummaryNeverLosesTheAnswersOfAnEarlierOne) {
+  const std::string name = kSecondMailbox;
+  const std::string empty = Header();
+  const std::string earlier = Header() + W("Задача  2\r\nранен отговор\r\n");
+  const std::string older = Header() + W("Задача  1\r\nоще по-ранен\r\n");
+  const std::string later = Header() + W("Задача  3\r\nнов отговор\r\n");
+  using Files = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    Files before;
+    bool unreadable;     // the earlier summary exists but cannot be read
+    const char* answer;  // typed for task 3 in this run
+    Files after;
+  } cases[] = {
+      {"no earlier summary", {}, false, "", {{name, empty}}},
+      {"an earlier one without answers is replaced", {{name, empty}}, false, "", {{name, empty}}},
+      {"an earlier empty file is replaced", {{name, ""}}, false, "нов отговор", {{name, later}}},
+      {"an earlier one with answers outlives a run without", {{name, earlier}}, false, "", {{name, earlier}}},
+      {"an earlier one with answers is kept beside the new one",
+       {{name, earlier}},
+       false,
+       "нов отговор",
+       {{name, later}, {name + ".001", earlier}}},
+      {"an older kept copy is never replaced",
+       {{name, earlier}, {name + ".001", older}},
+       false,
+       "нов отговор",
+       {{name, later}, {name + ".001", older}, {name + ".002", earlier}}},
+      {"the very same summary is not kept twice", {{name, later}}, false, "нов отговор", {{name, later}}},
+      {"an unreadable one outlives a run without answers", {{name, earlier}}, true, "", {{name, earlier}}},
+      {"an unreadable one is kept beside the new one",
+       {{name, earlier}},
+       true,
+       "нов отговор",
+       {{name, later}, {name + ".001", earlier}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExitFixture f;
+    f.SetFlags({12});
+    f.files.files = c.before;
+    if (c.unreadable) f.files.unreadable.insert(name);
+    f.store.List_Un[3].set(3, W(c.answer));
+    f.Exit({Yes});
+    EXPECT_EQ(f.files.files, c.after);
+    EXPECT_TRUE(f.platform.quitRequested);
+    EXPECT_EQ(f.platform.shown.size(), 2u);  // the settings file message and the exit question
+  }
+}
+
+TEST(Exit, ASecondRunInTheSameFolderKeepsTheFirstRunsAnswers) {
+  MemoryFileServices folder;
+  for (const char* answer : {"първи ученик", "втори ученик", ""}) {
+    ExitFixture f;
+    f.SetFlags({12});
+    f.files.files = folder.files;
+    f.store.List_Un[3].set(1, W(answer));
+    f.Exit({Yes});
+    folder.files = f.files.files;
+  }
+  EXPECT_EQ(folder.files, (std::map<std::string, std::string>{
+                              {kSecondMailbox, Header() + W("Задача  1\r\nвтори ученик\r\n")},
+                              {kSecondMailbox + ".001", Header() + W("Задача  1\r\nпърви ученик\r\n")}}));
+}
+
 TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
   for (const MessageAnswer endAnyway : {No, Yes}) {
     SCOPED_TRACE(endAnyway == Yes ? "Yes" : "No");
