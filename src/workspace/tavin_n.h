@@ -58,8 +58,8 @@ class Tavin_n : public tk::Window {
   // Saving the displayed task ("Запис"): item 1 statement and answer, 2 the answer, 3 the solution field.
   void mnu_ZapReshen_Click(int index);
   void BuildAnswerFileName();
-  // Writes AnswerFileName; false (after telling the student) when the file could not be written, in
-  // which case an earlier file of that name is left as it was.
+  // Writes AnswerFileName; false (after telling the student) when the file could not be written, or
+  // when mode 3 finds no author's solution to write; an earlier file of that name is then left as it was.
   bool WriteAnswerFile(int mode);
 
   // "Фокус": the last focused field's text in the statement viewer.
@@ -97,6 +97,8 @@ class Tavin_n : public tk::Window {
 
  private:
   LessonStore& store() const;
+  // What the solution field shows instead of a solution that may not be viewed.
+  static std::string NoSolutionNotice();
   void TermSelected();
   void TaskSelected();
   // t: the selected position in List_Un(1) plus one.

@@ -17,9 +17,9 @@ namespace {
 // Hints are permitted by flag 5, read from the main flag table itself.
 bool HintsPermitted(const LessonStore& s) { return ToInt32(LeadingNumber(s.PermissionFlags.at(flag::kHints))) > 0; }
 
-std::string NoSolutionNotice() { return W("Нямате достъп за раглеждане на решението!"); }
-
 }  // namespace
+
+std::string Tavin_n::NoSolutionNotice() { return W("Нямате достъп за раглеждане на решението!"); }
 
 double Tavin_n::TimeFactor(double level) {
   if (level <= 1) return 1;

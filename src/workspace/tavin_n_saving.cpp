@@ -1,6 +1,7 @@
 // Saving the displayed task from the workspace's "Запис" menu: each task has its own file in the
 // lesson's folder, named after the lesson code and the task number, and every save replaces it whole.
-// A save that fails leaves the earlier file as it was and the answer in the workspace, and says so.
+// A save that fails leaves the earlier file as it was and the answer in the workspace, and says so;
+// "Решение на автора" with no author's solution on display writes nothing.
 #include "files.h"
 #include "lesson_store.h"
 #include "message_catalogue.h"
@@ -24,7 +25,22 @@ void Tavin_n::BuildAnswerFileName() {
   AnswerFileName = store().Spi_GR[2].at(0) + "_" + digits + ".TXT";
 }
 
+namespace {
+
+// The solution field holds an author's solution: something besides blanks and line breaks, and not the
+// notice that the solution may not be viewed.
+bool HoldsAuthorsSolution(const std::string& field, const std::string& notice) {
+  return field.find_first_not_of(" \t\r\n") != std::string::npos && field != notice;
+}
+
+}  // namespace
+
 bool Tavin_n::WriteAnswerFile(int mode) {
+  // Writing no solution would only wipe what was saved for the task before.
+  if (mode == 3 && !HoldsAuthorsSolution(Text_Un[3]->text(), NoSolutionNotice())) {
+    Greska_Otgowor2File(session_.platform, message::kNoAuthorsSolution, AnswerFileName);
+    return false;
+  }
   TextFileBuilder file;
   if (mode == 1) {
     file.WriteLine(W("Условие на задачата:"));
@@ -34,7 +50,8 @@ bool Tavin_n::WriteAnswerFile(int mode) {
   if (mode < 3) file.Write(Text_Un[0]->text());
   if (mode == 3) file.Write(Text_Un[3]->text());
   if (session_.files.Replace(AnswerFileName, file.bytes())) return true;
-  Greska_Otgowor2File(session_.platform, message::kAnswerNotSaved, AnswerFileName);
+  Greska_Otgowor2File(session_.platform, mode == 3 ? message::kSolutionNotSaved : message::kAnswerNotSaved,
+                      AnswerFileName);
   return false;
 }
 

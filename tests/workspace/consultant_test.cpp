@@ -58,10 +58,15 @@ TEST(Consultant, EndsTheRunningTaskAndShowsHintAndSolutionWhateverFlags5And6Say)
     const std::string shown = c.noticeLater ? kNoSolution : f.Solution(c.task);
     EXPECT_EQ(w.Text_Un[3]->text(), shown);
 
-    // "Решение на автора" saves what the solution field shows.
-    w.mnu_ZapReshen[3]->UserClick();
+    // "Решение на автора" saves the author's solution the field shows; with no solution on display
+    // (nothing, or the notice) it writes nothing and says so.
+    const bool solution = !f.Solution(c.task).empty();
     const std::string name = std::string("FOS9_") + (c.task < 10 ? "0" : "") + std::to_string(c.task) + ".TXT";
-    EXPECT_EQ(f.files.files[name], shown);
+    f.files.files[name] = "saved earlier";
+    const std::size_t boxes = f.platform.shown.size();
+    w.mnu_ZapReshen[3]->UserClick();
+    EXPECT_EQ(f.files.files[name], solution ? shown : "saved earlier");
+    EXPECT_EQ(f.platform.shown.size(), boxes + (solution ? 0 : 1));
   }
 }
 

@@ -119,6 +119,49 @@ TEST(Saving, TheAuthorsSolutionIsWrittenAsShown) {
   EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), "mine");
 }
 
+TEST(Saving, TheAuthorsSolutionWithoutASolutionOnDisplayWritesNothingAndSaysSo) {
+  SavingFixture f;
+  Tavin_n& w = f.OpenForSaving();
+  f.Choose(2, {Yes});
+  const std::string answer = W("Отговорът на ученика, записан по-рано от него, е тук.");
+  w.Text_Un[0]->UserEdited(answer);
+  f.Save(2);
+  ASSERT_EQ(f.files.files.at("FOS9_02.TXT"), answer);
+  // Task 2 has no author's solution: after "Консултант" the field stays empty, and once the task's
+  // time is over with flag 6 off, it shows the notice that the solution may not be viewed.
+  w.mnu_Konsultant->UserClick();
+  const std::string empty = w.Text_Un[3]->text();
+  f.Tick(1);
+  const std::string notice = w.Text_Un[3]->text();
+  ASSERT_EQ(empty, "");
+  ASSERT_EQ(notice, kNoSolution);
+  for (const std::string& field : {empty, notice, std::string(" \r\n\r\n")}) {
+    w.Text_Un[3]->setText(field);
+    const std::size_t before = f.platform.shown.size();
+    w.mnu_ZapReshen[3]->UserClick();
+    EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{"FOS9_02.TXT", answer}}));
+    ASSERT_EQ(f.platform.shown.size(), before + 1);
+    const MessageBoxRequest& box = f.platform.shown.back();
+    EXPECT_EQ(box.text, W("За тази задача няма решение на автора, което да бъде записано.\r\n"
+                          "Файлът FOS9_02.TXT остава непроменен."));
+    EXPECT_EQ(box.buttons, MessageButtons::Ok);
+    EXPECT_EQ(box.icon, MessageIcon::Critical);
+  }
+}
+
+TEST(Saving, AFailedSaveOfTheAuthorsSolutionSpeaksOfTheSolution) {
+  SavingFixture f;
+  f.SetTask(1, "1", "0", "1");
+  Tavin_n& w = f.OpenForSaving();
+  f.Tick(12);
+  ASSERT_EQ(w.Text_Un[3]->text(), f.Solution(1));
+  f.files.unwritable.insert("FOS9_01.TXT");
+  f.Save(3);
+  EXPECT_EQ(f.files.files.count("FOS9_01.TXT"), 0u);
+  EXPECT_EQ(f.platform.shown.back().text, W("Решението на автора не можа да бъде записано във файла FOS9_01.TXT.\r\n"
+                                            "Решението остава в полето за решение и можете да опитате отново."));
+}
+
 TEST(Saving, TheFirstSaveUnlocksATaskListThatFlag1Locked) {
   SavingFixture f;
   f.SetFlags({11});
