@@ -141,6 +141,9 @@ void Tavin_n::mnu_IzhodN_Click() {
   if (session_.mainTimer) session_.mainTimer->enabled = true;
   if (session_.mainWindow) session_.mainWindow->Show();
   s.List_Ur[1].set(3, DecimalText(RemainingTime));
+  // The task type window goes with the workspace: a line chosen in it over the lesson would switch
+  // tasks in the hidden workspace.
+  if (session_.TaskTypeWindowExists() && session_.tavin_Glos().visible()) session_.tavin_Glos().Close();
   Hide();
 }
 

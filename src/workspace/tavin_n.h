@@ -40,6 +40,8 @@ class Tavin_n : public tk::Window {
   // Asks whether to leave the displayed task, with the task clock paused; returns the position kept
   // (after selecting it again) when the student declines, 1 otherwise.
   int ConfirmTaskSwitch();
+  // Asks workspace question `code` with the task clock paused, and leaves the clock as it was.
+  std::string AskWithClockPaused(std::uint8_t code);
   // Displays the task selected in List_Un(1).
   void ShowTask();
   // The display text of one stored task line; deciphered when flag 31 is on.

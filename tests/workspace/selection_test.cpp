@@ -149,6 +149,63 @@ TEST(TaskSelection, TheHarderTaskQuestionComesOnlyWithFlag25) {
   }
 }
 
+TEST(TaskSelection, TheClockStandsStillWhileTheHarderTaskWarningIsOpen) {
+  // Ticks while the warning waits would count the old task's time down with the new task selected, and
+  // end the new task before it is shown.
+  const struct {
+    const char* path;
+    int from;  // the task on display before, with 0.5 s left; 0 for the workspace's first opening
+    int to;
+    MessageAnswer warning;
+    int shown;
+  } cases[] = {
+      {"task 2 to task 4, Yes", 2, 4, Yes, 4},
+      {"task 2 to task 4, No", 2, 4, No, 2},
+      {"first opening on a harder task 1", 0, 1, Yes, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    WorkspaceFixture f;
+    f.SetFlags({1, 16, 25});
+    f.ListTasks(15);
+    f.SetTask(2, "1", "90", "1");
+    f.SetTask(4, "30", "90", "2");
+    if (c.from == 0) f.SetTask(1, "3", "90", "2");
+    Tavin& t = f.Start();
+    int boxesWithAClockRunning = 0;
+    f.platform.whileOpen = [&](const MessageBoxRequest&) {
+      boxesWithAClockRunning += t.Timer1.enabled + f.session.tavin_n().Timer_n.enabled;
+      for (int k = 0; k < 150; ++k) {
+        t.Timer1.Tick();
+        f.session.tavin_n().Timer_n.Tick();
+      }
+    };
+    if (c.from == 0) {
+      f.platform.answers = {c.warning};
+      t.mnu_Wyprosi.UserClick();
+      f.w = &f.session.tavin_n();
+    } else {
+      t.mnu_Wyprosi.UserClick();
+      f.w = &f.session.tavin_n();
+      f.Choose(c.from, {Yes});
+      f.Tick(5);
+      ASSERT_NEAR(f.w->RemainingTime, 0.5, 1e-9);
+      f.Choose(c.to, {Yes, c.warning});
+    }
+    Tavin_n& w = *f.w;
+    EXPECT_TRUE(f.platform.answers.empty());
+    EXPECT_EQ(boxesWithAClockRunning, 0);
+    EXPECT_TRUE(w.Timer_n.enabled);
+    EXPECT_FALSE(t.Timer1.enabled);
+    EXPECT_EQ(w.CurrentTask, c.shown);
+    EXPECT_FALSE(w.Text_Un[0]->readOnly);
+    EXPECT_EQ(w.Text_Un[3]->text(), "");
+    EXPECT_EQ(f.store.Wremena[1].at(c.to), c.to == 4 ? "30" : "3");
+    const double expected = c.shown == 2 ? 0.5 : c.to == 4 ? 300 : 30;
+    EXPECT_NEAR(w.RemainingTime, expected, 1e-9);
+  }
+}
+
 TEST(TaskSelection, ReturningToTheLessonMakesTheSelectedTaskRestartItsClock) {
   for (const bool leave : {false, true}) {
     SCOPED_TRACE(leave ? "left the workspace" : "stayed");

@@ -136,6 +136,48 @@ TEST(TaskTypeWindow, AChosenLineSelectsItsTaskAsTheTaskListWould) {
   }
 }
 
+TEST(TaskTypeWindow, GoesWithTheWorkspaceSoOneClockRunsAtATime) {
+  TaskTypeFixture f;
+  f.SetFlags({16});
+  Tavin& t = f.Start();
+  const auto oneClock = [&](const char* step) {
+    Tavin_n& w = f.session.tavin_n();
+    EXPECT_NE(t.Timer1.enabled, w.Timer_n.enabled) << step;
+    EXPECT_EQ(w.Timer_n.enabled, w.visible()) << step;
+    EXPECT_EQ(t.Timer1.enabled, t.visible()) << step;
+  };
+  t.Show();
+  oneClock("start-up");
+  f.Open({1, 8, 26});
+  oneClock("workspace opened");
+  f.Tick(30);
+  const double left = f.w->RemainingTime;
+  Tavin_Glos& types = f.OpenTypesAgain();
+  ASSERT_TRUE(types.visible());
+  oneClock("task type window opened");
+
+  // Back to the lesson: the task type window closes, so no line can be chosen in it over the lesson.
+  f.w->mnu_IzhodN->UserClick();
+  oneClock("back to the lesson");
+  f.desktop.CollectClosed();
+  EXPECT_FALSE(f.session.TaskTypeWindowExists());
+  f.Ticks(t, 70);
+  EXPECT_EQ(f.w->RemainingTime, left);
+
+  // Even a task chosen by code while the workspace is hidden leaves its clock stopped.
+  f.platform.answers = {Yes};
+  f.w->List_Un[1]->setSelected(3);
+  EXPECT_EQ(f.w->CurrentTask, 4);
+  oneClock("a task chosen in the hidden workspace");
+
+  t.mnu_Wyprosi.UserClick();
+  oneClock("workspace opened again");
+  Tavin_Glos& again = f.OpenTypesAgain();
+  f.ChooseLine(again, 3, 2, {Yes});
+  EXPECT_EQ(f.w->CurrentTask, 2);
+  oneClock("a line chosen in the workspace");
+}
+
 TEST(TaskTypeWindow, AHarderTaskChosenFromTheWindowIsWarnedAbout) {
   TaskTypeFixture f;
   Tavin_Glos& g = f.OpenTypes({25});
