@@ -59,6 +59,8 @@ class Tavin : public tk::Window {
   // Point p's viewing time has run out.
   void FinishPoint(int p);
   void AdvancePlanRibbon();
+  // Puts the plan ribbon's shapes where its state says, at the window's size now.
+  void DrawPlanRibbon();
   void InitRibbons();
 
   // Controls.

@@ -32,7 +32,12 @@ void Tavin::CaptureLayout() {
   layout.CaptureLayout(groups, ribbonGroup, clientWidth(), clientHeight());
 }
 
-void Tavin::Form_Resize() { layout.Form_Resize(clientWidth(), clientHeight()); }
+void Tavin::Form_Resize() {
+  layout.Form_Resize(clientWidth(), clientHeight());
+  // The layout puts the ribbon shapes back at their design place. The time ribbon takes up its state
+  // again at the next second; the plan ribbon may never step again, so it is drawn from its state now.
+  if (PointsCovered > 0) DrawPlanRibbon();
+}
 
 void Tavin::Timer1_Timer() {
   ++TickCount;
@@ -122,6 +127,10 @@ void Tavin::AdvancePlanRibbon() {
     Shape_Lenta[2]->visible = false;
   }
   GreenWidth += PlanStep;
+  DrawPlanRibbon();
+}
+
+void Tavin::DrawPlanRibbon() {
   // The plan ribbon's state is kept at the size the window had at start-up; it is drawn at the size the
   // window has now, so a maximised lesson keeps its ribbon across the whole window.
   const float scale = layout.capturedWidth() > 0 ? clientWidth() / layout.capturedWidth() : 1.0f;

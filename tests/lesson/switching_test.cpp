@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace lesson::testing {
 namespace {
 
@@ -81,6 +83,94 @@ TEST(Switching, TheTwoWindowsAreNeverShownTogetherAndOneTimerRuns) {
   EXPECT_EQ(t.PointSecondsLeft[1], 7);
   f.Ticks(t, 5);  // the count kept across the pause brings the next whole second
   EXPECT_EQ(t.PointSecondsLeft[1], 6);
+}
+
+// What the student sees of the lesson's plan and ribbons, and the state they are drawn from.
+struct LessonView {
+  int selected;
+  std::string content;
+  bool listEnabled, tasksEnabled;
+  std::array<std::int16_t, 6> secondsLeft;
+  std::array<std::uint8_t, 6> done;
+  float redLeft, redWidth, greenWidth;
+  int pointsCovered;
+  std::array<tk::Geometry, 4> shapes;
+  std::array<bool, 4> shapesShown;
+  bool operator==(const LessonView&) const = default;
+};
+
+LessonView ViewOf(const Tavin& t) {
+  LessonView v{t.List_Ur[0]->selected(),
+               t.Text_U[1]->text(),
+               t.List_Ur[0]->enabled,
+               t.mnu_Wyprosi.enabled,
+               {},
+               {},
+               t.RedLeft,
+               t.RedWidth,
+               t.GreenWidth,
+               t.PointsCovered,
+               {},
+               {}};
+  for (int p = 1; p <= 5; ++p) {
+    v.secondsLeft[p] = t.PointSecondsLeft[p];
+    v.done[p] = t.PointDone[p];
+  }
+  for (int i = 0; i < 4; ++i) {
+    v.shapes[i] = t.Shape_Lenta[i]->geometry;
+    v.shapesShown[i] = t.Shape_Lenta[i]->visible;
+  }
+  return v;
+}
+
+TEST(Switching, ThePlanAndBothRibbonsOutliveRoundTripsAndAResize) {
+  LessonFixture f;
+  f.SetFlags({10, 13, 16, 19});
+  f.ListTasks(15);
+  f.store.Wremena[2].set(1, "2");
+  f.store.Wremena[2].set(2, "10");
+  Tavin& t = f.Start();
+  t.Show();
+  t.List_Ur[0]->UserClick(0);
+  f.Ticks(t, 40);  // point 1 done and its time ribbon gone: the plan ribbon has taken one step
+  ASSERT_EQ(t.PointsCovered, 1);
+  t.List_Ur[0]->UserClick(1);
+  f.Ticks(t, 30);  // point 2 with 7 seconds left, its time ribbon shown
+  ASSERT_EQ(t.PointSecondsLeft[2], 7);
+  const LessonView before = ViewOf(t);
+  ASSERT_TRUE(before.shapesShown[0] && before.shapesShown[2] && before.shapesShown[3]);
+  ASSERT_EQ(before.shapes[3].width, 15 + 2200);
+
+  for (int trip = 1; trip <= 2; ++trip) {
+    SCOPED_TRACE(trip);
+    t.mnu_Wyprosi.UserClick();
+    f.session.tavin_n().Timer_n.Tick();
+    f.session.tavin_n().mnu_IzhodN->UserClick();
+    EXPECT_TRUE(t.visible());
+    EXPECT_EQ(ViewOf(t), before);
+  }
+
+  // Twice the width and height: the plan ribbon is drawn from its state at once, the time ribbon
+  // stands at its scaled design place until the next second.
+  t.UserResized(2 * Tavin::kDesignWidth, 2 * Tavin::kDesignHeight, 0, 0);
+  const LessonView resized = ViewOf(t);
+  const auto expectAt = [&](int shape, tk::Geometry g) {
+    SCOPED_TRACE(shape);
+    const tk::Geometry& is = resized.shapes[shape];
+    EXPECT_NEAR(is.left, g.left, 0.01);
+    EXPECT_NEAR(is.top, g.top, 0.01);
+    EXPECT_NEAR(is.width, g.width, 0.01);
+    EXPECT_NEAR(is.height, g.height, 0.01);
+  };
+  expectAt(3, {720, 14400, 2 * (15 + 2200), 390});
+  expectAt(2, {2 * (360 + 2200), 14400, 2 * (11000 - 2200), 390});
+  expectAt(0, {23000, 990, 390, 10000});
+  EXPECT_EQ(resized.shapesShown, before.shapesShown);
+  EXPECT_EQ(resized.selected, 1);
+  EXPECT_EQ(resized.secondsLeft, before.secondsLeft);
+  f.Ticks(t, 10);
+  EXPECT_EQ(t.Shape_Lenta[0]->geometry.height, before.shapes[0].height - t.TimeStep);
+  EXPECT_EQ(t.PointSecondsLeft[2], 6);
 }
 
 TEST(Switching, ReturningStoresTheAnswerAndThePositionOfTheSelectedTask) {
