@@ -35,8 +35,13 @@ std::string SummaryHeader() { return W("Има въведен текст по с
 // written.
 bool StoreSummary(FileServices& files, const std::string& name, const std::string& bytes, bool holdsAnswers) {
   if (files.Exists(name)) {
-    const std::optional<std::string> earlier = files.ReadAll(name);
-    const bool earlierHoldsAnswers = !earlier || !(earlier->empty() || *earlier == SummaryHeader() + "\r\n");
+    // Only a file that may be the header alone, or this very summary, is read: any other holds
+    // answers, however large it is.
+    const std::string header = SummaryHeader() + "\r\n";
+    const std::optional<std::uint64_t> length = files.Length(name);
+    const bool worthReading = length && (*length <= header.size() || *length == bytes.size());
+    const std::optional<std::string> earlier = worthReading ? files.ReadAll(name) : std::nullopt;
+    const bool earlierHoldsAnswers = !earlier || !(earlier->empty() || *earlier == header);
     if (earlierHoldsAnswers && (!holdsAnswers || earlier == bytes)) return true;
     if (earlierHoldsAnswers && !files.KeepAside(name)) return false;
   }

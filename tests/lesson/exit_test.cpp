@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 namespace lesson::testing {
 namespace {
 
@@ -157,6 +161,40 @@ TEST(Exit, ASecondRunInTheSameFolderKeepsTheFirstRunsAnswers) {
   EXPECT_EQ(folder.files, (std::map<std::string, std::string>{
                               {kSecondMailbox, Header() + W("Задача  1\r\nвтори ученик\r\n")},
                               {kSecondMailbox + ".001", Header() + W("Задача  1\r\nпърви ученик\r\n")}}));
+}
+
+// The real disk, on a drive the test names, in a folder of its own that is the current folder.
+struct FixedDisk : DiskFileServices {
+  int CurrentDriveType() override { return kDriveFixed; }
+};
+
+TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path folder = fs::temp_directory_path() / ("lesson-exit-" + std::to_string(std::random_device()()));
+  fs::create_directories(folder);
+  fs::current_path(folder);
+  {
+    // A sparse file of 20 GB where the summary goes: reading it whole would never end.
+    constexpr std::uintmax_t kHuge = std::uintmax_t{20} << 30;
+    std::ofstream(kSecondMailbox, std::ios::binary) << "earlier";
+    fs::resize_file(kSecondMailbox, kHuge);
+    LessonStore store;
+    ScriptedPlatform platform;
+    FixedDisk files;
+    tk::Desktop desktop;
+    LessonSession session{store, platform, files, desktop};
+    store.PermissionFlags.set(12, "1");
+    session.tavin();
+    store.List_Un[3].set(1, W("отговор"));
+    platform.answers = {Yes};
+    session.tavin().Izhod.UserClick();
+    EXPECT_TRUE(platform.quitRequested);
+    EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
+    EXPECT_EQ(fs::file_size(kSecondMailbox + ".001"), kHuge);
+  }
+  fs::current_path(home);
+  fs::remove_all(folder);
 }
 
 TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
