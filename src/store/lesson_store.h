@@ -71,5 +71,8 @@ class LessonStore {
 
 // The lesson's code (four upper-case letters and digits).
 inline constexpr const char* kLessonCode = "FOS9";
+// The task files under lesson-content/ hold plain text; a lesson built from enciphered task lines
+// (lesson-settings encipher) sets this, and only such a lesson may be given flag 31.
+inline constexpr bool kTaskTextsEnciphered = false;
 
 }  // namespace lesson

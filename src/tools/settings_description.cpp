@@ -2,7 +2,9 @@
 
 #include "cp1251.h"
 #include "numbers.h"
+#include "settings_checks.h"
 #include "settings_file.h"
+#include "tool_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -100,15 +102,11 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-std::string Quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
-
 struct Range {
   long long low, high;
 };
 constexpr Range kInt16{std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()};
 constexpr Range kInt32{std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()};
-constexpr Range kTasksKept{0, kInt32.high};
-constexpr Range kTasksListed{kInt32.low, kMostListedTasks};
 constexpr Range kItemNumber{1, kRecordItems};
 constexpr Range kFlagValue{0, 1};
 
@@ -118,17 +116,19 @@ std::variant<long long, std::string> Number(std::string_view text, Range range) 
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error == std::errc::invalid_argument || end != text.data() + text.size())
-    return Quoted(text) + " не е цяло число";
+    return Quoted(Shown(text)) + " не е цяло число";
   if (error == std::errc::result_out_of_range || value < range.low || value > range.high)
-    return "стойността " + std::string(text) + " е извън границите от " + std::to_string(range.low) + " до " +
+    return "стойността " + Shown(text) + " е извън границите от " + std::to_string(range.low) + " до " +
            std::to_string(range.high);
   return value;
 }
 
 class Reader {
  public:
-  std::variant<LessonSettings, DescriptionError> Run(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a byte-order mark from some editors
+  std::variant<ParsedDescription, DescriptionError> Run(std::string_view bytes) {
+    const DescriptionText decoded = DescriptionFromBytes(bytes);
+    if (decoded.error) return DescriptionError{0, *decoded.error};
+    const std::string_view text = decoded.utf8;
     int line = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -137,6 +137,13 @@ class Reader {
       if (end == std::string_view::npos) end = text.size();
       std::string_view content = text.substr(start, end - start);
       start = end + 1;
+      if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+      if (const auto control = FirstControl(content)) {
+        const unsigned char c = static_cast<unsigned char>(content[*control]);
+        return DescriptionError{
+            line, std::string(c == 0 ? "редът съдържа нулев байт (NUL)" : "редът съдържа управляващ знак") + " " +
+                      Shown(content.substr(*control, 1)) + "; допустими са само видими знаци и табулация"};
+      }
       if (const std::size_t hash = content.find('#'); hash != std::string_view::npos) content = content.substr(0, hash);
       content = Trim(content);
       if (content.empty()) continue;
@@ -144,7 +151,7 @@ class Reader {
     }
     for (const std::string& key : AllKeys())
       if (!seen_.contains(key)) return DescriptionError{0, "липсва ред за " + Quoted(key)};
-    return settings_;
+    return ParsedDescription{settings_, seen_};
   }
 
  private:
@@ -166,7 +173,7 @@ class Reader {
     std::optional<long long> item;
     if (const std::size_t space = key.find_first_of(" \t"); space != std::string_view::npos) {
       word = key.substr(0, space);
-      if (word != "task" && word != "point" && word != "flag") return "непознат ключ " + Quoted(key);
+      if (word != "task" && word != "point" && word != "flag") return Unknown(key);
       const auto number = Number(key.substr(space + 1), kItemNumber);
       if (const auto* error = std::get_if<std::string>(&number))
         return "номерът на " +
@@ -186,9 +193,9 @@ class Reader {
     if (name == "lesson-code") return ReadCode(value);
     if (name == "version") return Store(value, kInt32, settings_.version);
     if (name == "date") return Store(value, kInt32, settings_.date);
-    if (name == "tasks-kept") return Store(value, kTasksKept, settings_.tasksKept);
-    if (name == "tasks-listed") return Store(value, kTasksListed, settings_.tasksListed);
-    if (!item) return "непознат ключ " + Quoted(key);
+    if (name == "tasks-kept") return Store(value, kInt32, settings_.tasksKept);
+    if (name == "tasks-listed") return Store(value, kInt32, settings_.tasksListed);
+    if (!item) return Unknown(key);
     const std::size_t index = static_cast<std::size_t>(*item - 1);
     if (word == "flag") {
       std::int32_t on = 0;
@@ -198,6 +205,23 @@ class Reader {
     }
     if (word == "point") return Store(value, kInt16, settings_.pointFactors[index]);
     return ReadTask(value, settings_.tasks[index]);
+  }
+
+  // "непознат ключ", with the nearest known key when the word looks like a slip.
+  static std::string Unknown(std::string_view key) {
+    std::string message = "непознат ключ " + Quoted(Shown(key));
+    const std::size_t space = key.find_first_of(" \t");
+    const std::string_view word = key.substr(0, space);
+    const std::string_view rest = space == std::string_view::npos ? std::string_view() : key.substr(space);
+    const std::vector<std::string> words{"lesson-code",  "version", "date",  "tasks-kept",
+                                         "tasks-listed", "task",    "point", "flag"};
+    if (const auto nearest = Nearest(word, words)) {
+      std::string suggestion = *nearest;
+      const bool family = suggestion == "task" || suggestion == "point" || suggestion == "flag";
+      if (family && !Trim(rest).empty()) suggestion += " " + std::string(Trim(rest));
+      message += " (може би " + Quoted(Shown(suggestion)) + ")";
+    }
+    return message;
   }
 
   template <typename Int>
@@ -228,7 +252,7 @@ class Reader {
       const std::string_view name = part.substr(0, space);
       const std::string_view number = space == std::string_view::npos ? std::string_view() : part.substr(space + 1);
       bool* given = name == "level" ? &level : name == "hint" ? &hint : name == "time" ? &time : nullptr;
-      if (!given) return "непозната част на задачата " + Quoted(part) + " (очакват се level, hint и time)";
+      if (!given) return "непозната част на задачата " + Quoted(Shown(part)) + " (очакват се level, hint и time)";
       if (*given) return Quoted(name) + " е зададено два пъти за една задача";
       *given = true;
       std::int16_t& target = name == "level" ? task.level : name == "hint" ? task.hint : task.time;
@@ -252,10 +276,7 @@ LessonSettings BuiltInSettings(const LessonStore& store) {
   settings.version = ToInt32(LeadingNumber(store.List_Ur[3].at(3)));
   settings.date = DateNumber(store.List_Ur[3].at(10));
   // Only tasks with a statement are worth keeping: labels beyond them would list empty tasks.
-  int written = 0;
-  for (int t = 1; t <= ItemsOf(store.Uslowie_L[0]) && t < static_cast<int>(store.Uslowie_L.size()); ++t)
-    if (store.Uslowie_L[t].count() > 0) written = t;
-  settings.tasksKept = written;
+  settings.tasksKept = TasksWithStatement(store);
   settings.tasksListed = ToInt32(LeadingNumber(store.Uslowie_L[0].at(0)));
   for (int t = 1; t <= kRecordItems; ++t) {
     settings.tasks[t - 1] = {Int16Of(store.Wremena[4].at(t)), Int16Of(store.Wremena[0].at(t)),
@@ -324,6 +345,12 @@ std::string Describe(const LessonSettings& settings, const LessonStore& store) {
   return out;
 }
 
-std::variant<LessonSettings, DescriptionError> ParseDescription(std::string_view text) { return Reader().Run(text); }
+std::variant<ParsedDescription, DescriptionError> ReadDescription(std::string_view text) { return Reader().Run(text); }
+
+std::variant<LessonSettings, DescriptionError> ParseDescription(std::string_view text) {
+  auto read = ReadDescription(text);
+  if (auto* error = std::get_if<DescriptionError>(&read)) return *error;
+  return std::get<ParsedDescription>(read).settings;
+}
 
 }  // namespace lesson::tool

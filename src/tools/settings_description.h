@@ -5,6 +5,7 @@
 #include "lesson_store.h"
 #include "settings_record.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,7 +27,16 @@ struct DescriptionError {
   std::string message;  // UTF-8
 };
 
-// Reads a description. Every key must be given exactly once.
+// A description read: the values and the line that gave each key ("task 3" -> 57).
+struct ParsedDescription {
+  LessonSettings settings;
+  std::map<std::string, int> lines;
+};
+
+// Reads a description (UTF-8, or UTF-16 with or without a byte-order mark). Every key must be given
+// exactly once; a line with a control character is refused. The values are not yet checked against
+// the lesson (see CheckSettings).
+std::variant<ParsedDescription, DescriptionError> ReadDescription(std::string_view text);
 std::variant<LessonSettings, DescriptionError> ParseDescription(std::string_view text);
 
 }  // namespace lesson::tool

@@ -1,131 +1,194 @@
-// lesson-settings: the teacher's tool for the lesson's settings file.
-//   lesson-settings template                 the description of the lesson's built-in values
-//   lesson-settings write DESCRIPTION FILE   the settings file FILE from a description
-//   lesson-settings show FILE                the description of the settings file FILE
-//   lesson-settings encipher                 the stored form of task lines read on standard input
+// lesson-settings: the teacher's tool for the lesson's settings file. Usage() below lists the commands.
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong command or a bad description.
 
+#include "bounded_read.h"
 #include "cp1251.h"
 #include "encipher_command.h"
 #include "files.h"
 #include "lesson_store.h"
+#include "presets.h"
 #include "settings_description.h"
+#include "settings_io.h"
 #include "settings_record.h"
+#include "tool_text.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 using namespace lesson;
+using tool::Quoted;
+using tool::Shown;
 
 constexpr int kDone = 0;
 constexpr int kFileTrouble = 1;
 constexpr int kBadRequest = 2;
 
+constexpr const char* kEditorProgram = "lesson-settings-editor";
+
 void Say(const std::string& text) { std::fprintf(stderr, "lesson-settings: %s\n", text.c_str()); }
 
-std::string Quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
+const char kUsage[] =
+    "Употреба:\n"
+    "  lesson-settings edit [ФАЙЛ]\n"
+    "      отваря прозореца за настройки на урока (по подразбиране с файла FOS9.UFG в текущата папка)\n"
+    "  lesson-settings template [--preset ОБРАЗЕЦ]\n"
+    "      извежда описание с вградените стойности на урока или с готов образец:\n"
+    "      class45 (час от 45 минути), test (контролна работа), revision (преговор)\n"
+    "  lesson-settings write [--other-name] ОПИСАНИЕ ФАЙЛ\n"
+    "      записва файла с настройки по описанието; урокът търси файла си под името FOS9.UFG,\n"
+    "      затова друго име се приема само с --other-name\n"
+    "  lesson-settings show ФАЙЛ\n"
+    "      извежда описанието на файл с настройки\n"
+    "  lesson-settings encipher\n"
+    "      шифрова редовете на задачи от стандартния вход\n"
+    "  lesson-settings --help\n"
+    "      извежда този текст\n"
+    "Изходен код: 0 – готово, 1 – файл не може да бъде прочетен или записан,\n"
+    "2 – грешна команда или описание, което урокът не може да използва (тогава нищо не се записва).\n";
 
 int Usage() {
-  std::fputs(
-      "Употреба:\n"
-      "  lesson-settings template                  извежда описание с вградените стойности на урока\n"
-      "  lesson-settings write ОПИСАНИЕ ФАЙЛ       записва файла с настройки по описанието\n"
-      "  lesson-settings show ФАЙЛ                 извежда описанието на файл с настройки\n"
-      "  lesson-settings encipher                  шифрова редовете на задачи от стандартния вход\n",
-      stderr);
+  std::fputs(kUsage, stderr);
   return kBadRequest;
 }
 
-int Template(const LessonStore& store) {
-  std::fputs(tool::Describe(tool::BuiltInSettings(store), store).c_str(), stdout);
+int Help() {
+  std::fputs(kUsage, stdout);
   return kDone;
 }
 
-std::string DefectText(const FileDefect& defect) {
-  const std::string record = "запис " + std::to_string(defect.record) + ": ";
-  switch (defect.defect) {
-    case RecordDefect::kTextTooLong:
-      return record + "текстът е по-дълъг от " + std::to_string(kRecordTextBytes) + " знака";
-    case RecordDefect::kNegativeTaskCount:
-      return record + "броят на задачите е отрицателен";
-    case RecordDefect::kTooManyListedTasks:
-      return record + "в списъка има повече от " + std::to_string(kMostListedTasks) + " задачи";
+int Template(const LessonStore& store, const std::string* presetName) {
+  if (!presetName) {
+    std::fputs(tool::Describe(tool::BuiltInSettings(store), store).c_str(), stdout);
+    return kDone;
   }
-  return record;
+  const tool::Preset* preset = tool::FindPreset(*presetName);
+  if (!preset) {
+    std::string names;
+    for (const tool::Preset& p : tool::Presets()) names += std::string(names.empty() ? "" : ", ") + p.name;
+    Say("няма образец " + Quoted(Shown(*presetName)) + "; има " + names);
+    return kBadRequest;
+  }
+  std::fputs(tool::DescribePreset(*preset, store).c_str(), stdout);
+  return kDone;
+}
+
+void Report(const std::vector<tool::SettingsProblem>& problems, const std::map<std::string, int>& lines,
+            const std::string& descriptionName) {
+  for (const tool::SettingsProblem& p : problems) {
+    const auto line = lines.find(p.key);
+    const std::string where = line != lines.end() ? ", ред " + std::to_string(line->second) : "";
+    Say((p.warning ? "внимание: " : "грешка в описанието " + Quoted(Shown(descriptionName, 80)) + where + ": ") +
+        (p.warning && !where.empty() ? "ред " + std::to_string(line->second) + ": " : "") + p.message);
+  }
 }
 
 int Write(const LessonStore& store, FileServices& files, const std::string& descriptionName,
-          const std::string& fileName) {
-  const auto text = files.ReadAll(descriptionName);
-  if (!text) {
-    Say("описанието " + Quoted(descriptionName) + " не може да бъде прочетено");
+          const std::string& fileName, bool otherName) {
+  const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
+  if (text.problem != tool::ReadProblem::kNone) {
+    Say(tool::ReadProblemText(text, "описанието", descriptionName, tool::kLongestDescription) +
+        ". Файлът не е записан.");
     return kFileTrouble;
   }
-  const auto parsed = tool::ParseDescription(*text);
+  const auto parsed = tool::ReadDescription(text.bytes);
   if (const auto* error = std::get_if<tool::DescriptionError>(&parsed)) {
     const std::string where = error->line > 0 ? ", ред " + std::to_string(error->line) : "";
-    Say("грешка в описанието " + Quoted(descriptionName) + where + ": " + error->message + ". Файлът не е записан.");
+    Say("грешка в описанието " + Quoted(Shown(descriptionName, 80)) + where + ": " + error->message +
+        ". Файлът не е записан.");
     return kBadRequest;
   }
-  const LessonSettings& settings = std::get<LessonSettings>(parsed);
-  const auto records = EncodeSettings(settings);
-  if (!records) {  // the description's reader has already refused such a code
-    Say("кодът на урока не се събира в файла. Файлът не е записан.");
+  const auto& description = std::get<tool::ParsedDescription>(parsed);
+  const tool::WriteReport report =
+      tool::WriteSettingsFile(description.settings, tool::FactsOf(store), files, fileName, otherName);
+  Report(report.problems, description.lines, descriptionName);
+  if (tool::HasRefusal(report.problems)) {
+    Say("файлът " + Quoted(Shown(fileName, 80)) + " не е записан.");
     return kBadRequest;
   }
-  if (!files.Replace(fileName, JoinSettingsFile(*records))) {
-    Say("файлът " + Quoted(fileName) + " не може да бъде записан");
+  if (!report.written) {
+    Say(report.failure);
     return kFileTrouble;
   }
-  const std::string code = cp1251::ToUtf8(settings.lessonCode);
-  if (settings.lessonCode != store.LessonCode())
-    Say("внимание: кодът " + Quoted(code) + " не е кодът на този урок (" + cp1251::ToUtf8(store.LessonCode()) +
-        "), затова урокът няма да приеме файла");
-  if (std::filesystem::path(fileName).filename().string() != code + ".UFG")
-    Say("внимание: урокът търси файла си под името " + Quoted(code + ".UFG") + " в своята папка");
+  std::printf("lesson-settings: %s\n", tool::WrittenLine(description.settings, fileName).c_str());
   return kDone;
 }
 
-int Show(const LessonStore& store, FileServices& files, const std::string& fileName) {
-  const auto bytes = files.ReadAll(fileName);
-  if (!bytes) {
-    Say("файлът " + Quoted(fileName) + " не може да бъде прочетен");
+// True when the code comes back unchanged through a description.
+bool Printable(const std::string& code) {
+  const std::string utf8 = cp1251::ToUtf8(code);
+  const auto back = cp1251::FromUtf8(utf8);
+  return !code.empty() && code.find('#') == std::string::npos && !tool::FirstControl(utf8) && code.front() != ' ' &&
+         code.back() != ' ' && !back.firstBad && back.text == code;
+}
+
+int Show(const LessonStore& store, const std::string& fileName) {
+  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    Say(*error);
     return kFileTrouble;
   }
-  if (bytes->size() != kSettingsFileSize) {
-    Say("файлът " + Quoted(fileName) + " има " + std::to_string(bytes->size()) + " байта, а трябва да има точно " +
-        std::to_string(kSettingsFileSize));
+  const LessonSettings& settings = std::get<LessonSettings>(read);
+  if (!Printable(settings.lessonCode)) {
+    Say("кодът на урока във файла " + Quoted(Shown(fileName, 80)) + " е " +
+        Quoted(Shown(cp1251::ToUtf8(settings.lessonCode))) +
+        " и не може да се изведе точно в описание; файлът не е направен за този урок. Нищо не е изведено.");
     return kFileTrouble;
   }
-  const SettingsRecords records = SplitSettingsFile(*bytes);
-  if (const auto defect = FindDefect(records)) {
-    Say("файлът " + Quoted(fileName) + " е повреден (" + DefectText(*defect) + ")");
-    return kFileTrouble;
-  }
-  const LessonSettings settings = DecodeSettings(records);
-  const std::string code = cp1251::ToUtf8(settings.lessonCode);
-  const auto encodedBack = cp1251::FromUtf8(code);
-  if (code.empty() || code.find_first_of("#\r\n") != std::string::npos || code.front() == ' ' || code.back() == ' ' ||
-      encodedBack.firstBad || encodedBack.text != settings.lessonCode)
-    Say("внимание: кодът на урока във файла не може да се запише точно в описание");
   std::fputs(tool::Describe(settings, store).c_str(), stdout);
   return kDone;
+}
+
+// The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
+// folder as this one.
+int Edit(const std::vector<std::string>& rest) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) {
+    Say("папката на програмата не може да бъде намерена, затова прозорецът не може да бъде отворен");
+    return kFileTrouble;
+  }
+  const std::string editor = (self.parent_path() / kEditorProgram).string();
+  std::vector<char*> argv{const_cast<char*>(editor.c_str())};
+  for (const std::string& a : rest) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(editor.c_str(), argv.data());
+  Say("прозорецът за настройки " + Quoted(editor) + " не може да бъде стартиран: " + std::strerror(errno));
+  return kFileTrouble;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
   LessonStore store;
   DiskFileServices files;
-  if (args.size() == 1 && args[0] == "template") return Template(store);
-  if (args.size() == 3 && args[0] == "write") return Write(store, files, args[1], args[2]);
-  if (args.size() == 2 && args[0] == "show") return Show(store, files, args[1]);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) return Help();
+  if (args.size() == 1 && args[0] == "template") return Template(store, nullptr);
+  if (args.size() == 3 && args[0] == "template" && args[1] == "--preset") return Template(store, &args[2]);
+  if (!args.empty() && args[0] == "write") {
+    bool otherName = false;
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+      if (args[k] == "--other-name")
+        otherName = true;
+      else
+        names.push_back(args[k]);
+    }
+    if (names.size() == 2) return Write(store, files, names[0], names[1], otherName);
+    return Usage();
+  }
+  if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
+  if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();
 }

@@ -10,6 +10,7 @@
 #include "settings_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -144,7 +145,7 @@ TEST_F(SettingsToolTest, TheLessonAppliesWhatTheToolWrites) {
                             {"date", "date=20240115"},
                             {"tasks-kept", "tasks-kept = 10"},
                             {"tasks-listed", "tasks-listed = 8"},
-                            {"task 3", "task 3 = time 99, level 12,hint 7"},
+                            {"task 3", "task 3 = time 99, level 2,hint 7"},
                             {"task 11", "task 11 = level 3, hint 3, time 3"},
                             {"point 1", "\tpoint 1 =  40\r"}}));
   const Result written = Tool("write lesson.txt FOS9.UFG");
@@ -175,7 +176,7 @@ TEST_F(SettingsToolTest, TheLessonAppliesWhatTheToolWrites) {
   expected.date = 20240115;
   expected.tasksKept = 10;
   expected.tasksListed = 8;
-  expected.tasks[2] = {12, 7, 99};
+  expected.tasks[2] = {2, 7, 99};
   expected.tasks[10] = {3, 3, 3};
   expected.pointFactors[0] = 40;
   const Result shown = Tool("show FOS9.UFG");
@@ -185,7 +186,12 @@ TEST_F(SettingsToolTest, TheLessonAppliesWhatTheToolWrites) {
 
 TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   Put("other.txt", Edited({{"lesson-code", "lesson-code = fos9"}}));
-  const Result written = Tool("write other.txt settings.bin");
+  const Result refused = Tool("write other.txt settings.bin");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("търси файла си под името „fos9.UFG“"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("--other-name"), std::string::npos) << refused.err;
+  EXPECT_FALSE(fs::exists(folder / "settings.bin"));
+  const Result written = Tool("write --other-name other.txt settings.bin");
   EXPECT_EQ(written.status, 0) << written.err;
   EXPECT_NE(written.err.find("„fos9“ не е кодът на този урок"), std::string::npos) << written.err;
   EXPECT_NE(written.err.find("„fos9.UFG“"), std::string::npos) << written.err;
@@ -202,14 +208,35 @@ struct BadLine {
 TEST_F(SettingsToolTest, BadDescriptionNamesTheLineAndLeavesTheEarlierFileAlone) {
   const BadLine cases[] = {
       {"unknown key", nullptr, "colour = 5", "непознат ключ „colour“"},
-      {"unknown family", "task 2", "tasks 2 = level 1, hint 1, time 1", "непознат ключ „tasks 2“"},
+      {"unknown family", "task 2", "tasks 2 = level 1, hint 1, time 1", "непознат ключ „tasks 2“ (може би „task 2“)"},
       {"no equals sign", "version", "version 96", "липсва знакът „=“"},
       {"not a number", "version", "version = 9x6", "„9x6“ не е цяло число"},
       {"empty number", "date", "date =", "„“ не е цяло число"},
       {"version above 32 bits", "version", "version = 2147483648", "извън границите от -2147483648 до 2147483647"},
       {"date below 32 bits", "date", "date = -2147483649", "извън границите"},
-      {"negative tasks kept", "tasks-kept", "tasks-kept = -1", "извън границите от 0 до 2147483647"},
-      {"too many tasks listed", "tasks-listed", "tasks-listed = 41", "извън границите от -2147483648 до 40"},
+      {"negative tasks kept", "tasks-kept", "tasks-kept = -1", "стойността -1 е извън границите от 1 до 15"},
+      {"no task kept", "tasks-kept", "tasks-kept = 0", "стойността 0 е извън границите от 1 до 15"},
+      {"more tasks kept than the lesson has", "tasks-kept", "tasks-kept = 16",
+       "стойността 16 е извън границите от 1 до 15"},
+      {"too many tasks listed", "tasks-listed", "tasks-listed = 41", "стойността 41 е извън границите от 1 до 40"},
+      {"no task listed", "tasks-listed", "tasks-listed = 0", "стойността 0 е извън границите от 1 до 40"},
+      {"level 10", "task 5", "task 5 = level 10, hint 1, time 9",
+       "нивото на задача 5: стойността 10 е извън границите от 0 до 9"},
+      {"level -1", "task 5", "task 5 = level -1, hint 1, time 9", "стойността -1 е извън границите от 0 до 9"},
+      {"negative hint", "task 5", "task 5 = level 1, hint -1, time 9",
+       "подсказката на задача 5: стойността -1 е извън границите от 0 до 32767"},
+      {"negative time", "task 5", "task 5 = level 1, hint 1, time -9", "стойността -9 е извън границите от 1 до 32767"},
+      {"no time", "task 5", "task 5 = level 1, hint 0, time 0", "стойността 0 е извън границите от 1 до 32767"},
+      {"a day at level 2", "task 5", "task 5 = level 2, hint 1, time 8641",
+       "стойността 8641 е извън границите от 1 до 8640"},
+      {"a day at level 3", "task 5", "task 5 = level 3, hint 1, time 87", "стойността 87 е извън границите от 1 до 86"},
+      {"factor 0", "point 3", "point 3 = 0", "множителят на точка 3: стойността 0 е извън границите от 1 до "},
+      {"negative factor beyond the plan", "point 30", "point 30 = -5", "стойността -5 е извън границите от 1 до 32767"},
+      {"point longer than the lesson counts", "point 4", "point 4 = 1000", "не може да надхвърли 32767 секунди"},
+      {"plain lesson, enciphered flag", "flag 31", "flag 31 = 1", "а в този урок те не са"},
+      {"escape in a comment", "version", "version = 96 # \x1b[2J", "управляващ знак \\x1B"},
+      {"near key", nullptr, "tasks-kep = 3", "непознат ключ „tasks-kep“ (може би „tasks-kept“)"},
+      {"near family", "task 2", "tsak 2 = level 1, hint 1, time 1", "(може би „task 2“)"},
       {"level above 16 bits", "task 5", "task 5 = level 32768, hint 1, time 1", "извън границите от -32768 до 32767"},
       {"time below 16 bits", "task 5", "task 5 = level 1, hint 1, time -32769", "„time“"},
       {"factor above 16 bits", "point 3", "point 3 = 40000", "извън границите от -32768 до 32767"},
@@ -296,6 +323,128 @@ TEST_F(SettingsToolTest, ShowRefusesFilesTheLessonWouldRefuse) {
     EXPECT_NE(result.err.find("„case.UFG“"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
   }
+}
+
+TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
+  Put("warn.txt", Edited({{"flag 5", "flag 5 = 1"},
+                          {"task 2", "task 2 = level 1, hint 60, time 60"},
+                          {"task 4", "task 4 = level 2, hint 50, time 400"},
+                          {"task 6", "task 6 = level 2, hint 39, time 400"},  // 3990 s: just in time
+                          {"tasks-kept", "tasks-kept = 10"},
+                          {"tasks-listed", "tasks-listed = 12"}}));
+  const Result result = Tool("write warn.txt FOS9.UFG");
+  EXPECT_EQ(result.status, 0) << result.err;
+  const std::vector<std::string> lines = SplitLines(result.err);
+  ASSERT_EQ(lines.size(), 3u) << result.err;
+  EXPECT_NE(lines[0].find("внимание: ред " + std::to_string(LineOf(SplitLines(templateText), "tasks-listed"))),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[0].find("последните 2 реда ще са празни"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("подсказката на задача 2: няма да се покаже"), std::string::npos) << lines[1];
+  // At level 2 the hint comes 9 x 400 + 10 x 50 = 4100 s after the start, after the 4000 s clock.
+  EXPECT_NE(lines[2].find("задача 4: няма да се покаже: при ниво 2 тя идва след 4100 с, а времето свършва след 4000 с; "
+                          "времето до подсказката трябва да е най-много 39"),
+            std::string::npos)
+      << lines[2];
+  EXPECT_NE(result.out.find("записан е файлът с настройки „FOS9.UFG“"), std::string::npos) << result.out;
+  EXPECT_EQ(SplitLines(result.out).size(), 1u);
+  EXPECT_EQ(Read("FOS9.UFG").size(), 600u);
+}
+
+TEST_F(SettingsToolTest, HelpAndPresets) {
+  const Result help = Tool("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* word :
+       {"edit", "template", "--preset", "class45", "test", "revision", "write", "--other-name", "show", "encipher"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+  for (const char* name : {"class45", "test", "revision"}) {
+    SCOPED_TRACE(name);
+    const Result preset = Tool(std::string("template --preset ") + name);
+    ASSERT_EQ(preset.status, 0) << preset.err;
+    EXPECT_TRUE(preset.out.starts_with(std::string("# Образец „") + name + "“")) << preset.out.substr(0, 80);
+    Put("preset.txt", preset.out);
+    const Result written = Tool("write preset.txt FOS9.UFG");
+    EXPECT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(written.err, "");  // usable as it stands: not even a warning
+  }
+  const Result unknown = Tool("template --preset exam");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("class45, test, revision"), std::string::npos) << unknown.err;
+}
+
+TEST_F(SettingsToolTest, BadInputIsRefusedWithoutHangingOrEchoingItRaw) {
+  Put("good.txt", templateText);
+  ASSERT_EQ(Tool("write good.txt FOS9.UFG").status, 0);
+  const std::string earlier = Read("FOS9.UFG");
+  std::string withNul = Edited({{"lesson-code", std::string("lesson-code = FOS9\0", 19)}});
+  std::string longKey = std::string(10'000'000, 'k') + " = 1\n";
+  std::string escape = "\x1b]0;title\x07 = 1\n";
+  fs::create_directory(folder / "folder");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    std::optional<std::string> bytes;  // nothing: a special file named below
+    const char* file;
+    int status;
+    const char* says;
+  } cases[] = {
+      {"NUL", withNul, "case.txt", 2, "ред 6: редът съдържа нулев байт (NUL) \\x00"},
+      {"10 MB key", longKey, "case.txt", 1, "има 10000005 байта, а може да има най-много 1048576"},
+      {"escape sequence", escape, "case.txt", 2, "управляващ знак \\x1B"},
+      {"device", std::nullopt, "/dev/zero", 1, "не е обикновен файл"},
+      {"named pipe", std::nullopt, "fifo", 1, "не е обикновен файл"},
+      {"folder", std::nullopt, "folder", 1, "това е папка, а не файл"},
+      {"odd UTF-16", std::string("\xFF\xFEl\0e\0s"), "case.txt", 2, "UTF-16LE (Unicode), но има нечетен брой байтове"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes) Put(c.file, *c.bytes);
+    const Result result = Tool(std::string("write ") + c.file + " FOS9.UFG");
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err.substr(0, 400);
+    EXPECT_LT(result.err.size(), 1000u);
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(Read("FOS9.UFG"), earlier);
+  }
+  // An unknown key is echoed cut to a readable length.
+  Put("case.txt", std::string(5000, 'z') + " = 1\n");
+  const Result cut = Tool("write case.txt FOS9.UFG");
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_NE(cut.err.find("… (5000 знака)"), std::string::npos) << cut.err.substr(0, 300);
+  EXPECT_LT(cut.err.size(), 400u);
+  for (const char* special : {"/dev/zero", "fifo", "folder"}) {
+    const Result shown = Tool(std::string("show ") + special);
+    EXPECT_EQ(shown.status, 1) << special;
+    EXPECT_EQ(shown.out, "") << special;
+  }
+}
+
+TEST_F(SettingsToolTest, Utf16DescriptionsAreRead) {
+  for (const bool little : {true, false})
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(std::string(little ? "LE" : "BE") + (mark ? " with mark" : " without mark"));
+      const std::u16string text = cp1251::ToUtf16(cp1251::FromUtf8(templateText).text);
+      std::string bytes = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+      for (const char16_t u : text) {
+        const char low = static_cast<char>(u & 0xFF), high = static_cast<char>(u >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+      }
+      Put("utf16.txt", bytes);
+      fs::remove(folder / "FOS9.UFG");
+      const Result result = Tool("write utf16.txt FOS9.UFG");
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(Tool("show FOS9.UFG").out, templateText);
+    }
+}
+
+TEST_F(SettingsToolTest, ShowFailsOnACodeItCannotPrint) {
+  LessonSettings settings = std::get<LessonSettings>(tool::ParseDescription(templateText));
+  settings.lessonCode = std::string("FOS9\0\x1b", 6);
+  Put("odd.UFG", JoinSettingsFile(*EncodeSettings(settings)));
+  const Result shown = Tool("show odd.UFG");
+  EXPECT_EQ(shown.status, 1);
+  EXPECT_EQ(shown.out, "");
+  EXPECT_NE(shown.err.find("„FOS9\\x00\\x1B“"), std::string::npos) << shown.err;
 }
 
 TEST_F(SettingsToolTest, UnreadableDescriptionWritesNothing) {

@@ -1,0 +1,66 @@
+#include "settings_io.h"
+
+#include "cp1251.h"
+#include "tool_text.h"
+
+namespace lesson::tool {
+
+namespace {
+
+std::string DefectText(const FileDefect& defect) {
+  const std::string record = "запис " + std::to_string(defect.record) + ": ";
+  switch (defect.defect) {
+    case RecordDefect::kTextTooLong:
+      return record + "текстът е по-дълъг от " + std::to_string(kRecordTextBytes) + " знака";
+    case RecordDefect::kNegativeTaskCount:
+      return record + "броят на задачите е отрицателен";
+    case RecordDefect::kTooManyListedTasks:
+      return record + "в списъка има повече от " + std::to_string(kMostListedTasks) + " задачи";
+  }
+  return record;
+}
+
+}  // namespace
+
+WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts& lesson, FileServices& files,
+                              const std::string& fileName, bool otherNameWanted) {
+  WriteReport report;
+  report.problems = CheckFileName(settings, lesson, fileName, otherNameWanted);
+  for (SettingsProblem& p : CheckSettings(settings, lesson)) report.problems.push_back(std::move(p));
+  if (HasRefusal(report.problems)) return report;
+  const auto records = EncodeSettings(settings);
+  if (!records) {  // the description's reader and the window refuse such a code before
+    report.failure = "кодът на урока не се събира във файла";
+    return report;
+  }
+  const WriteOutcome outcome = files.Replace(fileName, JoinSettingsFile(*records));
+  if (!outcome) {
+    const std::string reason = WriteErrorText(outcome.error);
+    report.failure = "файлът " + Quoted(Shown(fileName, 80)) + " не може да бъде записан" +
+                     (reason.empty() ? "" : ": " + reason) + ". По-ранният файл е непроменен.";
+    return report;
+  }
+  report.written = true;
+  return report;
+}
+
+std::string WrittenLine(const LessonSettings& settings, const std::string& fileName) {
+  return "записан е файлът с настройки " + Quoted(Shown(fileName, 80)) + " за урок " +
+         Quoted(Shown(cp1251::ToUtf8(settings.lessonCode))) + "; урокът го търси в своята папка под името " +
+         Quoted(Shown(LookedForName(settings)));
+}
+
+std::variant<LessonSettings, std::string> ReadSettingsFile(const FileReader& read, const std::string& fileName) {
+  const BoundedFile file = read(fileName, kSettingsFileSize);
+  const std::string name = Quoted(Shown(fileName, 80));
+  if (file.problem == ReadProblem::kTooLarge ||
+      (file.problem == ReadProblem::kNone && file.bytes.size() != kSettingsFileSize))
+    return "файлът " + name + " има " + std::to_string(file.size) + " байта, а трябва да има точно " +
+           std::to_string(kSettingsFileSize);
+  if (file.problem != ReadProblem::kNone) return ReadProblemText(file, "файлът", fileName, kSettingsFileSize);
+  const SettingsRecords records = SplitSettingsFile(file.bytes);
+  if (const auto defect = FindDefect(records)) return "файлът " + name + " е повреден (" + DefectText(*defect) + ")";
+  return DecodeSettings(records);
+}
+
+}  // namespace lesson::tool

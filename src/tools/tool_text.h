@@ -1,0 +1,40 @@
+#pragma once
+// Texts the settings tool shows about what it was given: echoed input made safe for a terminal and a
+// window, the encodings a description may come in, the nearest known word, and the reasons of failed
+// reads and writes in Bulgarian.
+
+#include "files.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lesson::tool {
+
+std::string Quoted(std::string_view utf8);
+
+// Input shown back to the user: at most `most` characters (then "…" and the full length), every control
+// character and every byte that is not UTF-8 written as \xNN, so nothing reaches a terminal raw.
+std::string Shown(std::string_view bytes, std::size_t most = 40);
+
+// The first control character of a line (a tab is allowed), as its byte offset.
+std::optional<std::size_t> FirstControl(std::string_view line);
+
+// A description as UTF-8: UTF-8 with or without a byte-order mark is taken as it is; UTF-16 (either byte
+// order, with or without a mark) is converted. `error` is set for UTF-16 that does not convert.
+struct DescriptionText {
+  std::string utf8;
+  std::string encoding;  // "UTF-16LE" or "UTF-16BE" when converted, empty for UTF-8
+  std::optional<std::string> error;
+};
+DescriptionText DescriptionFromBytes(std::string_view bytes);
+
+// The candidate closest to `word` by edit distance, when it is close enough to be a slip of the pen.
+std::optional<std::string> Nearest(std::string_view word, const std::vector<std::string>& candidates);
+
+// Why a write failed, in Bulgarian; empty when the reason is not known.
+std::string WriteErrorText(WriteError error);
+
+}  // namespace lesson::tool
