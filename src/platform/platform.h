@@ -1,6 +1,7 @@
 #pragma once
 // What the windows need from the desktop beyond the toolkit model.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ struct MessageBoxRequest {
   MessageAnswer defaultButton = MessageAnswer::Ok;
 };
 
+// A file to open or to save as, chosen by the user.
+struct FileChoice {
+  std::string title;         // Windows-1251
+  std::string proposedName;  // a file name in the file system's own encoding
+  bool forSaving = false;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -36,6 +44,8 @@ class Platform {
   virtual void PopupMenu(tk::Window& window, tk::MenuItem& menu) = 0;
   // Ends the whole program at once.
   virtual void Quit() = 0;
+  // Modal: the name of the file the user chose, or nothing when the choice was cancelled.
+  virtual std::optional<std::string> ChooseFile(const FileChoice&) { return std::nullopt; }
 };
 
 }  // namespace lesson

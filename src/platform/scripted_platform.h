@@ -24,6 +24,9 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> fonts{"Arial", "Liberation Serif", "Times New Roman"};
   std::vector<std::string> popups;  // names of the menus opened as pop-ups
   bool quitRequested = false;
+  // Names given to the coming file choices, in order (nothing: the choice is cancelled).
+  std::deque<std::optional<std::string>> chosenFiles;
+  std::vector<FileChoice> fileChoices;
 
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override {
     shown.push_back(request);
@@ -41,6 +44,13 @@ class ScriptedPlatform : public Platform {
   std::vector<std::string> InstalledFonts() override { return fonts; }
   void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
   void Quit() override { quitRequested = true; }
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override {
+    fileChoices.push_back(choice);
+    if (chosenFiles.empty()) throw std::logic_error("a file was to be chosen that the test did not choose");
+    auto chosen = chosenFiles.front();
+    chosenFiles.pop_front();
+    return chosen;
+  }
 };
 
 }  // namespace lesson

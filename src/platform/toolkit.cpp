@@ -85,6 +85,7 @@ void Window::UserResized(float clientWidth, float clientHeight, float outerWidth
 
 bool Window::UserRequestedClose() {
   if (!closeBox) return false;
+  if (onQueryClose && !onQueryClose()) return false;
   Close();
   return true;
 }

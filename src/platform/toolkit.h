@@ -77,11 +77,16 @@ class TextBox : public Control {
   bool verticalScrollBar = true;
   bool keepSelectionVisible = false;
   std::function<void()> onGotFocus;
+  // Runs after every change the user makes (not after a change by code).
+  std::function<void()> onChange;
 
   // user: the box received the input focus.
   void GotFocus();
   // user: the student changed the text.
-  void UserEdited(std::string value) { setText(std::move(value)); }
+  void UserEdited(std::string value) {
+    setText(std::move(value));
+    if (onChange) onChange();
+  }
 
  private:
   std::string own_;
@@ -169,6 +174,21 @@ class OptionButton : public Control {
   void UserClick();
 };
 
+// A square check box with its caption beside it.
+class CheckBox : public Control {
+ public:
+  using Control::Control;
+  std::string caption;
+  bool checked = false;
+  std::function<void()> onClick;
+  // user: a click turns the box over and runs the handler.
+  void UserClick() {
+    if (!enabled) return;
+    checked = !checked;
+    if (onClick) onClick();
+  }
+};
+
 class MenuItem {
  public:
   MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(std::move(caption)) {}
@@ -242,6 +262,8 @@ class Window {
   }
 
   std::function<void()> onResize;
+  // Asked before a close request from the window manager is granted; false keeps the window open.
+  std::function<bool()> onQueryClose;
   std::function<void(int button)> onMouseDown;
   std::function<void()> onClosed;
 

@@ -270,6 +270,8 @@ class Reader {
 
 }  // namespace
 
+const char* FlagComment(int k) { return k >= 1 && k <= kRecordItems ? kFlagComments[k - 1] : ""; }
+
 LessonSettings BuiltInSettings(const LessonStore& store) {
   LessonSettings settings;
   settings.lessonCode = store.LessonCode();

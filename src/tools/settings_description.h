@@ -15,6 +15,9 @@ namespace lesson::tool {
 // The viewing-time factor the template offers for every plan point.
 inline constexpr std::int16_t kDefaultPointFactor = 25;
 
+// What flag k (1 to 40) switches, in the teacher's words (UTF-8).
+const char* FlagComment(int k);
+
 // The values of a lesson without a settings file, as far as a file can express them.
 LessonSettings BuiltInSettings(const LessonStore& store);
 

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -422,6 +423,28 @@ class OptionButtonView : public ControlView {
   int transparent_ = -1;
 };
 
+class CheckBoxView : public ControlView {
+ public:
+  CheckBoxView(QtDesktop& d, tk::CheckBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+    widget_ = new QCheckBox(parent);
+    QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] { desktop_.Dispatch([this] { box_.UserClick(); }); });
+  }
+  QWidget* widget() override { return widget_; }
+  void Sync() override {
+    SyncCommon(box_.caption);
+    if (caption_ != box_.caption) {
+      caption_ = box_.caption;
+      widget_->setText(ToQt(caption_));
+    }
+    if (widget_->isChecked() != box_.checked) widget_->setChecked(box_.checked);
+  }
+
+ private:
+  tk::CheckBox& box_;
+  QCheckBox* widget_;
+  std::string caption_{"\x01"};
+};
+
 }  // namespace
 
 class WindowView : public QMainWindow {
@@ -524,6 +547,8 @@ class WindowView : public QMainWindow {
           view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
         else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
           view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
+        else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
+          view = std::make_unique<CheckBoxView>(desktop_, *check, surface_);
         if (!view) continue;
         view->widget()->raise();
         it = controls_.emplace(c, std::move(view)).first;

@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -37,6 +38,16 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   if (pressed == QMessageBox::Yes) return MessageAnswer::Yes;
   if (pressed == QMessageBox::Ok) return MessageAnswer::Ok;
   return MessageAnswer::No;
+}
+
+std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
+  desktop_.Sync();
+  const QString filter = QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)");
+  const QString proposed = QString::fromLocal8Bit(choice.proposedName.c_str());
+  const QString name = choice.forSaving ? QFileDialog::getSaveFileName(nullptr, ToQt(choice.title), proposed, filter)
+                                        : QFileDialog::getOpenFileName(nullptr, ToQt(choice.title), proposed, filter);
+  if (name.isEmpty()) return std::nullopt;
+  return name.toLocal8Bit().toStdString();
 }
 
 QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {

@@ -16,6 +16,7 @@ class QtPlatform : public Platform {
   std::vector<std::string> InstalledFonts() override;
   void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
   void Quit() override;
+  std::optional<std::string> ChooseFile(const FileChoice& choice) override;
 
  private:
   QtDesktop& desktop_;

@@ -1,0 +1,187 @@
+#include "settings_editor.h"
+
+#include "cp1251.h"
+#include "presets.h"
+#include "settings_description.h"
+
+namespace lesson::tool {
+
+namespace {
+
+constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
+constexpr float kRow = 19 * kPixel;
+const char* const kFont = "Arial";
+
+// The flags grouped by what they switch (UTF-8 headings).
+struct FlagGroup {
+  const char* heading;
+  std::vector<int> flags;
+};
+const std::vector<FlagGroup>& FlagGroups() {
+  static const std::vector<FlagGroup> groups{
+      {"План и ленти", {10, 13, 16, 17, 18, 19}},
+      {"Речник", {4}},
+      {"Задачи и подсказки", {1, 3, 5, 8, 14, 25, 26, 31}},
+      {"Решения", {6}},
+      {"Запис", {11, 12, 15}},
+      {"Информация за урока", {9, 20, 21, 22, 23}},
+      {"Фокус и цветове", {7, 24}},
+      {"Не се използват от урока", {2, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40}},
+  };
+  return groups;
+}
+
+}  // namespace
+
+SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform,
+                               FileServices& files, FileReader read)
+    : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 950 * kPixel),
+      mnu_File("mnu_File", W("Файл")),
+      mnu_Open("mnu_Open", W("Отвори…")),
+      mnu_Save("mnu_Save", W("Запиши")),
+      mnu_SaveAs("mnu_SaveAs", W("Запиши като…")),
+      mnu_Close("mnu_Close", W("Затвори")),
+      mnu_Presets("mnu_Presets", W("Образец")),
+      store_(store),
+      platform_(platform),
+      files_(files),
+      read_(std::move(read)),
+      facts_(FactsOf(store)) {
+  backColour = RGB(236, 236, 236);
+  fontName = kFont;
+  fontSize = 9;
+  Build();
+  onQueryClose = [this] { return AskToDiscard(); };
+}
+
+SettingsEditor::~SettingsEditor() = default;
+
+tk::Label* SettingsEditor::AddLabel(const std::string& caption, float left, float top, float width, float height) {
+  auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()),
+                                           tk::Geometry{left * kPixel, top * kPixel, width * kPixel, height * kPixel});
+  label->caption = W(caption);
+  label->transparent = true;
+  label->fontName = kFont;
+  label->fontSize = 9;
+  tk::Label* raw = label.get();
+  owned_.push_back(std::move(label));
+  return raw;
+}
+
+tk::TextBox* SettingsEditor::AddBox(float left, float top, float width) {
+  auto box = std::make_unique<tk::TextBox>(*this, "Text" + std::to_string(owned_.size()),
+                                           tk::Geometry{left * kPixel, top * kPixel, width * kPixel, 26 * kPixel});
+  box->multiLine = false;
+  box->verticalScrollBar = false;
+  box->fontName = kFont;
+  box->fontSize = 9;
+  box->onChange = [this] { FieldEdited(); };
+  tk::TextBox* raw = box.get();
+  owned_.push_back(std::move(box));
+  return raw;
+}
+
+void SettingsEditor::Build() {
+  AddLabel("Код на урока", 10, 14, 90, 20);
+  codeBox = AddBox(100, 10, 110);
+  AddLabel("Версия (x 100)", 225, 14, 90, 20);
+  versionBox = AddBox(315, 10, 70);
+  AddLabel("Дата", 400, 14, 40, 20);
+  dateBox = AddBox(440, 10, 100);
+  captionLabel = AddLabel("", 10, 42, 600, 34);
+
+  AddLabel("Задачи в урока", 10, 84, 110, 20);
+  keptBox = AddBox(120, 80, 50);
+  AddLabel("от тях в списъка отначало", 185, 84, 180, 20);
+  listedBox = AddBox(365, 80, 50);
+
+  auto tasks = std::make_unique<tk::ListBox>(*this, "taskList", tk::Geometry{10 * kPixel, 112 * kPixel, 600 * kPixel,
+                                                                              280 * kPixel});
+  taskList = tasks.get();
+  taskList->fontName = "DejaVu Sans Mono";
+  taskList->fontSize = 8;
+  taskList->tooltip = W("Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
+  taskList->onClick = [this] { TaskChosen(); };
+  owned_.push_back(std::move(tasks));
+  taskLabel = AddLabel("Задача 1:", 10, 402, 80, 20);
+  AddLabel("ниво", 90, 402, 35, 20);
+  levelBox = AddBox(125, 398, 40);
+  AddLabel("подсказка след (с)", 180, 402, 125, 20);
+  hintBox = AddBox(305, 398, 70);
+  AddLabel("време за отговор (с)", 390, 402, 140, 20);
+  timeBox = AddBox(530, 398, 70);
+
+  auto points = std::make_unique<tk::ListBox>(*this, "pointList", tk::Geometry{10 * kPixel, 436 * kPixel,
+                                                                                600 * kPixel, 110 * kPixel});
+  pointList = points.get();
+  pointList->fontName = "DejaVu Sans Mono";
+  pointList->fontSize = 8;
+  pointList->tooltip = W("Точките от плана: секунди на 100 знака и времето за разглеждане");
+  pointList->onClick = [this] { PointChosen(); };
+  owned_.push_back(std::move(points));
+  pointLabel = AddLabel("Точка 1: множител", 10, 556, 140, 20);
+  factorBox = AddBox(150, 552, 60);
+  totalLabel = AddLabel("", 225, 556, 385, 20);
+
+  AddLabel("Проверка на настройките", 10, 590, 300, 20);
+  problemsLabel = AddLabel("", 10, 610, 600, 280);
+  problemsLabel->transparent = false;
+  problemsLabel->border = true;
+  problemsLabel->backColour = RGB(255, 255, 255);
+  statusLabel = AddLabel("", 10, 900, 1220, 40);
+
+  BuildFlags(630, 10);
+
+  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_Close};
+  mnu_Open.onClick = [this] { OpenFile(); };
+  mnu_Save.onClick = [this] { Save(); };
+  mnu_SaveAs.onClick = [this] { SaveAs(); };
+  mnu_Close.onClick = [this] {
+    if (AskToDiscard()) Close();
+  };
+  for (const Preset& preset : Presets()) {
+    presetItems.push_back(std::make_unique<tk::MenuItem>(std::string("mnu_Preset_") + preset.name, W(preset.title)));
+    const std::string name = preset.name;
+    presetItems.back()->onClick = [this, name] { ApplyPreset(name); };
+  }
+  presetItems.push_back(std::make_unique<tk::MenuItem>("mnu_Preset_builtin", W("Вградени стойности")));
+  presetItems.back()->onClick = [this] { ApplyPreset(""); };
+  for (auto& item : presetItems) mnu_Presets.children.push_back(item.get());
+  menuBar = {&mnu_File, &mnu_Presets};
+}
+
+void SettingsEditor::BuildFlags(float left, float top) {
+  float y = top;
+  for (const FlagGroup& group : FlagGroups()) {
+    tk::Label* heading = AddLabel(group.heading, left, y, 600, 18);
+    heading->fontSize = 10;
+    y += 20;
+    const bool unused = group.flags.size() > 8;
+    int column = 0;
+    for (const int k : group.flags) {
+      const float x = unused ? left + static_cast<float>(column) * 85 : left + 10;
+      auto box = std::make_unique<tk::CheckBox>(*this, "flag" + std::to_string(k),
+                                                tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 590) * kPixel, kRow});
+      box->caption = W(std::to_string(k) + (unused ? "" : " – " + std::string(FlagComment(k))));
+      box->tooltip = W("флаг " + std::to_string(k) + ": " + FlagComment(k));
+      box->fontName = kFont;
+      box->fontSize = 9;
+      box->onClick = [this, k] {
+        settings_.flags[k - 1] = flagBoxes[k - 1]->checked;
+        changed_ = true;
+        Refresh();
+      };
+      flagBoxes[k - 1] = box.get();
+      owned_.push_back(std::move(box));
+      if (unused && ++column == 7) {
+        column = 0;
+        y += kRow / kPixel;
+      } else if (!unused) {
+        y += kRow / kPixel;
+      }
+    }
+    y += 6;
+  }
+}
+
+}  // namespace lesson::tool

@@ -1,0 +1,78 @@
+#pragma once
+// The settings editor window: the teacher's settings file as a form. It edits the same values as the
+// description, checks them with the same checks and writes them with the same writer.
+
+#include "bounded_read.h"
+#include "files.h"
+#include "lesson_store.h"
+#include "platform.h"
+#include "settings_checks.h"
+#include "settings_record.h"
+#include "toolkit.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lesson::tool {
+
+class SettingsEditor : public tk::Window {
+ public:
+  SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
+                 FileReader read);
+  ~SettingsEditor() override;
+
+  // Opens `fileName` when it exists; otherwise starts from the lesson's built-in values under that name.
+  void Load(const std::string& fileName);
+
+  // Menu commands.
+  void OpenFile();
+  bool Save();
+  bool SaveAs();
+  void ApplyPreset(const std::string& name);  // a preset's name, or "" for the built-in values
+
+  const LessonSettings& settings() const { return settings_; }
+  const std::string& fileName() const { return fileName_; }
+  bool changed() const { return changed_; }
+
+  // Controls, for the adapter and for tests.
+  tk::TextBox *codeBox, *versionBox, *dateBox, *keptBox, *listedBox;
+  tk::TextBox *levelBox, *hintBox, *timeBox, *factorBox;
+  tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *statusLabel;
+  tk::ListBox *taskList, *pointList;
+  std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
+  tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets;
+  std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
+
+ private:
+  void Build();
+  void BuildFlags(float left, float top);
+  tk::Label* AddLabel(const std::string& caption, float left, float top, float width, float height);
+  tk::TextBox* AddBox(float left, float top, float width);
+
+  void ShowSettings();  // every control from settings_
+  void Refresh();       // the derived texts: caption, rows, totals, problems
+  void FieldEdited();   // a text box changed: read every field back
+  void TaskChosen();
+  void PointChosen();
+  std::vector<SettingsProblem> Problems() const;
+  bool WriteTo(const std::string& name, bool otherName);
+  bool AskToDiscard();
+  void Tell(const std::string& utf8);
+
+  const LessonStore& store_;
+  Platform& platform_;
+  FileServices& files_;
+  FileReader read_;
+  LessonFacts facts_;
+  LessonSettings settings_;
+  std::string fileName_;
+  bool changed_ = false;
+  bool showing_ = false;             // controls are being filled by code
+  std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
+  std::vector<std::unique_ptr<tk::Control>> owned_;
+};
+
+}  // namespace lesson::tool
