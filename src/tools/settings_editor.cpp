@@ -33,8 +33,8 @@ const std::vector<FlagGroup>& FlagGroups() {
 
 }  // namespace
 
-SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform,
-                               FileServices& files, FileReader read)
+SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
+                               FileReader read)
     : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 950 * kPixel),
       mnu_File("mnu_File", W("Файл")),
       mnu_Open("mnu_Open", W("Отвори…")),
@@ -95,8 +95,8 @@ void SettingsEditor::Build() {
   AddLabel("от тях в списъка отначало", 185, 84, 180, 20);
   listedBox = AddBox(365, 80, 50);
 
-  auto tasks = std::make_unique<tk::ListBox>(*this, "taskList", tk::Geometry{10 * kPixel, 112 * kPixel, 600 * kPixel,
-                                                                              280 * kPixel});
+  auto tasks = std::make_unique<tk::ListBox>(*this, "taskList",
+                                             tk::Geometry{10 * kPixel, 112 * kPixel, 600 * kPixel, 280 * kPixel});
   taskList = tasks.get();
   taskList->fontName = "DejaVu Sans Mono";
   taskList->fontSize = 8;
@@ -111,8 +111,8 @@ void SettingsEditor::Build() {
   AddLabel("време за отговор (с)", 390, 402, 140, 20);
   timeBox = AddBox(530, 398, 70);
 
-  auto points = std::make_unique<tk::ListBox>(*this, "pointList", tk::Geometry{10 * kPixel, 436 * kPixel,
-                                                                                600 * kPixel, 110 * kPixel});
+  auto points = std::make_unique<tk::ListBox>(*this, "pointList",
+                                              tk::Geometry{10 * kPixel, 436 * kPixel, 600 * kPixel, 110 * kPixel});
   pointList = points.get();
   pointList->fontName = "DejaVu Sans Mono";
   pointList->fontSize = 8;
@@ -160,8 +160,8 @@ void SettingsEditor::BuildFlags(float left, float top) {
     int column = 0;
     for (const int k : group.flags) {
       const float x = unused ? left + static_cast<float>(column) * 85 : left + 10;
-      auto box = std::make_unique<tk::CheckBox>(*this, "flag" + std::to_string(k),
-                                                tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 590) * kPixel, kRow});
+      auto box = std::make_unique<tk::CheckBox>(
+          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 590) * kPixel, kRow});
       box->caption = W(std::to_string(k) + (unused ? "" : " – " + std::string(FlagComment(k))));
       box->tooltip = W("флаг " + std::to_string(k) + ": " + FlagComment(k));
       box->fontName = kFont;

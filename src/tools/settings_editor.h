@@ -70,7 +70,7 @@ class SettingsEditor : public tk::Window {
   LessonSettings settings_;
   std::string fileName_;
   bool changed_ = false;
-  bool showing_ = false;             // controls are being filled by code
+  bool showing_ = false;                  // controls are being filled by code
   std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
   std::vector<std::unique_ptr<tk::Control>> owned_;
 };

@@ -41,6 +41,14 @@ std::optional<long long> Whole(std::string text, long long low, long long high) 
   return value;
 }
 
+// Puts `rows` into a shown list entry by entry, so that the list's view sees the change; entries that
+// stay the same are left alone.
+void Replace(StringList& shown, const StringList& rows) {
+  while (shown.count() > rows.count()) shown.removeLast();
+  for (int k = 0; k < rows.count(); ++k)
+    if (k >= shown.count() || shown.at(k) != rows.at(k)) shown.set(k, rows.at(k));
+}
+
 constexpr long long kInt16Low = std::numeric_limits<std::int16_t>::min();
 constexpr long long kInt16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kInt32Low = std::numeric_limits<std::int32_t>::min();
@@ -58,8 +66,8 @@ void SettingsEditor::Load(const std::string& fileName) {
     else
       settings_ = std::get<LessonSettings>(read);
   } else {
-    statusLabel->caption = W("Файлът " + Quoted(Shown(fileName, 80)) +
-                             " още не съществува: показани са вградените стойности на урока.");
+    statusLabel->caption =
+        W("Файлът " + Quoted(Shown(fileName, 80)) + " още не съществува: показани са вградените стойности на урока.");
   }
   changed_ = false;
   ShowSettings();
@@ -134,14 +142,15 @@ void SettingsEditor::FieldEdited() {
 void SettingsEditor::Refresh() {
   const std::string name = std::filesystem::path(fileName_).filename().string();
   caption = W("Настройки на урока – " + (name.empty() ? std::string("без име") : name) + (changed_ ? " *" : ""));
-  captionLabel->caption = W("Заглавието на урока ще бъде:\n") + store_.Plan_Tavin[0].at(0) + W("  Версия ") +
-                          NumberText(static_cast<double>(settings_.version) / 100) + W(" от ") +
+  // The main window's caption as the lesson composes it from the file's version and date.
+  captionLabel->caption = W("Заглавието на урока ще бъде:\nTavin - урочно съдържание. ") + store_.Plan_Tavin[0].at(0) +
+                          W("  Версия ") + NumberText(static_cast<double>(settings_.version) / 100) + W(" от ") +
                           NumberText(settings_.date);
 
   StringList rows;
   for (int t = 1; t <= kRecordItems; ++t) {
     const TaskSettings& task = settings_.tasks[t - 1];
-    const std::string state = t > settings_.tasksKept     ? "не се използва"
+    const std::string state = t > settings_.tasksKept      ? "не се използва"
                               : t <= settings_.tasksListed ? "в списъка"
                                                            : "допълнителна";
     std::string row = Padded("Задача " + std::to_string(t), 10) + Padded("ниво " + std::to_string(task.level), 8);
@@ -151,7 +160,7 @@ void SettingsEditor::Refresh() {
     rows.add(W(row + state));
   }
   const int selectedTask = taskList->selected();
-  taskList->list() = rows;
+  Replace(taskList->list(), rows);
   if (selectedTask >= 0) taskList->setSelected(selectedTask);
 
   StringList points;
@@ -165,7 +174,7 @@ void SettingsEditor::Refresh() {
                  Clock(std::max<long long>(0, seconds))));
   }
   const int selectedPoint = pointList->selected();
-  pointList->list() = points;
+  Replace(pointList->list(), points);
   if (selectedPoint >= 0) pointList->setSelected(selectedPoint);
   totalLabel->caption = W("Целият план се разглежда за " + Clock(std::max<long long>(0, total)));
 
@@ -273,7 +282,8 @@ void SettingsEditor::ApplyPreset(const std::string& name) {
   settings_ = *preset;
   changed_ = true;
   const Preset* chosen = FindPreset(name);
-  statusLabel->caption = W(chosen ? std::string("Образец: ") + chosen->summary + "." : "Вградените стойности на урока.");
+  statusLabel->caption =
+      W(chosen ? std::string("Образец: ") + chosen->summary + "." : "Вградените стойности на урока.");
   ShowSettings();
 }
 

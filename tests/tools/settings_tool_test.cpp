@@ -447,6 +447,28 @@ TEST_F(SettingsToolTest, ShowFailsOnACodeItCannotPrint) {
   EXPECT_NE(shown.err.find("„FOS9\\x00\\x1B“"), std::string::npos) << shown.err;
 }
 
+TEST_F(SettingsToolTest, AFailedWriteSaysWhy) {
+  Put("good.txt", templateText);
+  fs::create_directories(folder / "FOS9.UFG" / "inside");  // a folder holds the name
+  const Result result = Tool("write good.txt FOS9.UFG");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("не може да бъде записан: името е заето от папка"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_directory(folder / "FOS9.UFG" / "inside"));
+}
+
+TEST_F(SettingsToolTest, EditLooksForTheEditorBesideTheTool) {
+  // A copy of the tool in a folder without the editor says which program it could not start.
+  fs::copy_file(LESSON_SETTINGS_TOOL, folder / "lesson-settings");
+  const std::string command =
+      "'" + (folder / "lesson-settings").string() + "' edit 2>'" + (folder / "err.log").string() + "'";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+  const std::string err = Read("err.log");
+  EXPECT_NE(err.find("„" + (folder / "lesson-settings-editor").string() + "“ не може да бъде стартиран"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(SettingsToolTest, UnreadableDescriptionWritesNothing) {
   const Result result = Tool("write missing.txt FOS9.UFG");
   EXPECT_EQ(result.status, 1);

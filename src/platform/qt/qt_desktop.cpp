@@ -427,7 +427,8 @@ class CheckBoxView : public ControlView {
  public:
   CheckBoxView(QtDesktop& d, tk::CheckBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
     widget_ = new QCheckBox(parent);
-    QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] { desktop_.Dispatch([this] { box_.UserClick(); }); });
+    QObject::connect(widget_, &QCheckBox::clicked, widget_,
+                     [this] { desktop_.Dispatch([this] { box_.UserClick(); }); });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
