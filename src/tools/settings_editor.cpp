@@ -81,6 +81,17 @@ tk::TextBox* SettingsEditor::AddBox(float left, float top, float width) {
   return raw;
 }
 
+tk::ListBox* SettingsEditor::AddList(const std::string& name, float top, float height, const std::string& tooltip) {
+  auto list = std::make_unique<tk::ListBox>(*this, name,
+                                            tk::Geometry{10 * kPixel, top * kPixel, 600 * kPixel, height * kPixel});
+  list->fontName = "DejaVu Sans Mono";  // the rows are aligned in columns
+  list->fontSize = 8;
+  list->tooltip = W(tooltip);
+  tk::ListBox* raw = list.get();
+  owned_.push_back(std::move(list));
+  return raw;
+}
+
 void SettingsEditor::Build() {
   AddLabel("Код на урока", 10, 14, 90, 20);
   codeBox = AddBox(100, 10, 110);
@@ -95,14 +106,9 @@ void SettingsEditor::Build() {
   AddLabel("от тях в списъка отначало", 185, 84, 180, 20);
   listedBox = AddBox(365, 80, 50);
 
-  auto tasks = std::make_unique<tk::ListBox>(*this, "taskList",
-                                             tk::Geometry{10 * kPixel, 112 * kPixel, 600 * kPixel, 280 * kPixel});
-  taskList = tasks.get();
-  taskList->fontName = "DejaVu Sans Mono";
-  taskList->fontSize = 8;
-  taskList->tooltip = W("Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
+  taskList =
+      AddList("taskList", 112, 280, "Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
   taskList->onClick = [this] { TaskChosen(); };
-  owned_.push_back(std::move(tasks));
   taskLabel = AddLabel("Задача 1:", 10, 402, 80, 20);
   AddLabel("ниво", 90, 402, 35, 20);
   levelBox = AddBox(125, 398, 40);
@@ -111,14 +117,8 @@ void SettingsEditor::Build() {
   AddLabel("време за отговор (с)", 390, 402, 140, 20);
   timeBox = AddBox(530, 398, 70);
 
-  auto points = std::make_unique<tk::ListBox>(*this, "pointList",
-                                              tk::Geometry{10 * kPixel, 436 * kPixel, 600 * kPixel, 110 * kPixel});
-  pointList = points.get();
-  pointList->fontName = "DejaVu Sans Mono";
-  pointList->fontSize = 8;
-  pointList->tooltip = W("Точките от плана: секунди на 100 знака и времето за разглеждане");
+  pointList = AddList("pointList", 436, 110, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };
-  owned_.push_back(std::move(points));
   pointLabel = AddLabel("Точка 1: множител", 10, 556, 140, 20);
   factorBox = AddBox(150, 552, 60);
   totalLabel = AddLabel("", 225, 556, 385, 20);

@@ -51,6 +51,7 @@ class SettingsEditor : public tk::Window {
   void BuildFlags(float left, float top);
   tk::Label* AddLabel(const std::string& caption, float left, float top, float width, float height);
   tk::TextBox* AddBox(float left, float top, float width);
+  tk::ListBox* AddList(const std::string& name, float top, float height, const std::string& tooltip);
 
   void ShowSettings();  // every control from settings_
   void Refresh();       // the derived texts: caption, rows, totals, problems
