@@ -5,7 +5,9 @@
 #include "settings_checks.h"
 #include "settings_description.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace lesson::tool {
 
@@ -13,7 +15,13 @@ namespace {
 
 enum class Kind { kClass, kTest, kRevision };
 
-long long WholeMinutesUp(double seconds) { return (static_cast<long long>(seconds) + 59) / 60 * 60; }
+// The answer time of each task in a 45-minute class, in minutes, as the course of the lesson
+// ("Примерен ход на урока", information text 9) recommends it; index t is task t.
+constexpr int kRecommendedMinutes[] = {0, 2, 8, 10, 15, 10, 8, 6, 8, 8, 20, 15, 20, 12, 25, 30};
+constexpr int kRecommendedTasks = static_cast<int>(std::size(kRecommendedMinutes)) - 1;
+
+// A task's time field for an answer time of `seconds` at its level: the lesson multiplies it by 1 or 10.
+std::int16_t TimeValue(long long seconds, int level) { return static_cast<std::int16_t>(seconds / TimeFactor(level)); }
 
 // Flags that every preset turns on: the task list, the remaining time, the colour menu, the task type
 // window's lists, saving an answer, both save commands, the summary at exit and the focus view.
@@ -31,8 +39,8 @@ void TurnOn(LessonSettings& s, std::initializer_list<int> flags) {
 const std::vector<Preset>& Presets() {
   static const std::vector<Preset> presets{
       {"class45", "Час от 45 минути",
-       "час от 45 минути: планът се разглежда за около 16 минути с лентите, после речник и задачи "
-       "с подсказки и решения"},
+       "час от 45 минути: планът се разглежда за около 15 минути с лентите, после речник и задачи "
+       "с препоръчаното в хода на урока време, подсказки и решения"},
       {"test", "Контролна работа",
        "контролна работа: задачи с време за отговор, без подсказки, решения, речник и учебен материал"},
       {"revision", "Преговор", "преговор: всичко е достъпно, времената са щедри"},
@@ -46,43 +54,33 @@ const Preset* FindPreset(std::string_view name) {
   return nullptr;
 }
 
-long long StatementCharacters(const LessonStore& store, int t) {
-  if (t < 1 || t >= static_cast<int>(store.Uslowie_L.size())) return 0;
-  const int first = ToInt32(LeadingNumber(store.Redowe_L[1].at(t)));
-  const int last = ToInt32(LeadingNumber(store.Redowe_L[2].at(t))) - 1;
+std::int16_t PlanFactor(const LessonStore& store, long long planSeconds) {
+  const LessonFacts facts = FactsOf(store);
   long long characters = 0;
-  for (int i = first; i <= last; ++i) characters += static_cast<long long>(store.Uslowie_L[t].at(i).size());
-  return characters;
+  for (const long long c : facts.pointCharacters) characters += c;
+  if (characters <= 0) return 1;
+  // Every point gets 2 seconds more than its factor gives (see PointSeconds).
+  const long long reading = planSeconds - 2 * static_cast<long long>(facts.pointCharacters.size());
+  return static_cast<std::int16_t>(std::max(1LL, (reading * 100 + characters / 2) / characters));
 }
+
+int RecommendedMinutes(int t) { return t >= 1 && t <= kRecommendedTasks ? kRecommendedMinutes[t] : 0; }
 
 std::optional<LessonSettings> PresetSettings(std::string_view name, const LessonStore& store) {
   const Kind kind = name == "class45" ? Kind::kClass : name == "test" ? Kind::kTest : Kind::kRevision;
   if (!FindPreset(name)) return std::nullopt;
   LessonSettings s = BuiltInSettings(store);
   s.tasksListed = s.tasksKept;
-  const int reading = kind == Kind::kRevision ? kRevisionReadingFactor : kClassReadingFactor;
-  s.pointFactors.fill(static_cast<std::int16_t>(reading));
-  // Level 1 for every task: at level 2 the lesson multiplies the times by 10 and shows the hint only in
-  // the last tenth of the time, at level 3 and above by 1000.
-  for (int t = 1; t <= s.tasksKept; ++t) {
-    const double read = static_cast<double>(StatementCharacters(store, t)) * kClassReadingFactor / 100.0;
+  s.pointFactors.fill(PlanFactor(store, kind == Kind::kRevision ? kRevisionPlanSeconds : kClassPlanSeconds));
+  // Every task keeps the lesson's own level (1 or 2) and gets the time the course recommends, twice that
+  // for a revision. At level 1 the hint comes after half the time (a quarter in a revision); at level 2
+  // the lesson shows a hint only in the last tenth of the time, so the delay is 0, the earliest it allows.
+  for (int t = 1; t <= s.tasksKept && RecommendedMinutes(t) > 0; ++t) {
     TaskSettings& task = s.tasks[t - 1];
-    task.level = 1;
-    const long long classTime = WholeMinutesUp(2 * read + 300);
-    switch (kind) {
-      case Kind::kClass:
-        task.time = static_cast<std::int16_t>(classTime);
-        task.hint = static_cast<std::int16_t>(WholeMinutesUp(read + 120));
-        break;
-      case Kind::kTest:
-        task.time = static_cast<std::int16_t>(WholeMinutesUp(2 * read + 240));
-        task.hint = task.time;  // hints are off; turned on, this one would never show
-        break;
-      case Kind::kRevision:
-        task.time = static_cast<std::int16_t>(2 * classTime);
-        task.hint = static_cast<std::int16_t>(WholeMinutesUp(read + 60));
-        break;
-    }
+    const long long seconds = RecommendedMinutes(t) * 60LL * (kind == Kind::kRevision ? 2 : 1);
+    task.time = TimeValue(seconds, task.level);
+    const long long hint = task.level <= 1 ? (seconds / (kind == Kind::kRevision ? 4 : 2) + 59) / 60 * 60 : 0;
+    task.hint = static_cast<std::int16_t>(hint);
   }
   for (const int f : kEveryPreset) s.flags[f - 1] = true;
   switch (kind) {
@@ -105,7 +103,8 @@ std::optional<LessonSettings> PresetSettings(std::string_view name, const Lesson
 std::string DescribePreset(const Preset& preset, const LessonStore& store) {
   const auto settings = PresetSettings(preset.name, store);
   std::string out = "# Образец „" + std::string(preset.name) + "“ – " + preset.summary + ".\n";
-  out += "# Времената за отговор и до подсказката са изчислени от дължината на условието на всяка задача.\n";
+  out += "# Времената за отговор са препоръчаните в „Примерен ход на урока“ (при ниво 2 – в десетки секунди);\n";
+  out += "# при ниво 2 урокът показва подсказката едва в последната десета от времето.\n";
   return out + Describe(*settings, store);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Ready settings a class can start from: a 45-minute class, a test and a revision. Their numbers come
-// from the lesson itself: the length of every plan point's text and of every task's statement.
+// from the lesson itself: the length of every plan point's text and the task times its course recommends.
 
 #include "lesson_store.h"
 #include "settings_record.h"
@@ -19,12 +19,17 @@ struct Preset {
 };
 const std::vector<Preset>& Presets();
 
-// Reading pace the presets give a student: seconds per 100 characters of a plan point or a statement.
-inline constexpr int kClassReadingFactor = 8;
-inline constexpr int kRevisionReadingFactor = 12;
+// The time the presets give the whole plan: a third of a 45-minute class, half as much again in a
+// revision. One factor for every point, the nearest to this time.
+inline constexpr long long kClassPlanSeconds = 15 * 60;
+inline constexpr long long kRevisionPlanSeconds = 45 * 30;
 
-// The characters of task t's statement as the workspace shows it.
-long long StatementCharacters(const LessonStore& store, int t);
+// The viewing factor that spreads `planSeconds` over the lesson's plan points by their lengths.
+std::int16_t PlanFactor(const LessonStore& store, long long planSeconds);
+
+// The answer time in minutes that the course of the lesson recommends for task t in a 45-minute class;
+// 0 for a task it names no time for.
+int RecommendedMinutes(int t);
 
 // The settings of the named preset; nothing for an unknown name.
 std::optional<LessonSettings> PresetSettings(std::string_view name, const LessonStore& store);

@@ -55,15 +55,15 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   editor.flagBoxes[flag::kGlossary - 1]->UserClick();  // glossary off
   editor.flagBoxes[16]->UserClick();                   // flag 17 on: the plan stays open
   editor.taskList->UserClick(2);                       // task 3
-  EXPECT_EQ(editor.timeBox->text(), "480");
-  Type(editor.timeBox, "600");
-  EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(2)).find("часовник 10 мин 00 с"), std::string::npos)
+  EXPECT_EQ(editor.timeBox->text(), "600");
+  Type(editor.timeBox, "900");
+  EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(2)).find("часовник 15 мин 00 с"), std::string::npos)
       << cp1251::ToUtf8(editor.taskList->list().at(2));
   EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
   EXPECT_EQ(cp1251::ToUtf8(editor.captionLabel->caption),
             "Заглавието на урока ще бъде:\nTavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от  "
             "20091028");
-  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption), "Целият план се разглежда за 15 мин 53 с");
+  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption), "Целият план се разглежда за 15 мин 55 с");
   EXPECT_TRUE(editor.changed());
   ASSERT_TRUE(editor.Save());
   EXPECT_FALSE(editor.changed());
@@ -76,11 +76,11 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   EXPECT_EQ(GetFlag(lesson, flag::kGlossary), 0);
   EXPECT_EQ(GetFlag(lesson, 17), 1);
   EXPECT_EQ(GetFlag(lesson, 5), 1);
-  EXPECT_EQ(lesson.Wremena[1].at(3), "600");
+  EXPECT_EQ(lesson.Wremena[1].at(3), "900");
   auto expected = *tool::PresetSettings("class45", store);
   expected.flags[flag::kGlossary - 1] = false;
   expected.flags[16] = true;
-  expected.tasks[2].time = 600;
+  expected.tasks[2].time = 900;
   EXPECT_EQ(editor.settings(), expected);
 }
 

@@ -1,0 +1,75 @@
+// The presets follow the lesson's own texts.
+
+#include "presets.h"
+#include "cp1251.h"
+#include "lesson_store.h"
+#include "settings_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+namespace lesson::testing {
+namespace {
+
+// The course of the lesson names, per level, "задача N – M мин." pairs; the 45-minute preset gives every
+// such task that level and a clock of exactly M minutes.
+TEST(Presets, TheClassPresetGivesTheTimesTheCourseOfTheLessonRecommends) {
+  const LessonStore store;
+  const auto settings = *tool::PresetSettings("class45", store);
+  std::istringstream course(cp1251::ToUtf8(store.Dopyln_M[9]));
+  const std::regex pair(R"((\d+) – (\d+) мин)");
+  int named = 0;
+  for (std::string line; std::getline(course, line);) {
+    const int level = line.find("Първо ниво:") != std::string::npos   ? 1
+                      : line.find("Второ ниво:") != std::string::npos ? 2
+                                                                      : 0;
+    if (level == 0) continue;
+    for (std::sregex_iterator m(line.begin(), line.end(), pair), end; m != end; ++m) {
+      const int t = std::stoi((*m)[1]), minutes = std::stoi((*m)[2]);
+      SCOPED_TRACE("task " + std::to_string(t));
+      ASSERT_GE(t, 1);
+      ASSERT_LE(t, settings.tasksKept);
+      EXPECT_EQ(settings.tasks[t - 1].level, level);
+      EXPECT_EQ(tool::ClockSeconds(settings.tasks[t - 1]), minutes * 60);
+      EXPECT_EQ(tool::RecommendedMinutes(t), minutes);
+      ++named;
+    }
+  }
+  EXPECT_EQ(named, settings.tasksKept) << "the course names a time for every task of the lesson";
+}
+
+TEST(Presets, ThePlanTakesAboutTheTimeAPresetGivesIt) {
+  const LessonStore store;
+  const tool::LessonFacts facts = tool::FactsOf(store);
+  for (const auto& [name, seconds] :
+       {std::pair{"class45", tool::kClassPlanSeconds}, std::pair{"revision", tool::kRevisionPlanSeconds}}) {
+    const auto settings = *tool::PresetSettings(name, store);
+    long long total = 0;
+    for (std::size_t k = 0; k < facts.pointCharacters.size(); ++k)
+      total += tool::PointSeconds(facts.pointCharacters[k], settings.pointFactors[k]);
+    // One whole factor for all points: within half a factor's worth of the target.
+    long long characters = 0;
+    for (const long long c : facts.pointCharacters) characters += c;
+    EXPECT_LE(std::abs(total - seconds), characters / 200 + 5) << name << ": " << total << " s";
+  }
+}
+
+TEST(Presets, HintsComeDuringTheTaskWhereTheyAreOn) {
+  const LessonStore store;
+  for (const tool::Preset& preset : tool::Presets()) {
+    const auto settings = *tool::PresetSettings(preset.name, store);
+    if (!settings.flags[4]) continue;
+    for (int t = 1; t <= settings.tasksKept; ++t) {
+      const TaskSettings& task = settings.tasks[t - 1];
+      EXPECT_LT(tool::HintSeconds(task), tool::ClockSeconds(task)) << preset.name << " task " << t;
+      if (task.level <= 1) {
+        EXPECT_LE(tool::HintSeconds(task) * 2, tool::ClockSeconds(task) + 60) << preset.name << " task " << t;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lesson::testing
