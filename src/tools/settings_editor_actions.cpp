@@ -59,7 +59,7 @@ constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
 void SettingsEditor::Load(const std::string& fileName) {
   fileName_ = fileName;
   settings_ = BuiltInSettings(store_);
-  if (files_.Exists(fileName) || read_(fileName, kSettingsFileSize).problem != ReadProblem::kMissing) {
+  if (read_(fileName, kSettingsFileSize).problem != ReadProblem::kMissing) {
     const auto read = ReadSettingsFile(read_, fileName);
     if (const auto* error = std::get_if<std::string>(&read))
       Tell(*error + ". Показани са вградените стойности на урока.");
