@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -212,20 +215,67 @@ class TextBoxView : public ControlView {
   int transparent_ = -1;
 };
 
+// A list whose entries are chosen only by the student: a press of the left mouse button on an entry,
+// or a key that moves to an entry or picks the current one. Qt moves the current row by itself too
+// (when a list without one gains the focus); such moves choose nothing.
+class ModelList : public QListWidget {
+ public:
+  ModelList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    e->accept();
+    // The other buttons leave the selection alone: a right click keeps its own meaning.
+    if (e->button() != Qt::LeftButton) return;
+    QListWidget::mousePressEvent(e);
+    if (QListWidgetItem* entry = itemAt(e->position().toPoint())) chosen_(row(entry));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    // Dragging with the button held does not sweep the selection over other entries.
+    if (e->buttons() != Qt::NoButton) {
+      e->accept();
+      return;
+    }
+    QListWidget::mouseMoveEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    e->accept();
+    if (e->button() == Qt::LeftButton) QListWidget::mouseDoubleClickEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int key = e->key();
+    if (e->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select)) {
+      // Picks the current entry, as a click on it would (also when it is the selected one).
+      e->accept();
+      if (currentRow() >= 0) chosen_(currentRow());
+      return;
+    }
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    const int after = currentRow();
+    if (after >= 0 && after != before) chosen_(after);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    // Qt gives a list without a current entry its first one on gaining the focus. Without a selection
+    // there is none, so the first key down chooses the first entry.
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(e);
+    if (!hadCurrent && selectedItems().isEmpty() && currentIndex().isValid())
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+ private:
+  std::function<void(int)> chosen_;
+};
+
 class ListBoxView : public ControlView {
  public:
   ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
-    widget_ = new QListWidget(parent);
+    widget_ = new ModelList(parent, [this](int row) {
+      if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
+    });
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(widget_, &QListWidget::itemPressed, widget_, [this](QListWidgetItem* item) {
-      const int row = widget_->row(item);
-      desktop_.Dispatch([this, row] { list_.UserClick(row); });
-    });
-    QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
-      // Keyboard moves change the selection like a click on the new entry.
-      if (pushing_ || row < 0 || row == list_.selected() || QApplication::mouseButtons() != Qt::NoButton) return;
-      desktop_.Dispatch([this, row] { list_.UserClick(row); });
-    });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
@@ -245,7 +295,7 @@ class ListBoxView : public ControlView {
 
  private:
   tk::ListBox& list_;
-  QListWidget* widget_;
+  ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
   bool pushing_ = false;
   Colour back_ = -1, fore_ = -1;
