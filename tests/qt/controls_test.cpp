@@ -2,10 +2,16 @@
 // keyboard, and what the model shows.
 #include "qt_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +97,131 @@ TEST(QtList, AHiddenWindowShownAgainChoosesNothingInItsFocusedList) {
   }
   EXPECT_TRUE(w.runs.empty());
   EXPECT_EQ(w.list.selected(), -1);
+}
+
+// The accessible names of a menu's items, as a screen reader reads them.
+QStringList AccessibleItemNames(QWidget* menu) {
+  QStringList names;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+  for (int i = 0; face && i < face->childCount(); ++i) names << face->child(i)->text(QAccessible::Name);
+  return names;
+}
+
+TEST(QtMenus, CaptionsShowExactlyAndTheMenusFollowTheModel) {
+  QtLesson l;
+  tk::Window window(l.model, "Menus", 4000, 3000);
+  window.caption = W("Прозорец [*] & още");
+  tk::MenuItem command("command", W("Запис & изход"));
+  tk::MenuItem info("info", W("Информация"));
+  tk::MenuItem first("first", W("Използвана литература & Internet site"));
+  tk::MenuItem second("second", W("Второ"));
+  info.children = {&first, &second};
+  std::vector<std::string> chosen;
+  command.onClick = [&] { chosen.push_back("command"); };
+  first.onClick = [&] { chosen.push_back("first"); };
+  second.onClick = [&] { chosen.push_back("second"); };
+  window.menuBar = {&command, &info};
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QMainWindow*>(l.view.WidgetOf(window));
+  ASSERT_NE(shown, nullptr);
+  // The title as the window shows it (and as a screen reader reads it).
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name),
+            QString::fromUtf8("Прозорец [*] & още"));
+
+  QMenuBar* bar = shown->menuBar();
+  const QList<QAction*> top = bar->actions();
+  ASSERT_EQ(top.size(), 2);
+  EXPECT_EQ(AccessibleItemNames(bar),
+            (QStringList{QString::fromUtf8("Запис & изход"), QString::fromUtf8("Информация")}));
+  QMenu* menu = top[1]->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(AccessibleItemNames(menu),
+            (QStringList{QString::fromUtf8("Използвана литература & Internet site"), QString::fromUtf8("Второ")}));
+  // No "&" is taken for a shortcut letter: the text Qt draws keeps it.
+  EXPECT_EQ(menu->actions()[0]->iconText(), QString::fromUtf8("Използвана литература & Internet site"));
+
+  // Enabled, visible and the caption follow the model; a disabled or hidden item runs nothing.
+  l.view.Dispatch([&] {
+    second.enabled = false;
+    command.caption = W("Край & изход");
+  });
+  EXPECT_FALSE(menu->actions()[1]->isEnabled());
+  EXPECT_EQ(AccessibleItemNames(bar)[0], QString::fromUtf8("Край & изход"));
+  menu->actions()[1]->trigger();
+  top[0]->trigger();
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first"}));
+  l.view.Dispatch([&] { first.visible = false; });
+  EXPECT_FALSE(menu->actions()[0]->isVisible());
+
+  // The pop-up shows the same captions exactly, runs the chosen item and returns when it closes.
+  l.view.Dispatch([&] {
+    first.visible = true;
+    second.enabled = true;
+  });
+  QStringList popupNames;
+  QTimer::singleShot(50, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    popupNames = AccessibleItemNames(popup);
+    popup->actions()[1]->trigger();
+    popup->close();
+  });
+  l.platform.PopupMenu(window, info);
+  EXPECT_EQ(popupNames,
+            (QStringList{QString::fromUtf8("Използвана литература & Internet site"), QString::fromUtf8("Второ")}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first", "second"}));
+}
+
+TEST(QtMessageBox, ShowsTitleAndTextAsWrittenWithTheRequestedButtons) {
+  QtLesson l;
+  struct Case {
+    MessageBoxRequest request;
+    QMessageBox::StandardButton press;
+    MessageAnswer answer;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::Icon icon;
+  };
+  const Case cases[] = {
+      {{W("Урок [*] & задачи"), W("<b>1 & 2</b>\r\nред"), MessageButtons::Ok, MessageIcon::Critical},
+       QMessageBox::Ok,
+       MessageAnswer::Ok,
+       QMessageBox::Ok,
+       QMessageBox::Ok,
+       QMessageBox::Critical},
+      {{W("Въпрос"), W("Да или не?"), MessageButtons::YesNo, MessageIcon::None, MessageAnswer::Yes},
+       QMessageBox::No,
+       MessageAnswer::No,
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Yes,
+       QMessageBox::NoIcon},
+      {{W("Въпрос"), W("Да или не?"), MessageButtons::YesNo, MessageIcon::None, MessageAnswer::No},
+       QMessageBox::Yes,
+       MessageAnswer::Yes,
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::No,
+       QMessageBox::NoIcon},
+  };
+  for (const Case& c : cases) {
+    MessageBoxPresser presser(c.press);
+    EXPECT_EQ(l.platform.ShowMessageBox(c.request), c.answer);
+    EXPECT_EQ(presser.format, Qt::PlainText);
+    EXPECT_EQ(presser.text, qt::ToQt(c.request.text));
+    EXPECT_EQ(presser.buttons, c.buttons);
+    EXPECT_EQ(presser.defaultButton, c.defaultButton);
+    EXPECT_EQ(presser.icon, c.icon);
+  }
+  // The title as shown keeps "[*]" and "&".
+  QString shownTitle;
+  QTimer::singleShot(30, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    shownTitle = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+  });
+  l.platform.ShowMessageBox({W("Урок [*] & задачи"), W("текст")});
+  EXPECT_EQ(shownTitle, QString::fromUtf8("Урок [*] & задачи"));
 }
 
 }  // namespace

@@ -38,6 +38,18 @@ std::string FromQt(const QString& text) {
       std::u16string_view(reinterpret_cast<const char16_t*>(crlf.utf16()), static_cast<std::size_t>(crlf.size())));
 }
 
+QString CaptionText(const std::string& caption) {
+  QString text = ToQt(caption);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
+QString TitleText(const std::string& caption) {
+  QString text = ToQt(caption);
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return text;
+}
+
 namespace {
 
 QColor ToColour(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
@@ -126,6 +138,7 @@ class LabelView : public ControlView {
   LabelView(QtDesktop& d, tk::Label& label, QWidget* parent) : ControlView(d, label), label_(label) {
     widget_ = new ModelLabel(parent);
     widget_->setWordWrap(true);
+    widget_->setTextFormat(Qt::PlainText);  // a caption is shown as written, never as markup
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
@@ -458,7 +471,7 @@ class OptionButtonView : public ControlView {
     SyncCommon(option_.caption);
     if (caption_ != option_.caption) {
       caption_ = option_.caption;
-      widget_->setText(ToQt(caption_));
+      widget_->setText(CaptionText(caption_));
     }
     if (widget_->isChecked() != option_.checked) widget_->setChecked(option_.checked);
     ApplyColours(widget_, option_.backColour, option_.foreColour, false, back_, fore_, transparent_, "QRadioButton");
@@ -489,7 +502,7 @@ class WindowView : public QMainWindow {
   void Sync() {
     if (caption_ != window_.caption) {
       caption_ = window_.caption;
-      setWindowTitle(ToQt(caption_));
+      setWindowTitle(TitleText(caption_));
     }
     if (back_ != window_.backColour) {
       back_ = window_.backColour;
@@ -586,12 +599,12 @@ class WindowView : public QMainWindow {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
-          QAction* action = menuBar()->addAction(ToQt(item->caption));
+          QAction* action = menuBar()->addAction(CaptionText(item->caption));
           Connect(action, item);
         } else {
-          QMenu* menu = menuBar()->addMenu(ToQt(item->caption));
+          QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
           actions_.push_back({menu->menuAction(), item, item->caption});
-          for (tk::MenuItem* child : item->children) Connect(menu->addAction(ToQt(child->caption)), child);
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
         }
       }
       menusBuilt_ = true;
@@ -599,7 +612,7 @@ class WindowView : public QMainWindow {
     for (auto& [action, item, caption] : actions_) {
       if (caption != item->caption) {
         caption = item->caption;
-        action->setText(ToQt(caption));
+        action->setText(CaptionText(caption));
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);

@@ -21,7 +21,8 @@ namespace lesson::qt {
 MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   desktop_.Sync();
   QMessageBox box;
-  box.setWindowTitle(ToQt(request.title));
+  box.setWindowTitle(TitleText(request.title));
+  box.setTextFormat(Qt::PlainText);  // a message is shown as written, never as markup
   box.setText(ToQt(request.text));
   box.setIcon(request.icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
   if (request.buttons == MessageButtons::YesNo) {
@@ -79,7 +80,7 @@ void QtPlatform::PopupMenu(tk::Window&, tk::MenuItem& menu) {
   desktop_.Sync();
   QMenu popup;
   for (tk::MenuItem* item : menu.children) {
-    QAction* action = popup.addAction(ToQt(item->caption));
+    QAction* action = popup.addAction(CaptionText(item->caption));
     action->setEnabled(item->enabled);
     action->setVisible(item->visible);
     QObject::connect(action, &QAction::triggered, &popup,
