@@ -103,6 +103,7 @@ void Cwiat::BuildControls() {
   Text_Cv[0]->readOnly = true;
   Text_Cv[0]->multiLine = false;
   Text_Cv[0]->verticalScrollBar = false;
+  Text_Cv[0]->alignment = tk::TextAlignment::Centre;
   Text_Cv[0]->tooltip = W("Полето илюстрира шрифт, размер на букви, цвят и фон на букви ");
 }
 

@@ -65,6 +65,7 @@ TEST(ColourChooser, OpensWithTheInitialLookUntouchedUntilTheFirstMove) {
   EXPECT_EQ(c.Text_Cv[0]->foreColour, RGB(0, 0, 0));
   EXPECT_EQ(c.Text_Cv[0]->text(), W("Шрифт"));
   EXPECT_TRUE(c.Text_Cv[0]->readOnly);
+  EXPECT_EQ(c.Text_Cv[0]->alignment, tk::TextAlignment::Centre);  // the preview word stands in the middle
   // The fonts the platform offers, sorted, with the theme's font chosen.
   EXPECT_EQ(c.List_font[0]->list().entries(),
             (std::vector<std::string>{"Arial", "Liberation Serif", "Times New Roman"}));

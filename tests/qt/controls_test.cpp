@@ -224,5 +224,42 @@ TEST(QtMessageBox, ShowsTitleAndTextAsWrittenWithTheRequestedButtons) {
   EXPECT_EQ(shownTitle, QString::fromUtf8("Урок [*] & задачи"));
 }
 
+// The middle of the dark pixels of a grabbed widget, as a fraction of its width.
+double InkCentre(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  double sum = 0;
+  int count = 0;
+  for (int y = 4; y < image.height() - 4; ++y)
+    for (int x = 4; x < image.width() - 4; ++x)
+      if (qGray(image.pixel(x, y)) < 100) {
+        sum += x;
+        ++count;
+      }
+  return count ? sum / count / image.width() : -1;
+}
+
+TEST(QtTextBox, DrawsItsTextLeftCentredOrRightAsTheModelAligns) {
+  QtLesson l;
+  tk::Window window(l.model, "Texts", 4000, 1500);
+  tk::TextBox box(window, "Preview", {100, 100, 2655, 405});
+  box.setText(W("Шрифт"));
+  box.readOnly = true;
+  box.multiLine = false;
+  box.verticalScrollBar = false;
+  box.foreColour = RGB(0, 0, 0);
+  l.view.Dispatch([&] { window.Show(); });
+  struct Case {
+    tk::TextAlignment alignment;
+    double low, high;
+  };
+  for (const Case& c : {Case{tk::TextAlignment::Left, 0.0, 0.3}, Case{tk::TextAlignment::Centre, 0.45, 0.55},
+                        Case{tk::TextAlignment::Right, 0.7, 1.0}}) {
+    l.view.Dispatch([&] { box.alignment = c.alignment; });
+    const double centre = InkCentre(l.view.WidgetOf(box));
+    EXPECT_GT(centre, c.low) << static_cast<int>(c.alignment);
+    EXPECT_LT(centre, c.high) << static_cast<int>(c.alignment);
+  }
+}
+
 }  // namespace
 }  // namespace lesson::testing

@@ -19,6 +19,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 namespace lesson::qt {
@@ -195,6 +197,14 @@ class TextBoxView : public ControlView {
       pushing_ = false;
     }
     if (widget_->isReadOnly() != box_.readOnly) widget_->setReadOnly(box_.readOnly);
+    if (alignment_ != box_.alignment) {
+      alignment_ = box_.alignment;
+      QTextOption option = widget_->document()->defaultTextOption();
+      option.setAlignment(alignment_ == tk::TextAlignment::Centre  ? Qt::AlignHCenter
+                          : alignment_ == tk::TextAlignment::Right ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
+      widget_->document()->setDefaultTextOption(option);
+    }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
     ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
@@ -224,6 +234,7 @@ class TextBoxView : public ControlView {
   ModelTextEdit* widget_;
   std::string shown_{"\x01"};
   bool pushing_ = false;
+  tk::TextAlignment alignment_ = tk::TextAlignment::Left;
   Colour back_ = -1, fore_ = -1;
   int transparent_ = -1;
 };
