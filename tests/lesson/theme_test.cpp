@@ -130,6 +130,16 @@ TEST(ColourChooser, AFontOrSizeTheListsLackLeavesThemUnselected) {
   EXPECT_EQ(f.Entry(2), "9.75");
 }
 
+TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyChoosesThatFamily) {
+  ThemeFixture f;
+  f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
+  f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
+  Cwiat& c = f.Open();
+  EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
+  EXPECT_EQ(c.Text_Cv[0]->fontName, "Nimbus Roman");
+  EXPECT_EQ(f.Entry(1), "Nimbus Roman");
+}
+
 TEST(ColourChooser, MovingASliderWritesTheTargetsEntriesAndPreviewsTheColour) {
   ThemeFixture f;
   Cwiat& c = f.Open();

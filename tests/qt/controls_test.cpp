@@ -4,12 +4,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -259,6 +262,31 @@ TEST(QtTextBox, DrawsItsTextLeftCentredOrRightAsTheModelAligns) {
     EXPECT_GT(centre, c.low) << static_cast<int>(c.alignment);
     EXPECT_LT(centre, c.high) << static_cast<int>(c.alignment);
   }
+}
+
+TEST(QtFonts, EachInstalledFamilyIsListedOnceByItsOwnNameAndTheShownFontIsAmongThem) {
+  QtLesson l;
+  const std::vector<std::string> fonts = l.platform.InstalledFonts();
+  ASSERT_FALSE(fonts.empty());
+  QStringList names;
+  for (const std::string& name : fonts) names << qt::ToQt(name);
+  QStringList sorted = names;
+  sorted.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(names, sorted);
+  EXPECT_EQ(names.removeDuplicates(), 0);
+  for (const QString& name : names) {
+    EXPECT_FALSE(name.contains(QLatin1Char('['))) << name.toStdString();
+    EXPECT_TRUE(QFontInfo(QFont(name)).family().startsWith(name)) << "not a family of its own: " << name.toStdString();
+  }
+  for (const char* generic : {"Serif", "Sans Serif", "Monospace"}) EXPECT_FALSE(names.contains(generic)) << generic;
+  // Every family Qt knows, foundry tags taken off, is there.
+  for (QString family : QFontDatabase::families()) {
+    family.remove(QRegularExpression(QStringLiteral(" \\[[^]]*\\]$")));
+    if (!QFontInfo(QFont(family)).family().startsWith(family)) continue;  // a generic name
+    EXPECT_TRUE(names.contains(family)) << family.toStdString();
+  }
+  // The lesson's own font name is drawn by one of the listed families.
+  EXPECT_TRUE(names.contains(qt::ToQt(l.platform.ShownFontFamily("Times New Roman"))));
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,6 +19,24 @@
 #include <cstdlib>
 
 namespace lesson::qt {
+
+namespace {
+
+// A family's own name: Qt names a family that several foundries make "Family [foundry]".
+QString OwnName(QString family) {
+  const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+  if (foundry > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(foundry);
+  return family;
+}
+
+bool IsGenericFamily(const QString& family) {
+  static const QStringList generic = {
+      QStringLiteral("Serif"),   QStringLiteral("Sans Serif"), QStringLiteral("Sans"),     QStringLiteral("Monospace"),
+      QStringLiteral("Cursive"), QStringLiteral("Fantasy"),    QStringLiteral("System-ui")};
+  return generic.contains(family, Qt::CaseInsensitive);
+}
+
+}  // namespace
 
 MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   desktop_.Sync();
@@ -72,8 +92,30 @@ void QtPlatform::EmptyClipboard() {
 
 std::vector<std::string> QtPlatform::InstalledFonts() {
   std::vector<std::string> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(FromQt(family));
+  for (const QString& family : InstalledFamilies()) names.push_back(FromQt(family));
   return names;
+}
+
+std::string QtPlatform::ShownFontFamily(const std::string& name) {
+  return FromQt(OwnName(QFontInfo(QFont(ToQt(name))).family()));
+}
+
+QStringList InstalledFamilies() {
+  // Qt tags families made by several foundries, and it lists the generic names "Serif", "Sans Serif"
+  // and "Monospace" as families of their own. The list holds each installed family once by its own
+  // name; a name Windows-1251 cannot write is left out, since it could not be chosen again.
+  QStringList families;
+  for (const QString& listed : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(listed)) continue;
+    const QString family = OwnName(listed);
+    if (family != ToQt(FromQt(family)) || families.contains(family)) continue;
+    // A generic name stands for some other family; a family drawn by itself is a real one.
+    if (IsGenericFamily(family) && OwnName(QFontInfo(QFont(family)).family()).compare(family, Qt::CaseInsensitive) != 0)
+      continue;
+    families << family;
+  }
+  families.sort(Qt::CaseInsensitive);
+  return families;
 }
 
 void QtPlatform::PopupMenu(tk::Window&, tk::MenuItem& menu) {
