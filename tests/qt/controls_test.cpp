@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -287,6 +289,44 @@ TEST(QtFonts, EachInstalledFamilyIsListedOnceByItsOwnNameAndTheShownFontIsAmongT
   }
   // The lesson's own font name is drawn by one of the listed families.
   EXPECT_TRUE(names.contains(qt::ToQt(l.platform.ShownFontFamily("Times New Roman"))));
+}
+
+TEST(QtTextBox, APasteInsertsTheLessonsOwnClipboardTextAsTypedAndNothingWhenReadOnly) {
+  QtLesson l;
+  tk::Window window(l.model, "Paste", 4000, 2000);
+  tk::TextBox box(window, "Answer", {100, 100, 3000, 1500});
+  l.view.Dispatch([&] { window.Show(); });
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  l.view.WidgetOf(window)->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Text put on the clipboard by someone else is not inserted.
+  clipboard->setText(QStringLiteral("from elsewhere"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), "");
+
+  // Text copied in the field itself is, as typed (a character Windows-1251 lacks shows as "?").
+  edit->insertPlainText(QString::fromUtf8("Файл→x\nред"));
+  EXPECT_EQ(box.text(), W("Файл?x\r\nред"));
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), W("Файл?x\r\nредФайл?x\r\nред"));
+  QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  const std::string twice = W("Файл?x\r\nредФайл?x\r\nредФайл?x\r\nред");
+  EXPECT_EQ(box.text(), twice);
+  // The emptied clipboard pastes nothing; a locked field takes no paste at all.
+  l.platform.EmptyClipboard();
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), twice);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  l.view.Dispatch([&] { box.readOnly = true; });
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), twice);
 }
 
 }  // namespace

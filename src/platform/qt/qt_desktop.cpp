@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -11,10 +12,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -51,6 +55,16 @@ QString TitleText(const std::string& caption) {
   text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
   return text;
 }
+
+namespace {
+
+int clipboardReads = 0;
+// The data of the last copy made in one of the lesson's text fields, while it exists.
+QPointer<const QMimeData> lessonCopy;
+
+}  // namespace
+
+bool ClipboardReadInProgress() { return clipboardReads > 0; }
 
 namespace {
 
@@ -165,19 +179,104 @@ class LabelView : public ControlView {
   int transparent_ = -1;
 };
 
+// A text field that takes a paste through the adapter: only text copied in one of the lesson's own
+// fields is inserted, read once while the lesson's emptying of the clipboard waits, and inserted as if
+// typed. Text from another program is never carried in (the lesson empties the clipboard for that
+// reason), so no transfer from another program runs, which the emptying could cut off half-way.
+// Drops from other programs are refused likewise.
 class ModelTextEdit : public QPlainTextEdit {
  public:
   ModelTextEdit(QWidget* parent, std::function<void()> focused)
       : QPlainTextEdit(parent), focused_(std::move(focused)) {}
+
+  void Paste(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return;
+    QString text;
+    ++clipboardReads;
+    // Asking for the clipboard's data object costs no transfer; only the lesson's own copy is read.
+    const QMimeData* data = clipboard->mimeData(mode);
+    if (data && data == lessonCopy) text = data->text();
+    --clipboardReads;
+    if (text.isEmpty()) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    insertPlainText(ToQt(FromQt(text)));
+  }
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
     QPlainTextEdit::focusInEvent(e);
     focused_();
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Paste)) {
+      e->accept();
+      Paste(QClipboard::Clipboard);
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::MiddleButton) {
+      // The X selection's paste: at the pointer, through the same reading as any other paste.
+      e->accept();
+      setTextCursor(cursorForPosition(e->position().toPoint()));
+      Paste(QClipboard::Selection);
+      return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(e);
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+      QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+    menu->exec(e->globalPos());
+  }
+  // What a lesson's field copies (to the clipboard, the selection or a drag) is known by its data.
+  QMimeData* createMimeDataFromSelection() const override {
+    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    lessonCopy = data;
+    return data;
+  }
+  // Whether a paste could insert something is never asked of the clipboard: asking starts a transfer.
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return dragging_ ? QPlainTextEdit::canInsertFromMimeData(source) : !isReadOnly();
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (dragging_)
+      QPlainTextEdit::insertFromMimeData(source);
+    else
+      Paste(QClipboard::Clipboard);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dragEnterEvent(e); });
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dragMoveEvent(e); });
+  }
+  void dropEvent(QDropEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dropEvent(e); });
+  }
 
  private:
+  // Text dragged inside the lesson may be dropped; text dragged from another program may not.
+  template <typename Event, typename Base>
+  void Drag(Event* e, Base base) {
+    if (!e->source()) {
+      e->ignore();
+      return;
+    }
+    dragging_ = true;
+    base();
+    dragging_ = false;
+  }
+
   std::function<void()> focused_;
+  bool dragging_ = false;
 };
 
 class TextBoxView : public ControlView {

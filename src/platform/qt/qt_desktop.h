@@ -24,6 +24,8 @@ std::string FromQt(const QString& text);
 QString CaptionText(const std::string& caption);
 // A window title shown exactly as written (Qt would take "[*]" for its modified-document mark).
 QString TitleText(const std::string& caption);
+// True while a text field reads the clipboard for a paste; emptying the clipboard waits until then.
+bool ClipboardReadInProgress();
 
 class QtDesktop : public QObject {
  public:

@@ -77,6 +77,8 @@ QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
 void QtPlatform::EmptyClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
+  // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
+  if (ClipboardReadInProgress()) return;
   // Once a second it is emptied whatever was reported, in case a change went unnoticed.
   const bool due = ++callsSinceClear_ >= 10;
   if (clipboardDirty_ || due) {
