@@ -648,9 +648,19 @@ class WindowView : public QMainWindow {
     QMainWindow::resizeEvent(e);
     ReportSize();
   }
+  void showEvent(QShowEvent* e) override {
+    QMainWindow::showEvent(e);
+    shown_ = true;
+    // The size a window shown again settles at, should no resize follow its showing.
+    QTimer::singleShot(kSettleMs, this, [this] { ReportSize(); });
+  }
 
  public:
   void ReportSize() {
+    // A window manager takes its frame away from a window it hides, which changes the size Qt reports;
+    // nobody sees a hidden window, so its size reaches the model only when it is shown again (the
+    // first placement, before the window was ever shown, counts).
+    if (!isVisible() && shown_) return;
     const float cw = desktop_.ToTwips(surface_->width()), ch = desktop_.ToTwips(surface_->height());
     const float ow = desktop_.ToTwips(frameGeometry().width()), oh = desktop_.ToTwips(frameGeometry().height());
     if (cw == window_.clientWidth() && ch == window_.clientHeight()) return;
@@ -769,7 +779,8 @@ class WindowView : public QMainWindow {
       raise();
     }
     if (window_.visible() && !isVisible()) {
-      if (!placed_) {
+      const bool first = !placed_;
+      if (first) {
         placed_ = true;
         knownOuterWidth_ = window_.outerWidth();
         knownOuterHeight_ = window_.outerHeight();
@@ -779,8 +790,11 @@ class WindowView : public QMainWindow {
           if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
       }
       if (window_.maximised) {
-        // Without a window manager nothing would maximise the window; take the screen ourselves.
-        if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+        // Without a window manager nothing would maximise the window; take the screen ourselves. A
+        // window shown again keeps the size it has: taking the screen once more would make a window
+        // manager size it twice, and each size would reach the model as a resize of its own.
+        if (first)
+          if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
         showMaximized();
       } else {
         show();
@@ -797,6 +811,8 @@ class WindowView : public QMainWindow {
   Colour back_ = -1;
   bool menusBuilt_ = false;
   bool placed_ = false;
+  bool shown_ = false;  // shown at least once
+  static constexpr int kSettleMs = 300;
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
   struct ActionView {
