@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "platform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace lesson {
@@ -103,6 +104,7 @@ void Cwiat::BuildControls() {
   Text_Cv[0]->readOnly = true;
   Text_Cv[0]->multiLine = false;
   Text_Cv[0]->verticalScrollBar = false;
+  Text_Cv[0]->alignment = tk::TextAlignment::Centre;
   Text_Cv[0]->tooltip = W("Полето илюстрира шрифт, размер на букви, цвят и фон на букви ");
 }
 
@@ -113,12 +115,16 @@ void Cwiat::Form_Load() {
   tk::ListBox& fonts = *List_font[0];
   fonts.list().clear();
   for (std::string& name : platform_.InstalledFonts()) fonts.list().add(std::move(name));
-  for (int i = 0; i < fonts.count(); ++i) {
-    if (fonts.list().at(i) == fontName) {
-      fonts.setSelected(i);
-      break;
-    }
-  }
+  // A name no installed family carries is drawn by some other family (the desktop substitutes one):
+  // that family is the font the window shows, and the one chosen in the list.
+  const auto position = [&fonts](const std::string& name) {
+    const auto& entries = fonts.list().entries();
+    const auto it = std::find(entries.begin(), entries.end(), name);
+    return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
+  };
+  int shown = position(fontName);
+  if (shown < 0) shown = position(platform_.ShownFontFamily(fontName));
+  if (shown >= 0) fonts.setSelected(shown);
   for (int i = 0; i < fonts.count(); ++i)
     if (fonts.list().at(i) == theme.at(1)) fonts.setSelected(i);
 

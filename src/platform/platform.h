@@ -39,6 +39,8 @@ class Platform {
   virtual void EmptyClipboard() = 0;
   // Names of the installed screen fonts (Windows-1251).
   virtual std::vector<std::string> InstalledFonts() = 0;
+  // The installed family that is drawn for a font name (the name itself when it is installed).
+  virtual std::string ShownFontFamily(const std::string& name) { return name; }
   // Opens the menu's children as a pop-up menu at the mouse position; returns when it has closed
   // (after the chosen item's handler has run).
   virtual void PopupMenu(tk::Window& window, tk::MenuItem& menu) = 0;

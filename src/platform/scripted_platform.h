@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class ScriptedPlatform : public Platform {
   std::vector<MessageBoxRequest> shown;
   int clipboardClears = 0;
   std::vector<std::string> fonts{"Arial", "Liberation Serif", "Times New Roman"};
+  // Font names drawn by another installed family (a name missing here is drawn by itself).
+  std::map<std::string, std::string> substitutes;
   std::vector<std::string> popups;  // names of the menus opened as pop-ups
   bool quitRequested = false;
   // Names given to the coming file choices, in order (nothing: the choice is cancelled).
@@ -42,6 +45,10 @@ class ScriptedPlatform : public Platform {
   }
   void EmptyClipboard() override { ++clipboardClears; }
   std::vector<std::string> InstalledFonts() override { return fonts; }
+  std::string ShownFontFamily(const std::string& name) override {
+    const auto it = substitutes.find(name);
+    return it == substitutes.end() ? name : it->second;
+  }
   void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
   void Quit() override { quitRequested = true; }
   std::optional<std::string> ChooseFile(const FileChoice& choice) override {

@@ -65,6 +65,9 @@ class Label : public Control {
   bool centred = false;
 };
 
+// How a text box places its lines between its left and right edges.
+enum class TextAlignment { Left, Centre, Right };
+
 class TextBox : public Control {
  public:
   TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage = nullptr);
@@ -76,6 +79,7 @@ class TextBox : public Control {
   bool multiLine = true;
   bool verticalScrollBar = true;
   bool keepSelectionVisible = false;
+  TextAlignment alignment = TextAlignment::Left;
   std::function<void()> onGotFocus;
   // Runs after every change the user makes (not after a change by code).
   std::function<void()> onChange;

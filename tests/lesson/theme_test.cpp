@@ -65,6 +65,7 @@ TEST(ColourChooser, OpensWithTheInitialLookUntouchedUntilTheFirstMove) {
   EXPECT_EQ(c.Text_Cv[0]->foreColour, RGB(0, 0, 0));
   EXPECT_EQ(c.Text_Cv[0]->text(), W("Шрифт"));
   EXPECT_TRUE(c.Text_Cv[0]->readOnly);
+  EXPECT_EQ(c.Text_Cv[0]->alignment, tk::TextAlignment::Centre);  // the preview word stands in the middle
   // The fonts the platform offers, sorted, with the theme's font chosen.
   EXPECT_EQ(c.List_font[0]->list().entries(),
             (std::vector<std::string>{"Arial", "Liberation Serif", "Times New Roman"}));
@@ -127,6 +128,16 @@ TEST(ColourChooser, AFontOrSizeTheListsLackLeavesThemUnselected) {
   EXPECT_EQ(c.Text_Cv[0]->fontSize, 9.75f);
   EXPECT_EQ(f.Entry(1), "No Such Font");
   EXPECT_EQ(f.Entry(2), "9.75");
+}
+
+TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyChoosesThatFamily) {
+  ThemeFixture f;
+  f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
+  f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
+  Cwiat& c = f.Open();
+  EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
+  EXPECT_EQ(c.Text_Cv[0]->fontName, "Nimbus Roman");
+  EXPECT_EQ(f.Entry(1), "Nimbus Roman");
 }
 
 TEST(ColourChooser, MovingASliderWritesTheTargetsEntriesAndPreviewsTheColour) {

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 namespace lesson::testing {
 
 struct QtLesson {
@@ -36,6 +38,42 @@ struct MessageBoxCloser {
     });
     timer.start(10);
   }
+};
+
+// Waits for the next message box, keeps what it showed and presses the button the test names. A box
+// that never appears, or one without that button, fails the test (the box is then closed, so that
+// nothing hangs).
+struct MessageBoxPresser {
+  QMessageBox::StandardButton press;
+  bool appeared = false;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer timer;
+
+  explicit MessageBoxPresser(QMessageBox::StandardButton button) : press(button) {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || appeared) return;
+      appeared = true;
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      buttons = box->standardButtons();
+      defaultButton = box->standardButton(box->defaultButton());
+      format = box->textFormat();
+      if (QAbstractButton* b = box->button(press)) {
+        b->click();
+      } else {
+        ADD_FAILURE() << "the message box has no such button: " << text.toStdString();
+        box->reject();
+      }
+    });
+    timer.start(10);
+  }
+  ~MessageBoxPresser() { EXPECT_TRUE(appeared) << "no message box appeared"; }
 };
 
 }  // namespace lesson::testing

@@ -5,18 +5,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 namespace lesson::qt {
@@ -35,6 +44,28 @@ std::string FromQt(const QString& text) {
   return cp1251::FromUtf16(
       std::u16string_view(reinterpret_cast<const char16_t*>(crlf.utf16()), static_cast<std::size_t>(crlf.size())));
 }
+
+QString CaptionText(const std::string& caption) {
+  QString text = ToQt(caption);
+  text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return text;
+}
+
+QString TitleText(const std::string& caption) {
+  QString text = ToQt(caption);
+  text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+  return text;
+}
+
+namespace {
+
+int clipboardReads = 0;
+// The data of the last copy made in one of the lesson's text fields, while it exists.
+QPointer<const QMimeData> lessonCopy;
+
+}  // namespace
+
+bool ClipboardReadInProgress() { return clipboardReads > 0; }
 
 namespace {
 
@@ -124,6 +155,7 @@ class LabelView : public ControlView {
   LabelView(QtDesktop& d, tk::Label& label, QWidget* parent) : ControlView(d, label), label_(label) {
     widget_ = new ModelLabel(parent);
     widget_->setWordWrap(true);
+    widget_->setTextFormat(Qt::PlainText);  // a caption is shown as written, never as markup
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
@@ -148,19 +180,104 @@ class LabelView : public ControlView {
   int transparent_ = -1;
 };
 
+// A text field that takes a paste through the adapter: only text copied in one of the lesson's own
+// fields is inserted, read once while the lesson's emptying of the clipboard waits, and inserted as if
+// typed. Text from another program is never carried in (the lesson empties the clipboard for that
+// reason), so no transfer from another program runs, which the emptying could cut off half-way.
+// Drops from other programs are refused likewise.
 class ModelTextEdit : public QPlainTextEdit {
  public:
   ModelTextEdit(QWidget* parent, std::function<void()> focused)
       : QPlainTextEdit(parent), focused_(std::move(focused)) {}
+
+  void Paste(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return;
+    QString text;
+    ++clipboardReads;
+    // Asking for the clipboard's data object costs no transfer; only the lesson's own copy is read.
+    const QMimeData* data = clipboard->mimeData(mode);
+    if (data && data == lessonCopy) text = data->text();
+    --clipboardReads;
+    if (text.isEmpty()) return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    insertPlainText(ToQt(FromQt(text)));
+  }
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
     QPlainTextEdit::focusInEvent(e);
     focused_();
   }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Paste)) {
+      e->accept();
+      Paste(QClipboard::Clipboard);
+      return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::MiddleButton) {
+      // The X selection's paste: at the pointer, through the same reading as any other paste.
+      e->accept();
+      setTextCursor(cursorForPosition(e->position().toPoint()));
+      Paste(QClipboard::Selection);
+      return;
+    }
+    QPlainTextEdit::mouseReleaseEvent(e);
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu(e->pos()));
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+      QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
+      QObject::connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+    menu->exec(e->globalPos());
+  }
+  // What a lesson's field copies (to the clipboard, the selection or a drag) is known by its data.
+  QMimeData* createMimeDataFromSelection() const override {
+    QMimeData* data = QPlainTextEdit::createMimeDataFromSelection();
+    lessonCopy = data;
+    return data;
+  }
+  // Whether a paste could insert something is never asked of the clipboard: asking starts a transfer.
+  bool canInsertFromMimeData(const QMimeData* source) const override {
+    return dragging_ ? QPlainTextEdit::canInsertFromMimeData(source) : !isReadOnly();
+  }
+  void insertFromMimeData(const QMimeData* source) override {
+    if (dragging_)
+      QPlainTextEdit::insertFromMimeData(source);
+    else
+      Paste(QClipboard::Clipboard);
+  }
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dragEnterEvent(e); });
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dragMoveEvent(e); });
+  }
+  void dropEvent(QDropEvent* e) override {
+    Drag(e, [&] { QPlainTextEdit::dropEvent(e); });
+  }
 
  private:
+  // Text dragged inside the lesson may be dropped; text dragged from another program may not.
+  template <typename Event, typename Base>
+  void Drag(Event* e, Base base) {
+    if (!e->source()) {
+      e->ignore();
+      return;
+    }
+    dragging_ = true;
+    base();
+    dragging_ = false;
+  }
+
   std::function<void()> focused_;
+  bool dragging_ = false;
 };
 
 class TextBoxView : public ControlView {
@@ -180,6 +297,14 @@ class TextBoxView : public ControlView {
       pushing_ = false;
     }
     if (widget_->isReadOnly() != box_.readOnly) widget_->setReadOnly(box_.readOnly);
+    if (alignment_ != box_.alignment) {
+      alignment_ = box_.alignment;
+      QTextOption option = widget_->document()->defaultTextOption();
+      option.setAlignment(alignment_ == tk::TextAlignment::Centre  ? Qt::AlignHCenter
+                          : alignment_ == tk::TextAlignment::Right ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
+      widget_->document()->setDefaultTextOption(option);
+    }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
     ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
@@ -209,24 +334,72 @@ class TextBoxView : public ControlView {
   ModelTextEdit* widget_;
   std::string shown_{"\x01"};
   bool pushing_ = false;
+  tk::TextAlignment alignment_ = tk::TextAlignment::Left;
   Colour back_ = -1, fore_ = -1;
   int transparent_ = -1;
+};
+
+// A list whose entries are chosen only by the student: a press of the left mouse button on an entry,
+// or a key that moves to an entry or picks the current one. Qt moves the current row by itself too
+// (when a list without one gains the focus); such moves choose nothing.
+class ModelList : public QListWidget {
+ public:
+  ModelList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    e->accept();
+    // The other buttons leave the selection alone: a right click keeps its own meaning.
+    if (e->button() != Qt::LeftButton) return;
+    QListWidget::mousePressEvent(e);
+    if (QListWidgetItem* entry = itemAt(e->position().toPoint())) chosen_(row(entry));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    // Dragging with the button held does not sweep the selection over other entries.
+    if (e->buttons() != Qt::NoButton) {
+      e->accept();
+      return;
+    }
+    QListWidget::mouseMoveEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    e->accept();
+    if (e->button() == Qt::LeftButton) QListWidget::mouseDoubleClickEvent(e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int key = e->key();
+    if (e->modifiers() == Qt::NoModifier &&
+        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select)) {
+      // Picks the current entry, as a click on it would (also when it is the selected one).
+      e->accept();
+      if (currentRow() >= 0) chosen_(currentRow());
+      return;
+    }
+    const int before = currentRow();
+    QListWidget::keyPressEvent(e);
+    const int after = currentRow();
+    if (after >= 0 && after != before) chosen_(after);
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    // Qt gives a list without a current entry its first one on gaining the focus. Without a selection
+    // there is none, so the first key down chooses the first entry.
+    const bool hadCurrent = currentIndex().isValid();
+    QListWidget::focusInEvent(e);
+    if (!hadCurrent && selectedItems().isEmpty() && currentIndex().isValid())
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+
+ private:
+  std::function<void(int)> chosen_;
 };
 
 class ListBoxView : public ControlView {
  public:
   ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
-    widget_ = new QListWidget(parent);
+    widget_ = new ModelList(parent, [this](int row) {
+      if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
+    });
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(widget_, &QListWidget::itemPressed, widget_, [this](QListWidgetItem* item) {
-      const int row = widget_->row(item);
-      desktop_.Dispatch([this, row] { list_.UserClick(row); });
-    });
-    QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
-      // Keyboard moves change the selection like a click on the new entry.
-      if (pushing_ || row < 0 || row == list_.selected() || QApplication::mouseButtons() != Qt::NoButton) return;
-      desktop_.Dispatch([this, row] { list_.UserClick(row); });
-    });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
@@ -246,7 +419,7 @@ class ListBoxView : public ControlView {
 
  private:
   tk::ListBox& list_;
-  QListWidget* widget_;
+  ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
   bool pushing_ = false;
   Colour back_ = -1, fore_ = -1;
@@ -409,7 +582,7 @@ class OptionButtonView : public ControlView {
     SyncCommon(option_.caption);
     if (caption_ != option_.caption) {
       caption_ = option_.caption;
-      widget_->setText(ToQt(caption_));
+      widget_->setText(CaptionText(caption_));
     }
     if (widget_->isChecked() != option_.checked) widget_->setChecked(option_.checked);
     ApplyColours(widget_, option_.backColour, option_.foreColour, false, back_, fore_, transparent_, "QRadioButton");
@@ -463,7 +636,7 @@ class WindowView : public QMainWindow {
   void Sync() {
     if (caption_ != window_.caption) {
       caption_ = window_.caption;
-      setWindowTitle(ToQt(caption_));
+      setWindowTitle(TitleText(caption_));
     }
     if (back_ != window_.backColour) {
       back_ = window_.backColour;
@@ -499,9 +672,19 @@ class WindowView : public QMainWindow {
     QMainWindow::resizeEvent(e);
     ReportSize();
   }
+  void showEvent(QShowEvent* e) override {
+    QMainWindow::showEvent(e);
+    shown_ = true;
+    // The size a window shown again settles at, should no resize follow its showing.
+    QTimer::singleShot(kSettleMs, this, [this] { ReportSize(); });
+  }
 
  public:
   void ReportSize() {
+    // A window manager takes its frame away from a window it hides, which changes the size Qt reports;
+    // nobody sees a hidden window, so its size reaches the model only when it is shown again (the
+    // first placement, before the window was ever shown, counts).
+    if (!isVisible() && shown_) return;
     const float cw = desktop_.ToTwips(surface_->width()), ch = desktop_.ToTwips(surface_->height());
     const float ow = desktop_.ToTwips(frameGeometry().width()), oh = desktop_.ToTwips(frameGeometry().height());
     if (cw == window_.clientWidth() && ch == window_.clientHeight()) return;
@@ -562,12 +745,12 @@ class WindowView : public QMainWindow {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
-          QAction* action = menuBar()->addAction(ToQt(item->caption));
+          QAction* action = menuBar()->addAction(CaptionText(item->caption));
           Connect(action, item);
         } else {
-          QMenu* menu = menuBar()->addMenu(ToQt(item->caption));
+          QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
           actions_.push_back({menu->menuAction(), item, item->caption});
-          for (tk::MenuItem* child : item->children) Connect(menu->addAction(ToQt(child->caption)), child);
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
         }
       }
       menusBuilt_ = true;
@@ -575,7 +758,7 @@ class WindowView : public QMainWindow {
     for (auto& [action, item, caption] : actions_) {
       if (caption != item->caption) {
         caption = item->caption;
-        action->setText(ToQt(caption));
+        action->setText(CaptionText(caption));
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
@@ -622,7 +805,8 @@ class WindowView : public QMainWindow {
       raise();
     }
     if (window_.visible() && !isVisible()) {
-      if (!placed_) {
+      const bool first = !placed_;
+      if (first) {
         placed_ = true;
         knownOuterWidth_ = window_.outerWidth();
         knownOuterHeight_ = window_.outerHeight();
@@ -632,8 +816,11 @@ class WindowView : public QMainWindow {
           if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
       }
       if (window_.maximised) {
-        // Without a window manager nothing would maximise the window; take the screen ourselves.
-        if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
+        // Without a window manager nothing would maximise the window; take the screen ourselves. A
+        // window shown again keeps the size it has: taking the screen once more would make a window
+        // manager size it twice, and each size would reach the model as a resize of its own.
+        if (first)
+          if (QScreen* screen = this->screen()) setGeometry(screen->availableGeometry());
         showMaximized();
       } else {
         show();
@@ -650,6 +837,8 @@ class WindowView : public QMainWindow {
   Colour back_ = -1;
   bool menusBuilt_ = false;
   bool placed_ = false;
+  bool shown_ = false;  // shown at least once
+  static constexpr int kSettleMs = 300;
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
   struct ActionView {

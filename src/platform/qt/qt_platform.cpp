@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
@@ -19,10 +21,29 @@
 
 namespace lesson::qt {
 
+namespace {
+
+// A family's own name: Qt names a family that several foundries make "Family [foundry]".
+QString OwnName(QString family) {
+  const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
+  if (foundry > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(foundry);
+  return family;
+}
+
+bool IsGenericFamily(const QString& family) {
+  static const QStringList generic = {
+      QStringLiteral("Serif"),   QStringLiteral("Sans Serif"), QStringLiteral("Sans"),     QStringLiteral("Monospace"),
+      QStringLiteral("Cursive"), QStringLiteral("Fantasy"),    QStringLiteral("System-ui")};
+  return generic.contains(family, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
 MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   desktop_.Sync();
   QMessageBox box;
-  box.setWindowTitle(ToQt(request.title));
+  box.setWindowTitle(TitleText(request.title));
+  box.setTextFormat(Qt::PlainText);  // a message is shown as written, never as markup
   box.setText(ToQt(request.text));
   box.setIcon(request.icon == MessageIcon::Critical ? QMessageBox::Critical : QMessageBox::NoIcon);
   if (request.buttons == MessageButtons::YesNo) {
@@ -67,6 +88,8 @@ QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
 void QtPlatform::EmptyClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
+  // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
+  if (ClipboardReadInProgress()) return;
   // Once a second it is emptied whatever was reported, in case a change went unnoticed.
   const bool due = ++callsSinceClear_ >= 10;
   if (clipboardDirty_ || due) {
@@ -82,15 +105,37 @@ void QtPlatform::EmptyClipboard() {
 
 std::vector<std::string> QtPlatform::InstalledFonts() {
   std::vector<std::string> names;
-  for (const QString& family : QFontDatabase::families()) names.push_back(FromQt(family));
+  for (const QString& family : InstalledFamilies()) names.push_back(FromQt(family));
   return names;
+}
+
+std::string QtPlatform::ShownFontFamily(const std::string& name) {
+  return FromQt(OwnName(QFontInfo(QFont(ToQt(name))).family()));
+}
+
+QStringList InstalledFamilies() {
+  // Qt tags families made by several foundries, and it lists the generic names "Serif", "Sans Serif"
+  // and "Monospace" as families of their own. The list holds each installed family once by its own
+  // name; a name Windows-1251 cannot write is left out, since it could not be chosen again.
+  QStringList families;
+  for (const QString& listed : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(listed)) continue;
+    const QString family = OwnName(listed);
+    if (family != ToQt(FromQt(family)) || families.contains(family)) continue;
+    // A generic name stands for some other family; a family drawn by itself is a real one.
+    if (IsGenericFamily(family) && OwnName(QFontInfo(QFont(family)).family()).compare(family, Qt::CaseInsensitive) != 0)
+      continue;
+    families << family;
+  }
+  families.sort(Qt::CaseInsensitive);
+  return families;
 }
 
 void QtPlatform::PopupMenu(tk::Window&, tk::MenuItem& menu) {
   desktop_.Sync();
   QMenu popup;
   for (tk::MenuItem* item : menu.children) {
-    QAction* action = popup.addAction(ToQt(item->caption));
+    QAction* action = popup.addAction(CaptionText(item->caption));
     action->setEnabled(item->enabled);
     action->setVisible(item->visible);
     QObject::connect(action, &QAction::triggered, &popup,

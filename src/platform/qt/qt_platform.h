@@ -4,6 +4,8 @@
 
 #include "platform.h"
 
+#include <QStringList>
+
 namespace lesson::qt {
 
 class QtDesktop;
@@ -14,6 +16,7 @@ class QtPlatform : public Platform {
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
   void EmptyClipboard() override;
   std::vector<std::string> InstalledFonts() override;
+  std::string ShownFontFamily(const std::string& name) override;
   void PopupMenu(tk::Window& window, tk::MenuItem& menu) override;
   void Quit() override;
   std::optional<std::string> ChooseFile(const FileChoice& choice) override;
@@ -26,6 +29,9 @@ class QtPlatform : public Platform {
   bool selectionDirty_ = true;
   int callsSinceClear_ = 0;
 };
+
+// The installed font families, each once by its own name, sorted.
+QStringList InstalledFamilies();
 
 // Loads Qt's own Bulgarian texts, so that dialog buttons read "Да" and "Не".
 void InstallBulgarianTranslations();

@@ -1,0 +1,333 @@
+// The adapter's controls on the offscreen platform: what reaches the model from the mouse and the
+// keyboard, and what the model shows.
+#include "qt_fixture.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+// A window with one list of three entries that counts the runs of its handler.
+struct ListWindow {
+  QtLesson l;
+  tk::Window window{l.model, "Lists", 4000, 3000};
+  tk::ListBox list{window, "List", tk::Geometry{100, 100, 3000, 1500}};
+  tk::TextBox other{window, "Other", tk::Geometry{100, 1800, 3000, 600}};
+  std::vector<int> runs;  // the selected position at each run of the handler
+  QListWidget* widget = nullptr;
+
+  ListWindow() {
+    for (const char* entry : {"first", "second", "third"}) list.list().add(entry);
+    list.onClick = [this] { runs.push_back(list.selected()); };
+    l.view.Dispatch([this] { window.Show(); });
+    widget = qobject_cast<QListWidget*>(l.view.WidgetOf(list));
+    l.view.WidgetOf(window)->activateWindow();
+    QApplication::processEvents();
+  }
+  QPoint Entry(int row) const { return widget->visualItemRect(widget->item(row)).center(); }
+  void FocusOtherThenList() {
+    l.view.WidgetOf(other)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+};
+
+TEST(QtList, GainingTheFocusChoosesNothingAndOnlyTheStudentsKeysAndLeftClicksChoose) {
+  ListWindow w;
+  ASSERT_NE(w.widget, nullptr);
+  w.FocusOtherThenList();
+  ASSERT_TRUE(w.widget->hasFocus());
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
+
+  // The first key down on a list without a selection chooses the first entry.
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  EXPECT_EQ(w.runs, (std::vector<int>{0}));
+  QTest::keyClick(w.widget, Qt::Key_End);
+  QTest::keyClick(w.widget, Qt::Key_Up);
+  EXPECT_EQ(w.runs, (std::vector<int>{0, 2, 1}));
+  // Enter and Space pick the entry already selected again, as a click on it does; a key that moves
+  // nowhere picks nothing.
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  QTest::keyClick(w.widget, Qt::Key_Space);
+  QTest::keyClick(w.widget, Qt::Key_Home);
+  QTest::keyClick(w.widget, Qt::Key_Home);
+  EXPECT_EQ(w.runs, (std::vector<int>{0, 2, 1, 1, 1, 0}));
+
+  // The right and middle buttons choose nothing and leave the selection where it was.
+  QTest::mouseClick(w.widget->viewport(), Qt::RightButton, {}, w.Entry(2));
+  QTest::mouseClick(w.widget->viewport(), Qt::MiddleButton, {}, w.Entry(1));
+  EXPECT_EQ(w.runs.size(), 6u);
+  EXPECT_EQ(w.list.selected(), 0);
+  EXPECT_EQ(w.widget->currentRow(), 0);
+  // The left button chooses, also the entry already selected.
+  QTest::mouseClick(w.widget->viewport(), Qt::LeftButton, {}, w.Entry(2));
+  QTest::mouseClick(w.widget->viewport(), Qt::LeftButton, {}, w.Entry(2));
+  EXPECT_EQ(w.runs, (std::vector<int>{0, 2, 1, 1, 1, 0, 2, 2}));
+
+  // The focus leaving and coming back, with and without a selection, chooses nothing.
+  w.FocusOtherThenList();
+  w.l.view.Dispatch([&w] { w.list.setSelected(-1); });
+  w.FocusOtherThenList();
+  EXPECT_EQ(w.runs.size(), 8u);
+  EXPECT_EQ(w.list.selected(), -1);
+}
+
+TEST(QtList, AHiddenWindowShownAgainChoosesNothingInItsFocusedList) {
+  ListWindow w;
+  w.FocusOtherThenList();
+  for (int round = 0; round < 2; ++round) {
+    w.l.view.Dispatch([&w] { w.window.Hide(); });
+    QApplication::processEvents();
+    w.l.view.Dispatch([&w] { w.window.Show(); });
+    w.l.view.WidgetOf(w.window)->activateWindow();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
+}
+
+// The accessible names of a menu's items, as a screen reader reads them.
+QStringList AccessibleItemNames(QWidget* menu) {
+  QStringList names;
+  QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+  for (int i = 0; face && i < face->childCount(); ++i) names << face->child(i)->text(QAccessible::Name);
+  return names;
+}
+
+TEST(QtMenus, CaptionsShowExactlyAndTheMenusFollowTheModel) {
+  QtLesson l;
+  tk::Window window(l.model, "Menus", 4000, 3000);
+  window.caption = W("Прозорец [*] & още");
+  tk::MenuItem command("command", W("Запис & изход"));
+  tk::MenuItem info("info", W("Информация"));
+  tk::MenuItem first("first", W("Използвана литература & Internet site"));
+  tk::MenuItem second("second", W("Второ"));
+  info.children = {&first, &second};
+  std::vector<std::string> chosen;
+  command.onClick = [&] { chosen.push_back("command"); };
+  first.onClick = [&] { chosen.push_back("first"); };
+  second.onClick = [&] { chosen.push_back("second"); };
+  window.menuBar = {&command, &info};
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QMainWindow*>(l.view.WidgetOf(window));
+  ASSERT_NE(shown, nullptr);
+  // The title as the window shows it (and as a screen reader reads it).
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(shown)->text(QAccessible::Name),
+            QString::fromUtf8("Прозорец [*] & още"));
+
+  QMenuBar* bar = shown->menuBar();
+  const QList<QAction*> top = bar->actions();
+  ASSERT_EQ(top.size(), 2);
+  EXPECT_EQ(AccessibleItemNames(bar),
+            (QStringList{QString::fromUtf8("Запис & изход"), QString::fromUtf8("Информация")}));
+  QMenu* menu = top[1]->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(AccessibleItemNames(menu),
+            (QStringList{QString::fromUtf8("Използвана литература & Internet site"), QString::fromUtf8("Второ")}));
+  // No "&" is taken for a shortcut letter: the text Qt draws keeps it.
+  EXPECT_EQ(menu->actions()[0]->iconText(), QString::fromUtf8("Използвана литература & Internet site"));
+
+  // Enabled, visible and the caption follow the model; a disabled or hidden item runs nothing.
+  l.view.Dispatch([&] {
+    second.enabled = false;
+    command.caption = W("Край & изход");
+  });
+  EXPECT_FALSE(menu->actions()[1]->isEnabled());
+  EXPECT_EQ(AccessibleItemNames(bar)[0], QString::fromUtf8("Край & изход"));
+  menu->actions()[1]->trigger();
+  top[0]->trigger();
+  menu->actions()[0]->trigger();
+  EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first"}));
+  l.view.Dispatch([&] { first.visible = false; });
+  EXPECT_FALSE(menu->actions()[0]->isVisible());
+
+  // The pop-up shows the same captions exactly, runs the chosen item and returns when it closes.
+  l.view.Dispatch([&] {
+    first.visible = true;
+    second.enabled = true;
+  });
+  QStringList popupNames;
+  QTimer::singleShot(50, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(popup, nullptr);
+    popupNames = AccessibleItemNames(popup);
+    popup->actions()[1]->trigger();
+    popup->close();
+  });
+  l.platform.PopupMenu(window, info);
+  EXPECT_EQ(popupNames,
+            (QStringList{QString::fromUtf8("Използвана литература & Internet site"), QString::fromUtf8("Второ")}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first", "second"}));
+}
+
+TEST(QtMessageBox, ShowsTitleAndTextAsWrittenWithTheRequestedButtons) {
+  QtLesson l;
+  struct Case {
+    MessageBoxRequest request;
+    QMessageBox::StandardButton press;
+    MessageAnswer answer;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+    QMessageBox::Icon icon;
+  };
+  const Case cases[] = {
+      {{W("Урок [*] & задачи"), W("<b>1 & 2</b>\r\nред"), MessageButtons::Ok, MessageIcon::Critical},
+       QMessageBox::Ok,
+       MessageAnswer::Ok,
+       QMessageBox::Ok,
+       QMessageBox::Ok,
+       QMessageBox::Critical},
+      {{W("Въпрос"), W("Да или не?"), MessageButtons::YesNo, MessageIcon::None, MessageAnswer::Yes},
+       QMessageBox::No,
+       MessageAnswer::No,
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::Yes,
+       QMessageBox::NoIcon},
+      {{W("Въпрос"), W("Да или не?"), MessageButtons::YesNo, MessageIcon::None, MessageAnswer::No},
+       QMessageBox::Yes,
+       MessageAnswer::Yes,
+       QMessageBox::Yes | QMessageBox::No,
+       QMessageBox::No,
+       QMessageBox::NoIcon},
+  };
+  for (const Case& c : cases) {
+    MessageBoxPresser presser(c.press);
+    EXPECT_EQ(l.platform.ShowMessageBox(c.request), c.answer);
+    EXPECT_EQ(presser.format, Qt::PlainText);
+    EXPECT_EQ(presser.text, qt::ToQt(c.request.text));
+    EXPECT_EQ(presser.buttons, c.buttons);
+    EXPECT_EQ(presser.defaultButton, c.defaultButton);
+    EXPECT_EQ(presser.icon, c.icon);
+  }
+  // The title as shown keeps "[*]" and "&".
+  QString shownTitle;
+  QTimer::singleShot(30, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    ASSERT_NE(box, nullptr);
+    shownTitle = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+  });
+  l.platform.ShowMessageBox({W("Урок [*] & задачи"), W("текст")});
+  EXPECT_EQ(shownTitle, QString::fromUtf8("Урок [*] & задачи"));
+}
+
+// The middle of the dark pixels of a grabbed widget, as a fraction of its width.
+double InkCentre(QWidget* w) {
+  const QImage image = w->grab().toImage();
+  double sum = 0;
+  int count = 0;
+  for (int y = 4; y < image.height() - 4; ++y)
+    for (int x = 4; x < image.width() - 4; ++x)
+      if (qGray(image.pixel(x, y)) < 100) {
+        sum += x;
+        ++count;
+      }
+  return count ? sum / count / image.width() : -1;
+}
+
+TEST(QtTextBox, DrawsItsTextLeftCentredOrRightAsTheModelAligns) {
+  QtLesson l;
+  tk::Window window(l.model, "Texts", 4000, 1500);
+  tk::TextBox box(window, "Preview", {100, 100, 2655, 405});
+  box.setText(W("Шрифт"));
+  box.readOnly = true;
+  box.multiLine = false;
+  box.verticalScrollBar = false;
+  box.foreColour = RGB(0, 0, 0);
+  l.view.Dispatch([&] { window.Show(); });
+  struct Case {
+    tk::TextAlignment alignment;
+    double low, high;
+  };
+  for (const Case& c : {Case{tk::TextAlignment::Left, 0.0, 0.3}, Case{tk::TextAlignment::Centre, 0.45, 0.55},
+                        Case{tk::TextAlignment::Right, 0.7, 1.0}}) {
+    l.view.Dispatch([&] { box.alignment = c.alignment; });
+    const double centre = InkCentre(l.view.WidgetOf(box));
+    EXPECT_GT(centre, c.low) << static_cast<int>(c.alignment);
+    EXPECT_LT(centre, c.high) << static_cast<int>(c.alignment);
+  }
+}
+
+TEST(QtFonts, EachInstalledFamilyIsListedOnceByItsOwnNameAndTheShownFontIsAmongThem) {
+  QtLesson l;
+  const std::vector<std::string> fonts = l.platform.InstalledFonts();
+  ASSERT_FALSE(fonts.empty());
+  QStringList names;
+  for (const std::string& name : fonts) names << qt::ToQt(name);
+  QStringList sorted = names;
+  sorted.sort(Qt::CaseInsensitive);
+  EXPECT_EQ(names, sorted);
+  EXPECT_EQ(names.removeDuplicates(), 0);
+  for (const QString& name : names) {
+    EXPECT_FALSE(name.contains(QLatin1Char('['))) << name.toStdString();
+    EXPECT_TRUE(QFontInfo(QFont(name)).family().startsWith(name)) << "not a family of its own: " << name.toStdString();
+  }
+  for (const char* generic : {"Serif", "Sans Serif", "Monospace"}) EXPECT_FALSE(names.contains(generic)) << generic;
+  // Every family Qt knows, foundry tags taken off, is there.
+  for (QString family : QFontDatabase::families()) {
+    family.remove(QRegularExpression(QStringLiteral(" \\[[^]]*\\]$")));
+    if (!QFontInfo(QFont(family)).family().startsWith(family)) continue;  // a generic name
+    EXPECT_TRUE(names.contains(family)) << family.toStdString();
+  }
+  // The lesson's own font name is drawn by one of the listed families.
+  EXPECT_TRUE(names.contains(qt::ToQt(l.platform.ShownFontFamily("Times New Roman"))));
+}
+
+TEST(QtTextBox, APasteInsertsTheLessonsOwnClipboardTextAsTypedAndNothingWhenReadOnly) {
+  QtLesson l;
+  tk::Window window(l.model, "Paste", 4000, 2000);
+  tk::TextBox box(window, "Answer", {100, 100, 3000, 1500});
+  l.view.Dispatch([&] { window.Show(); });
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  l.view.WidgetOf(window)->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  // Text put on the clipboard by someone else is not inserted.
+  clipboard->setText(QStringLiteral("from elsewhere"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), "");
+
+  // Text copied in the field itself is, as typed (a character Windows-1251 lacks shows as "?").
+  edit->insertPlainText(QString::fromUtf8("Файл→x\nред"));
+  EXPECT_EQ(box.text(), W("Файл?x\r\nред"));
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), W("Файл?x\r\nредФайл?x\r\nред"));
+  QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+  const std::string twice = W("Файл?x\r\nредФайл?x\r\nредФайл?x\r\nред");
+  EXPECT_EQ(box.text(), twice);
+  // The emptied clipboard pastes nothing; a locked field takes no paste at all.
+  l.platform.EmptyClipboard();
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), twice);
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+  l.view.Dispatch([&] { box.readOnly = true; });
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), twice);
+}
+
+}  // namespace
+}  // namespace lesson::testing

@@ -1,0 +1,139 @@
+// Windows on the offscreen platform: sizes reported to the model, timers, and the main window's
+// ribbons drawn from the model's state.
+#include "qt_fixture.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace lesson::testing {
+namespace {
+
+TEST(QtWindow, ReportsItsClientSizeWhileShownAndTheSettledSizeWhenShownAgain) {
+  QtLesson l;
+  tk::Window window(l.model, "Sized", 4000, 3000);
+  window.resizable = true;
+  std::vector<float> widths;
+  window.onResize = [&] { widths.push_back(window.clientWidth()); };
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QMainWindow*>(l.view.WidgetOf(window));
+  ASSERT_NE(shown, nullptr);
+  QWidget* surface = shown->centralWidget();
+  const auto reported = widths.size();
+
+  shown->resize(500, 400);
+  QApplication::processEvents();
+  ASSERT_EQ(widths.size(), reported + 1);
+  EXPECT_EQ(window.clientWidth(), l.view.ToTwips(surface->width()));
+  EXPECT_EQ(window.clientHeight(), l.view.ToTwips(surface->height()));
+  EXPECT_EQ(surface->width(), 500);
+
+  // A window manager changes a hidden window's size when it takes its frame away: nothing reaches
+  // the model until the window is shown again, and then only the size it settles at.
+  l.view.Dispatch([&] { window.Hide(); });
+  shown->resize(520, 420);
+  QApplication::processEvents();
+  EXPECT_EQ(widths.size(), reported + 1);
+  l.view.Dispatch([&] { window.Show(); });
+  QTest::qWait(450);
+  ASSERT_EQ(widths.size(), reported + 2);
+  EXPECT_EQ(window.clientWidth(), l.view.ToTwips(520));
+}
+
+TEST(QtWindow, TimersTickTheModelOnlyWhileEnabledAndAtTheirInterval) {
+  QtLesson l;
+  tk::Window window(l.model, "Timed", 2000, 1000);
+  tk::Timer fast("fast", 20), off("off", 20);
+  int fastTicks = 0, offTicks = 0;
+  fast.onTick = [&] { ++fastTicks; };
+  off.onTick = [&] { ++offTicks; };
+  fast.enabled = true;
+  window.timers = {&fast, &off};
+  l.view.Dispatch([&] { window.Show(); });
+  QTest::qWait(300);
+  EXPECT_GE(fastTicks, 5);
+  EXPECT_LE(fastTicks, 16);
+  EXPECT_EQ(offTicks, 0);
+  // Switched by a handler: the other timer runs, this one stands still.
+  l.view.Dispatch([&] {
+    fast.enabled = false;
+    off.enabled = true;
+  });
+  const int stopped = fastTicks;
+  QTest::qWait(200);
+  EXPECT_EQ(fastTicks, stopped);
+  EXPECT_GE(offTicks, 3);
+}
+
+// The plan ribbon's two shapes as drawn, in pixels, and as the model holds them.
+struct RibbonView {
+  QRect red, green;
+  bool redShown, greenShown;
+};
+RibbonView Drawn(QtLesson& l, const Tavin& t) {
+  QWidget* red = l.view.WidgetOf(*t.Shape_Lenta[2]);
+  QWidget* green = l.view.WidgetOf(*t.Shape_Lenta[3]);
+  return {red->geometry(), green->geometry(), red->isVisible(), green->isVisible()};
+}
+RibbonView Model(QtLesson& l, const Tavin& t) {
+  auto rect = [&l](const tk::Geometry& g) {
+    return QRect(l.view.ToPixels(g.left), l.view.ToPixels(g.top), l.view.ToPixels(g.width), l.view.ToPixels(g.height));
+  };
+  return {rect(t.Shape_Lenta[2]->geometry), rect(t.Shape_Lenta[3]->geometry), t.Shape_Lenta[2]->visible,
+          t.Shape_Lenta[3]->visible};
+}
+void ExpectDrawnAsModel(QtLesson& l, const Tavin& t, const char* when) {
+  const RibbonView drawn = Drawn(l, t), model = Model(l, t);
+  EXPECT_EQ(drawn.red, model.red) << when;
+  EXPECT_EQ(drawn.green, model.green) << when;
+  EXPECT_EQ(drawn.redShown, model.redShown) << when;
+  EXPECT_EQ(drawn.greenShown, model.greenShown) << when;
+  // The finished part is painted green where the model puts it.
+  if (model.greenShown && model.green.width() > 4) {
+    const QImage image = l.view.WidgetOf(*t.Shape_Lenta[3])->grab().toImage();
+    const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_EQ(middle, QColor(0, 192, 0)) << when;
+  }
+}
+
+TEST(QtRibbons, ThePlanRibbonIsDrawnFromTheModelAfterARoundTripAndAResize) {
+  QtLesson l;
+  MessageBoxCloser closer;
+  for (int n : {10, 16, 19}) {
+    l.store.PermissionFlags.set(n, "1");
+    l.store.List_Un[4].set(n, "1");
+  }
+  l.store.Wremena[2].set(1, "1");  // point 1 takes one second
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  l.view.Dispatch([&] {
+    for (int n : {10, 16, 19}) l.store.PermissionFlags.set(n, "1");
+    t.List_Ur[0]->enabled = true;
+    t.mnu_Wyprosi.enabled = true;
+  });
+  auto* plan = qobject_cast<QListWidget*>(l.view.WidgetOf(*t.List_Ur[0]));
+  QTest::mouseClick(plan->viewport(), Qt::LeftButton, {}, plan->visualItemRect(plan->item(0)).center());
+  ASSERT_EQ(t.CurrentPoint, 1);
+  for (int i = 0; i < 20; ++i) l.view.Dispatch([&t] { t.Timer1.Tick(); });
+  ASSERT_EQ(t.PointsCovered, 1);
+  ExpectDrawnAsModel(l, t, "after the first point");
+  EXPECT_GT(Drawn(l, t).green.width(), 4);
+
+  for (int round = 0; round < 2; ++round) {
+    l.view.Dispatch([&t] { t.mnu_Wyprosi.UserClick(); });
+    l.view.Dispatch([&l] { l.session.tavin_n().mnu_IzhodN->UserClick(); });
+    QApplication::processEvents();
+    ExpectDrawnAsModel(l, t, "after a round trip to the workspace");
+  }
+  EXPECT_EQ(t.PointsCovered, 1);
+  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
+  window->resize(window->width() - 200, window->height() - 100);
+  QApplication::processEvents();
+  ExpectDrawnAsModel(l, t, "after a resize");
+}
+
+}  // namespace
+}  // namespace lesson::testing
