@@ -1,9 +1,16 @@
 // The lesson program: one window carrying the whole lesson.
+#include "lesson_folder.h"
 #include "lesson_main.h"
+#include "lesson_store.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  // Before anything reads a file: the lesson resolves its file names against the current folder.
+  if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
+    std::fprintf(stderr, "lesson: %s\n", trouble->c_str());
   QApplication app(argc, argv);
   return lesson::RunLesson(app);
 }

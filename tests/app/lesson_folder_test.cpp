@@ -1,0 +1,137 @@
+#include "lesson_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace lesson {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home folder of its own under the temporary folder, with HOME and XDG_CONFIG_HOME pointing into it
+// and the current folder restored afterwards.
+class LessonFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    root_ = fs::temp_directory_path() / ("lesson-folder-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(root_);
+    fs::create_directories(home());
+    started_ = fs::current_path();
+    Remember("HOME", home().string());
+    Remember("XDG_CONFIG_HOME", std::nullopt);
+  }
+  void TearDown() override {
+    fs::current_path(started_);
+    for (const auto& [name, value] : saved_)
+      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    fs::remove_all(root_);
+  }
+  void Remember(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+  }
+  fs::path home() const { return root_ / "home"; }
+  static void Write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path root_;
+
+ private:
+  fs::path started_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(LessonFolderTest, DocumentsFolderFromUserDirs) {
+  const fs::path h = home();
+  const fs::path config = h / ".config";
+  const struct {
+    const char* userDirs;  // nullptr: no user-dirs.dirs at all
+    fs::path documents;
+  } cases[] = {
+      {nullptr, h / "Documents"},
+      {"", h / "Documents"},
+      {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n", h / "Документи"},
+      {"  XDG_DOCUMENTS_DIR = \"$HOME/My Files/Docs\"", h / "My Files/Docs"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/class/docs\"", "/srv/class/docs"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/\"", h},  // documents switched off: the home folder itself
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Say \\\"hi\\\"\"", h / "Say \"hi\""},
+      {"# XDG_DOCUMENTS_DIR=\"$HOME/Old\"\nXDG_DOCUMENTS_DIR=\"$HOME/New\"", h / "New"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"", h / "Second"},
+      {"XDG_DOCUMENTS_DIR=\"relative/path\"", h / "Documents"},     // neither $HOME nor absolute
+      {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"", h / "Documents"},       // not $HOME
+      {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed", h / "Documents"},      // no closing quote
+      {"XDG_DOCUMENTS_DIRS=\"$HOME/Other\"", h / "Documents"},      // another key
+      {"XDG_MUSIC_DIR=\"$HOME/Music\"", h / "Documents"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(config / "user-dirs.dirs");
+    if (c.userDirs) Write(config / "user-dirs.dirs", c.userDirs);
+    EXPECT_EQ(DocumentsFolder(h, config), c.documents) << (c.userDirs ? c.userDirs : "(no file)");
+  }
+}
+
+TEST_F(LessonFolderTest, StaysWhereTheSettingsFileIsOtherwiseUsesTheDocumentsFolder) {
+  const fs::path withSettings = root_ / "class";
+  Write(withSettings / "FOS9.UFG", std::string(600, 'x'));
+  EXPECT_EQ(LessonFolder(withSettings, "FOS9", home() / "Documents"), withSettings);
+
+  const fs::path other = root_ / "other";
+  fs::create_directories(other / "FOS9.UFG");  // a folder by that name is no settings file
+  Write(other / "FOS9_01.TXT", "answer");      // answers alone do not make a lesson folder
+  EXPECT_EQ(LessonFolder(other, "FOS9", home() / "Documents"), home() / "Documents" / "FOS9");
+  Write(other / "ABC1.UFG", "");  // another lesson's settings file
+  EXPECT_EQ(LessonFolder(other, "FOS9", home() / "Documents"), home() / "Documents" / "FOS9");
+}
+
+TEST_F(LessonFolderTest, EntersTheSettingsFilesFolderAsStarted) {
+  const fs::path withSettings = root_ / "class";
+  Write(withSettings / "FOS9.UFG", std::string(600, 'x'));
+  fs::current_path(withSettings);
+  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(fs::current_path(), withSettings);
+  EXPECT_FALSE(fs::exists(home() / "Documents"));  // nothing created when nothing moves
+}
+
+TEST_F(LessonFolderTest, StartedFromTheMenuCreatesAndEntersTheDocumentsFolder) {
+  Remember("XDG_CONFIG_HOME", (root_ / "config").string());
+  Write(root_ / "config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n");
+  fs::current_path(home());  // where a desktop starts a program from its menu
+  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
+  EXPECT_TRUE(fs::is_directory(home() / "Документи" / "FOS9"));
+
+  // The next start from the menu finds the settings file the teacher put there.
+  Write(home() / "Документи" / "FOS9" / "FOS9.UFG", std::string(600, 'x'));
+  fs::current_path("/");
+  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
+}
+
+TEST_F(LessonFolderTest, ARelativeConfigHomeIsIgnored) {
+  Remember("XDG_CONFIG_HOME", "relative-config");
+  Write(home() / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
+  fs::current_path(root_);
+  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(fs::current_path(), home() / "Docs" / "FOS9");
+}
+
+TEST_F(LessonFolderTest, AFolderThatCannotBeMadeLeavesTheLessonWhereItStarted) {
+  Write(home() / "Documents" / "FOS9", "a file where the folder should be");
+  fs::current_path(root_);
+  const auto trouble = EnterLessonFolder("FOS9");
+  ASSERT_TRUE(trouble.has_value());
+  EXPECT_NE(trouble->find((home() / "Documents" / "FOS9").string()), std::string::npos) << *trouble;
+  EXPECT_NE(trouble->find("със същото име има файл, който не е папка"), std::string::npos) << *trouble;
+  EXPECT_EQ(fs::current_path(), root_);
+}
+
+}  // namespace
+}  // namespace lesson
