@@ -1,13 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the lesson needs to build, run and be tested.
+# Installs the Debian 12 packages the project needs, by group:
+#   scripts/install-deps.sh run            build and run the lesson and the teacher's tool
+#   scripts/install-deps.sh                the same and the tests and benchmarks (run test)
+#   scripts/install-deps.sh run test package   and the package checks of .ci/run
 set -euo pipefail
-packages=(
+# Building and running the programs; the virtual display, screenshot and window tools let the run
+# command show the lesson on a machine without a display.
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libicu-dev
+  qt6-base-dev qt6-translations-l10n libicu-dev librsvg2-bin
+  xvfb xauth imagemagick xdotool fonts-liberation fonts-dejavu-core
+)
+# The tests, the benchmarks and the checks of the code.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  xvfb xauth imagemagick fonts-liberation fonts-dejavu-core
 )
+# Making and checking the Debian package.
+package_packages=(
+  dpkg-dev file desktop-file-utils appstream lintian
+)
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(run test)
+packages=()
+for group in "${groups[@]}"; do
+  case "$group" in
+    run) packages+=("${run_packages[@]}") ;;
+    test) packages+=("${test_packages[@]}") ;;
+    package) packages+=("${package_packages[@]}") ;;
+    *)
+      echo "install-deps.sh: unknown group \"$group\" (run, test, package)" >&2
+      exit 2
+      ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,17 +1,46 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the lesson and opens it (in a virtual display when there is none).
-# The lesson runs in the folder given as the first argument (default: build/lesson-folder), where the
-# teacher's settings file and the students' answer files live.
+# Installs what is needed, builds the lesson and opens it in LESSON-FOLDER (default build/lesson-folder),
+# where the teacher's settings file FOS9.UFG lies and the answers are written. A lesson folder this
+# script creates gets a settings file for a 45-minute class, so the lesson opens ready to use.
+# Without a display the lesson runs in a virtual one: the script saves a screenshot of it in the lesson
+# folder, says where, and ends.
+#   scripts/run-lesson.sh [LESSON-FOLDER]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$top/build" --target lesson lesson-settings
 folder=${1:-"$top/build/lesson-folder"}
-mkdir -p "$folder"
-cd "$folder"
-if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec "$top/build/lesson"
-else
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$top/build/lesson"
+build="$top/build"
+"$top/scripts/install-deps.sh" run
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DLESSON_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build"
+
+# A new lesson folder gets the settings of a 45-minute class (or, from a tool without presets, the
+# built-in settings with the plan opened), written by the teacher's tool.
+if [ ! -e "$folder" ]; then
+  mkdir -p "$folder"
+  description="$folder/settings-description.txt"
+  if "$build/lesson-settings" template --preset class45 >"$description" 2>/dev/null; then
+    made="the settings of a 45-minute class"
+  else
+    "$build/lesson-settings" template | sed -E 's/^flag 10 = 0( |$)/flag 10 = 1\1/' >"$description"
+    grep -Eq '^flag 10 = 1( |$)' "$description" || {
+      echo "run-lesson.sh: the settings template has no line \"flag 10 = 0\" to open the plan with" >&2
+      exit 1
+    }
+    made="the built-in settings with the plan opened"
+  fi
+  "$build/lesson-settings" write "$description" "$folder/FOS9.UFG" >/dev/null
+  echo "New lesson folder $folder: FOS9.UFG holds $made ($description describes it)."
 fi
+folder=$(cd "$folder" && pwd)
+cd "$folder"
+[ -f FOS9.UFG ] || echo "No FOS9.UFG in $folder: the lesson opens locked down and works in your documents folder (see README)."
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$build/lesson"
+fi
+echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): running the lesson in a virtual display for a screenshot."
+shot="$folder/lesson-screenshot.png"
+xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$build/lesson" "$shot" >/dev/null
+echo "The lesson came up; screenshot: $shot"
+echo "To use the lesson, run scripts/run-lesson.sh on a desktop, or over ssh -X from one."
