@@ -27,8 +27,7 @@ class LessonFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(started_);
-    for (const auto& [name, value] : saved_)
-      value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    for (const auto& [name, value] : saved_) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     fs::remove_all(root_);
   }
   void Remember(const std::string& name, const std::optional<std::string>& value) {
@@ -65,10 +64,10 @@ TEST_F(LessonFolderTest, DocumentsFolderFromUserDirs) {
       {"XDG_DOCUMENTS_DIR=\"$HOME/Say \\\"hi\\\"\"", h / "Say \"hi\""},
       {"# XDG_DOCUMENTS_DIR=\"$HOME/Old\"\nXDG_DOCUMENTS_DIR=\"$HOME/New\"", h / "New"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/First\"\nXDG_DOCUMENTS_DIR=\"$HOME/Second\"", h / "Second"},
-      {"XDG_DOCUMENTS_DIR=\"relative/path\"", h / "Documents"},     // neither $HOME nor absolute
-      {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"", h / "Documents"},       // not $HOME
-      {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed", h / "Documents"},      // no closing quote
-      {"XDG_DOCUMENTS_DIRS=\"$HOME/Other\"", h / "Documents"},      // another key
+      {"XDG_DOCUMENTS_DIR=\"relative/path\"", h / "Documents"},  // neither $HOME nor absolute
+      {"XDG_DOCUMENTS_DIR=\"$HOMEWORK/x\"", h / "Documents"},    // not $HOME
+      {"XDG_DOCUMENTS_DIR=\"$HOME/unclosed", h / "Documents"},   // no closing quote
+      {"XDG_DOCUMENTS_DIRS=\"$HOME/Other\"", h / "Documents"},   // another key
       {"XDG_MUSIC_DIR=\"$HOME/Music\"", h / "Documents"},
   };
   for (const auto& c : cases) {
