@@ -27,7 +27,9 @@ class LessonFolderTest : public ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(started_);
-    for (const auto& [name, value] : saved_) value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    // Latest first, so a variable remembered twice ends as it was before the test.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+      it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
     fs::remove_all(root_);
   }
   void Remember(const std::string& name, const std::optional<std::string>& value) {
