@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: the menu entries and AppStream data validate, lintian finds
-# no error or warning, the package unpacks and, as root, installs with apt; the installed lesson starts
+# nothing to report, the package unpacks and, as root, installs with apt; the installed lesson starts
 # in a virtual display from the menu's point of view (no lesson folder as the current folder), finds
 # the settings file where the README says, and ends when told to; the package is removed without
 # leftovers.
@@ -39,11 +39,11 @@ desktop-file-validate "$build"/packaging/*.desktop
 appstreamcli validate --no-net --pedantic "$build"/packaging/*.metainfo.xml
 
 say "lintian"
-# The informational tag binary-has-unneeded-section (strip keeps .comment) is the only one expected.
+# Informational tags count too: the package is expected to be clean.
 lintian_status=0
-lintian_out=$(lintian --fail-on error,warning "$deb" 2>&1) || lintian_status=$?
+lintian_out=$(lintian --info --fail-on error,warning,info "$deb" 2>&1) || lintian_status=$?
 grep -v 'running with root privileges is not recommended' <<<"$lintian_out" || true
-[ "$lintian_status" -eq 0 ] || fail "lintian reports errors or warnings"
+[ "$lintian_status" -eq 0 ] || fail "lintian reports errors, warnings or informational tags"
 
 scratch=$(mktemp -d)
 installed_for_real=""
