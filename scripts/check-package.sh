@@ -93,7 +93,7 @@ start_installed "$scratch/root/usr/bin/lesson" "$scratch/root/usr/bin/lesson-set
 start_installed "$scratch/root/usr/bin/lesson" "$scratch/root/usr/bin/lesson-settings" none '^Електронен урок$'
 
 if [ "$(id -u)" -ne 0 ] || [ "${LESSON_INSTALL_CHECK:-1}" = 0 ]; then
-  say "not root: the package is not installed on this machine"
+  say "the package is not installed on this machine (not root, or LESSON_INSTALL_CHECK=0)"
   exit 0
 fi
 
