@@ -1,6 +1,7 @@
 // lesson-settings-editor: the settings editor window, started by "lesson-settings edit [FILE]".
 #include "bounded_read.h"
 #include "files.h"
+#include "lesson_folder.h"
 #include "lesson_store.h"
 #include "qt_desktop.h"
 #include "qt_platform.h"
@@ -8,7 +9,15 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+  // Without a file named, the window opens the settings file that the lesson started from the same
+  // place reads: the one in the current folder, or else the one in the lesson's folder under the
+  // documents (which is where a menu entry's start leads both).
+  if (argc < 2)
+    if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
+      std::fprintf(stderr, "lesson-settings: %s\n", trouble->c_str());
   QApplication app(argc, argv);
   lesson::qt::InstallBulgarianTranslations();
   const lesson::LessonStore store;
