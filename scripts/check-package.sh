@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: the menu entries and AppStream data validate, lintian finds
-# nothing to report, the package unpacks and, as root, installs with apt; the installed lesson starts
-# in a virtual display from the menu's point of view (no lesson folder as the current folder), finds
-# the settings file where the README says, and ends when told to; the package is removed without
+# nothing to report, the package unpacks and, as root, installs with apt; the installed lesson and
+# settings window start in a virtual display as from the menu (no lesson folder as the current folder),
+# find the settings file where the README says, and end when told to; the package is removed without
 # leftovers.
 #   scripts/check-package.sh        (BUILD_DIR: build folder, default build-package;
 #                                    LESSON_INSTALL_CHECK=0: never install on this machine)
@@ -55,11 +55,13 @@ trap cleanup EXIT
 
 say "unpacked into a scratch root"
 dpkg -x "$deb" "$scratch/root"
-for path in usr/bin/lesson usr/bin/lesson-settings usr/share/man/man1/lesson.1.gz \
+for path in usr/bin/lesson usr/bin/lesson-settings usr/bin/lesson-settings-editor usr/share/man/man1/lesson.1.gz \
   usr/share/man/man1/lesson-settings.1.gz usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz; do
   [ -f "$scratch/root/$path" ] || fail "the package lacks /$path"
 done
-desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop
+entries=("$scratch"/root/usr/share/applications/*.desktop)
+[ ${#entries[@]} -eq 2 ] || fail "the package has ${#entries[@]} menu entries, not the lesson's and the settings window's"
+desktop-file-validate "${entries[@]}"
 appstreamcli validate --no-net --pedantic "$scratch"/root/usr/share/metainfo/*.metainfo.xml
 for size in 16 22 24 32 48 64 128 256; do
   for icon in "$scratch"/root/usr/share/icons/hicolor/${size}x${size}/apps/*.png; do
@@ -67,30 +69,50 @@ for size in 16 22 24 32 48 64 128 256; do
   done
 done
 
-# Starts the lesson `program` from the root folder, as a desktop's menu does, with a home folder of its
-# own; `expect` is a pattern the titles of its windows must match. With `settings` given, the teacher
-# first puts a settings file into <documents>/FOS9 with `tool`, as the README says.
-start_installed() {
-  local program=$1 tool=$2 settings=$3 expect=$4 home="$scratch/home-$RANDOM"
+# A home folder of its own whose documents folder is "Документи", as on a Bulgarian desktop.
+new_home() {
+  local home="$scratch/home-$RANDOM$RANDOM"
   mkdir -p "$home/.config"
   echo 'XDG_DOCUMENTS_DIR="$HOME/Документи"' >"$home/.config/user-dirs.dirs"
-  if [ "$settings" = settings ]; then
-    mkdir -p "$home/Документи/FOS9"
-    "$tool" template | sed -E 's/^flag 10 = 0( |$)/flag 10 = 1\1/' >"$scratch/description.txt"
-    "$tool" write "$scratch/description.txt" "$home/Документи/FOS9/FOS9.UFG" >/dev/null
-  fi
-  local titles
-  titles=$(cd / && env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$program" "$scratch/shot.png")
-  echo "$titles" | sed 's/^/  window: /'
-  grep -Eq "$expect" <<<"$titles" || fail "$program: no window titled like \"$expect\""
-  [ -d "$home/Документи/FOS9" ] || fail "$program did not make its folder $home/Документи/FOS9"
+  echo "$home"
 }
 
-say "the unpacked lesson, started as from the menu"
-# The caption shows the version from the settings file; without one, message 1 comes first.
-start_installed "$scratch/root/usr/bin/lesson" "$scratch/root/usr/bin/lesson-settings" settings '^Tavin.*Версия'
-start_installed "$scratch/root/usr/bin/lesson" "$scratch/root/usr/bin/lesson-settings" none '^Електронен урок$'
+# Runs a window program from the root folder, as a desktop's menu does, in a virtual display with the
+# home folder HOME; checks that a window titled like PATTERN comes up.
+#   from_menu HOME PATTERN PROGRAM [ARGUMENT...]
+from_menu() {
+  local home=$1 pattern=$2 titles
+  shift 2
+  titles=$(cd / && env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$scratch/shot.png" "$@")
+  echo "$titles" | sed 's/^/  window: /'
+  grep -Eq "$pattern" <<<"$titles" || fail "$*: no window titled like \"$pattern\""
+}
+
+# The installed programs in BIN, started as from the menu.
+check_installed() {
+  local bin=$1 home
+  # The teacher puts the settings file into <documents>/FOS9, as the README says: the lesson reads it
+  # (its caption shows the file's version; without a file, message 1 comes first).
+  home=$(new_home)
+  mkdir -p "$home/Документи/FOS9"
+  "$bin/lesson-settings" template --preset class45 >"$scratch/description.txt"
+  "$bin/lesson-settings" write "$scratch/description.txt" "$home/Документи/FOS9/FOS9.UFG" >/dev/null
+  from_menu "$home" '^Tavin.*Версия' "$bin/lesson"
+  # Without a settings file the lesson makes that folder for the teacher and opens locked down.
+  home=$(new_home)
+  from_menu "$home" '^Електронен урок$' "$bin/lesson"
+  [ -d "$home/Документи/FOS9" ] || fail "the lesson did not make its folder $home/Документи/FOS9"
+  # The settings window opens the settings file of that same folder.
+  if [ -x "$bin/lesson-settings-editor" ]; then
+    home=$(new_home)
+    from_menu "$home" 'FOS9\.UFG' "$bin/lesson-settings" edit
+    [ -d "$home/Документи/FOS9" ] || fail "the settings window did not enter $home/Документи/FOS9"
+  fi
+}
+
+say "the unpacked programs, started as from the menu"
+check_installed "$scratch/root/usr/bin"
 
 if [ "$(id -u)" -ne 0 ] || [ "${LESSON_INSTALL_CHECK:-1}" = 0 ]; then
   say "the package is not installed on this machine (not root, or LESSON_INSTALL_CHECK=0)"
@@ -105,7 +127,7 @@ installed_for_real=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log" >&2; fail "apt could not install $deb"; }
 dpkg -L "$package" >"$scratch/files"
-start_installed /usr/bin/lesson /usr/bin/lesson-settings settings '^Tavin.*Версия'
+check_installed /usr/bin
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log" >&2; fail "apt could not remove $package"; }
 installed_for_real=""

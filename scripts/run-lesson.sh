@@ -41,6 +41,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): running the lesson in a virtual display for a screenshot."
 shot="$folder/lesson-screenshot.png"
-xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$build/lesson" "$shot" >/dev/null
+xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$shot" "$build/lesson" >/dev/null
 echo "The lesson came up; screenshot: $shot"
 echo "To use the lesson, run scripts/run-lesson.sh on a desktop, or over ssh -X from one."
