@@ -96,7 +96,7 @@ std::optional<std::string> EnterLessonFolder(const std::string& lessonCode) {
   if (error) return "Текущата папка не може да бъде прочетена (" + Reason(error) + ").";
   const fs::path home = HomeFolder();
   if (home.empty() && !fs::is_regular_file(current / (lessonCode + ".UFG"), error))
-    return "Домашната папка не е известна; урокът работи в " + Quoted(current) + ".";
+    return "Домашната папка не е известна; работи се в текущата папка " + Quoted(current) + ".";
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
   const fs::path folder = LessonFolder(current, lessonCode, DocumentsFolder(home, configHome));
@@ -105,7 +105,7 @@ std::optional<std::string> EnterLessonFolder(const std::string& lessonCode) {
   if (!error) fs::current_path(folder, error);
   if (error)
     return "Папката на урока " + Quoted(folder) + " не може да бъде създадена или отворена (" + Reason(error) +
-           "); урокът работи в " + Quoted(current) + ".";
+           "); работи се в текущата папка " + Quoted(current) + ".";
   return std::nullopt;
 }
 

@@ -20,7 +20,7 @@ std::filesystem::path LessonFolder(const std::filesystem::path& current, const s
                                    const std::filesystem::path& documents);
 
 // Makes the lesson's folder the current folder, creating it when missing; the home and configuration
-// folders come from HOME (or the user's account) and XDG_CONFIG_HOME. When that fails the lesson works
+// folders come from HOME (or the user's account) and XDG_CONFIG_HOME. When that fails the program works
 // where it was started, and the returned text (UTF-8, Bulgarian) tells the user why.
 std::optional<std::string> EnterLessonFolder(const std::string& lessonCode);
 
