@@ -18,9 +18,8 @@ namespace lesson::tool {
 namespace {
 
 std::string Clock(long long seconds) {
-  std::string s = std::to_string(seconds % 60);
-  if (s.size() < 2) s.insert(0, "0");
-  return std::to_string(seconds / 60) + " мин " + s + " с";
+  const long long rest = seconds % 60;
+  return std::to_string(seconds / 60) + (rest < 10 ? " мин 0" : " мин ") + std::to_string(rest) + " с";
 }
 
 std::string Padded(std::string text, std::size_t width) {
