@@ -19,7 +19,7 @@ namespace {
 
 std::string Clock(long long seconds) {
   const long long rest = seconds % 60;
-  return std::to_string(seconds / 60) + (rest < 10 ? " мин 0" : " мин ") + std::to_string(rest) + " с";
+  return std::to_string(seconds / 60) + (rest >= 0 && rest < 10 ? " мин 0" : " мин ") + std::to_string(rest) + " с";
 }
 
 std::string Padded(std::string text, std::size_t width) {
