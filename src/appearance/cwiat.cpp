@@ -110,7 +110,7 @@ void Cwiat::BuildControls() {
 
 void Cwiat::Form_Load() {
   StringList& theme = store_.List_Un[2];
-  fontName = theme.at(1);
+  fontName = theme.at(theme::kFontName);
 
   tk::ListBox& fonts = *List_font[0];
   fonts.list().clear();
@@ -126,13 +126,13 @@ void Cwiat::Form_Load() {
   if (shown < 0) shown = position(platform_.ShownFontFamily(fontName));
   if (shown >= 0) fonts.setSelected(shown);
   for (int i = 0; i < fonts.count(); ++i)
-    if (fonts.list().at(i) == theme.at(1)) fonts.setSelected(i);
+    if (fonts.list().at(i) == theme.at(theme::kFontName)) fonts.setSelected(i);
 
   double size = 0;
-  if (StrictNumber(theme.at(2), size)) Text_Cv[0]->fontSize = static_cast<float>(size);
+  if (StrictNumber(theme.at(theme::kFontSize), size)) Text_Cv[0]->fontSize = static_cast<float>(size);
   tk::ListBox& sizes = *List_font[1];
   for (int i = 0; i < sizes.count(); ++i) {
-    if (sizes.list().at(i) == theme.at(2)) {
+    if (sizes.list().at(i) == theme.at(theme::kFontSize)) {
       sizes.setSelected(i);
       break;
     }
@@ -141,7 +141,7 @@ void Cwiat::Form_Load() {
   Opredeli_cwqt();
   for (int j = 0; j < 3; ++j) {
     std::int32_t component = 0;
-    if (StrictInteger(theme.at(4 + j), component)) Slider1[j]->value = component;
+    if (StrictInteger(theme.at(theme::TargetComponent(0, j)), component)) Slider1[j]->value = component;
   }
 }
 
@@ -154,25 +154,25 @@ void Cwiat::cwetowe_RGB(Colour colour) {
 void Cwiat::Opredeli_cwqt() {
   StringList& theme = store_.List_Un[2];
   Colour c = 0;
-  if (StrictInteger(theme.at(3), c)) {
+  if (StrictInteger(theme.at(theme::kWindowColour), c)) {
     picColor->backColour = c;
     Option1[0]->backColour = c;
   }
-  if (StrictInteger(theme.at(7), c)) {
+  if (StrictInteger(theme.at(theme::kTextBoxColour), c)) {
     Text_Cv[0]->backColour = c;
     Option1[1]->backColour = c;
   }
-  if (StrictInteger(theme.at(11), c)) {
+  if (StrictInteger(theme.at(theme::kTextColour), c)) {
     Text_Cv[0]->foreColour = c;
     Option1[2]->backColour = c;
   }
-  if (StrictInteger(theme.at(15), c)) Option1[3]->backColour = c;
+  if (StrictInteger(theme.at(theme::kButtonColour), c)) Option1[3]->backColour = c;
   for (int k = 0; k < kTargets; ++k) {
-    if (!StrictInteger(theme.at(4 * k + 3), c)) continue;
+    if (!StrictInteger(theme.at(theme::TargetColour(k)), c)) continue;
     cwetowe_RGB(c);
-    theme.set(4 * k + 4, IntegerText(Red));
-    theme.set(4 * k + 5, IntegerText(Green));
-    theme.set(4 * k + 6, IntegerText(Blue));
+    theme.set(theme::TargetComponent(k, 0), IntegerText(Red));
+    theme.set(theme::TargetComponent(k, 1), IntegerText(Green));
+    theme.set(theme::TargetComponent(k, 2), IntegerText(Blue));
   }
 }
 
@@ -210,12 +210,12 @@ void Cwiat::List_font_Click(int index) {
   const std::string chosen = list.selectedText();
   if (index == 0) {
     Text_Cv[0]->fontName = chosen;
-    theme.set(1, chosen);
+    theme.set(theme::kFontName, chosen);
     return;
   }
   double size = 0;
   if (StrictNumber(chosen, size)) Text_Cv[0]->fontSize = static_cast<float>(size);
-  theme.set(2, IntegerText(ToInt32(Text_Cv[0]->fontSize)));
+  theme.set(theme::kFontSize, IntegerText(ToInt32(Text_Cv[0]->fontSize)));
 }
 
 void Cwiat::Option1_Click(int index) {
@@ -224,7 +224,7 @@ void Cwiat::Option1_Click(int index) {
   CurrentTarget = static_cast<std::uint8_t>(index);
   for (int j = 0; j < 3; ++j) {
     std::int32_t component = 0;
-    if (StrictInteger(theme.at(4 * index + 4 + j), component)) Slider1[j]->value = component;
+    if (StrictInteger(theme.at(theme::TargetComponent(index, j)), component)) Slider1[j]->value = component;
   }
   CurrentColour = SliderColour();
   Otdelni_Update();
@@ -233,10 +233,9 @@ void Cwiat::Option1_Click(int index) {
 void Cwiat::Slider1_Scroll(int index) {
   if (index < 0 || index > 2) return;
   StringList& theme = store_.List_Un[2];
-  const int base = 4 * CurrentTarget + 3;
-  theme.set(base + index + 1, IntegerText(Slider1[index]->value));
+  theme.set(theme::TargetComponent(CurrentTarget, index), IntegerText(Slider1[index]->value));
   CurrentColour = SliderColour();
-  theme.set(base, IntegerText(CurrentColour));
+  theme.set(theme::TargetColour(CurrentTarget), IntegerText(CurrentColour));
   Otdelni_Update();
 }
 

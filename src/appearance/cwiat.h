@@ -2,6 +2,7 @@
 // The colour and font chooser: edits the theme list List_Un(2) live and previews every change. Its
 // "Запис" hands the theme to the owner's hook, which paints the lesson's windows; "Отказ" only closes.
 
+#include "store_entries.h"
 #include "toolkit.h"
 
 #include <array>
@@ -20,7 +21,7 @@ class Cwiat : public tk::Window {
  public:
   static constexpr float kDesignWidth = 5535;
   static constexpr float kDesignHeight = 4710;
-  static constexpr int kTargets = 4;
+  static constexpr int kTargets = theme::kTargets;
 
   Cwiat(tk::Desktop& desktop, LessonStore& store, Platform& platform);
 

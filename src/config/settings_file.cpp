@@ -72,12 +72,12 @@ void ParseSettingsRecord(LessonStore& store, tk::MenuItem& mnu_All_zadachi, cons
       break;
     case 3:
       ApplyTaskValues(store, store.Wremena[0], buffer);
-      store.List_Ur[3].set(3, NumberText(buffer.Count));
+      store.List_Ur[3].set(service::kVersion, NumberText(buffer.Count));
       break;
     case 4:
       ApplyTaskValues(store, store.Wremena[1], buffer);
-      store.List_Ur[3].set(1, DecodeRecordText(buffer));
-      store.List_Ur[3].set(10, NumberText(buffer.Count));
+      store.List_Ur[3].set(service::kLessonCode, DecodeRecordText(buffer));
+      store.List_Ur[3].set(service::kReleaseDate, NumberText(buffer.Count));
       break;
     case 5:
       ApplyViewingTimes(store, buffer);
@@ -125,7 +125,7 @@ void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platfor
   }
   const std::string code = DecodeRecordText(buffer);
   if (code != store.LessonCode()) {
-    store.List_Ur[3].set(1, code);
+    store.List_Ur[3].set(service::kLessonCode, code);
     Greska_Otgowor1(platform, message::kSettingsMissing);
     return;
   }
@@ -134,7 +134,7 @@ void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platfor
     return;
   }
 
-  store.List_Ur[3].set(1, code);
+  store.List_Ur[3].set(service::kLessonCode, code);
   buffer = records[0];
   while (buffer.Count < ItemsOf(store.Uslowie_L[0]) && ItemsOf(store.Uslowie_L[0]) > 0) store.Uslowie_L[0].removeLast();
   for (std::int16_t r = 1; r <= kRecordCount; ++r) {

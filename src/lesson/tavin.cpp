@@ -170,13 +170,14 @@ void Tavin::Form_Load() {
   ShownPictureKind = 0;
   FillPlanList();
   if (GetFlag(s, flag::kExtraTasks) == 1) workspace.mnu_All_zadachi->enabled = true;
-  s.List_Ur[1].set(2, "0");
+  s.List_Ur[1].set(work::kCurrentTask, "0");
 }
 
 void Tavin::ComposeCaption() {
   const LessonStore& s = store();
-  caption += " " + s.Plan_Tavin[0].at(0) + W("  Версия ") + NumberText(LeadingNumber(s.List_Ur[3].at(3)) / 100) +
-             W(" от ") + s.List_Ur[3].at(10);
+  caption += " " + s.Plan_Tavin[0].at(0) + W("  Версия ") +
+             NumberText(LeadingNumber(s.List_Ur[3].at(service::kVersion)) / 100) + W(" от ") +
+             s.List_Ur[3].at(service::kReleaseDate);
 }
 
 void Tavin::InitPointTiming() {
@@ -202,7 +203,7 @@ void Tavin::ApplyPermissions() {
     w.Text_Un[1]->setText(W("Достъпът до речника е забранен!"));
   } else {
     double position = 0;
-    StrictNumber(s.List_Ur[1].at(1), position);
+    StrictNumber(s.List_Ur[1].at(work::kGlossaryTerm), position);
     w.List_Un[0]->setSelected(ToInt16(position));
   }
   if (flagOff(flag::kColourChooser)) mnu_Cwqt.enabled = false;
@@ -245,7 +246,7 @@ void Tavin::mnu_Wyprosi_Click() {
   w.Timer_n.enabled = true;
   if (w.List_Un[1]->selected() == -1) {
     w.List_Un[1]->setSelected(0);
-    store().List_Ur[1].set(2, IntegerText(w.List_Un[1]->selected()));
+    store().List_Ur[1].set(work::kCurrentTask, IntegerText(w.List_Un[1]->selected()));
   }
   w.Show();
 }

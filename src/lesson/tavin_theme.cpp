@@ -23,12 +23,12 @@ void Tavin::mnu_Cwqt_Click() {
 void Tavin::StoreCurrentTheme() {
   StringList& theme = store().List_Un[2];
   const tk::TextBox& topic = *Text_U[0];
-  theme.set(1, topic.fontName);
-  theme.set(2, DecimalText(topic.fontSize));
-  theme.set(3, IntegerText(backColour));
-  theme.set(11, IntegerText(topic.foreColour));
-  theme.set(7, IntegerText(topic.backColour));
-  theme.set(15, IntegerText(Label_U[3]->backColour));
+  theme.set(theme::kFontName, topic.fontName);
+  theme.set(theme::kFontSize, DecimalText(topic.fontSize));
+  theme.set(theme::kWindowColour, IntegerText(backColour));
+  theme.set(theme::kTextColour, IntegerText(topic.foreColour));
+  theme.set(theme::kTextBoxColour, IntegerText(topic.backColour));
+  theme.set(theme::kButtonColour, IntegerText(Label_U[3]->backColour));
   session_.cwiat().Show();
 }
 
@@ -39,7 +39,7 @@ void Tavin::ApplyTheme() {
   Tavin_Zad& viewer = session_.tavin_Zad();
 
   Colour window = 0;
-  if (ThemeColour(theme.at(3), window)) {
+  if (ThemeColour(theme.at(theme::kWindowColour), window)) {
     backColour = window;
     workspace.backColour = window;
     viewer.backColour = window;
@@ -49,7 +49,7 @@ void Tavin::ApplyTheme() {
     workspace.Picture_Un[0]->backColour = window;
   }
   Colour caption = 0;
-  if (ThemeColour(theme.at(15), caption)) {
+  if (ThemeColour(theme.at(theme::kButtonColour), caption)) {
     Label_U[0]->backColour = caption;
     Label_U[3]->backColour = caption;
   }
@@ -58,20 +58,20 @@ void Tavin::ApplyTheme() {
   std::vector<tk::Control*> fields = {Text_U[0], Text_U[1], List_Ur[0], viewer.Obsho_Pole};
   for (int i = 0; i <= 4; ++i) fields.push_back(workspace.Text_Un[i]);
   Colour back = 0, fore = 0;
-  const bool backKnown = ThemeColour(theme.at(7), back);
-  const bool foreKnown = ThemeColour(theme.at(11), fore);
+  const bool backKnown = ThemeColour(theme.at(theme::kTextBoxColour), back);
+  const bool foreKnown = ThemeColour(theme.at(theme::kTextColour), fore);
   for (tk::Control* c : fields)
     if (backKnown) c->backColour = back;
   for (tk::Control* c : fields)
     if (foreKnown) c->foreColour = fore;
 
   if (Cwiat* chooser = session_.ChooserExists() ? &session_.cwiat() : nullptr)
-    theme.set(1, chooser->Text_Cv[0]->fontName);
+    theme.set(theme::kFontName, chooser->Text_Cv[0]->fontName);
   double size = 0;
-  const bool sizeKnown = StrictNumber(theme.at(2), size);
+  const bool sizeKnown = StrictNumber(theme.at(theme::kFontSize), size);
   for (tk::Control* c : fields) {
     if (c == viewer.Obsho_Pole) continue;
-    c->fontName = theme.at(1);
+    c->fontName = theme.at(theme::kFontName);
     if (sizeKnown) c->fontSize = static_cast<float>(size);
   }
 }

@@ -275,8 +275,8 @@ const char* FlagComment(int k) { return k >= 1 && k <= kRecordItems ? kFlagComme
 LessonSettings BuiltInSettings(const LessonStore& store) {
   LessonSettings settings;
   settings.lessonCode = store.LessonCode();
-  settings.version = ToInt32(LeadingNumber(store.List_Ur[3].at(3)));
-  settings.date = DateNumber(store.List_Ur[3].at(10));
+  settings.version = ToInt32(LeadingNumber(store.List_Ur[3].at(service::kVersion)));
+  settings.date = DateNumber(store.List_Ur[3].at(service::kReleaseDate));
   // Only tasks with a statement are worth keeping: labels beyond them would list empty tasks.
   settings.tasksKept = TasksWithStatement(store);
   settings.tasksListed = ToInt32(LeadingNumber(store.Uslowie_L[0].at(0)));

@@ -125,7 +125,7 @@ void Tavin_n::Text_Un_GotFocus(int index) {
   if (index < 0 || index > 5) return;
   Text_Un[index]->backColour = RGB(125, 110, 105);
   Colour theme = 0;
-  const bool known = ThemeColour(store().List_Un[2].at(7), theme);
+  const bool known = ThemeColour(store().List_Un[2].at(theme::kTextBoxColour), theme);
   for (int i = 0; i <= 4; ++i)
     if (i != index && known) Text_Un[i]->backColour = theme;
   session_.platform.EmptyClipboard();
@@ -136,11 +136,11 @@ void Tavin_n::mnu_IzhodN_Click() {
   LessonStore& s = store();
   const int p = List_Un[1]->selected();
   s.List_Un[3].set(p + 1, Text_Un[0]->text());
-  s.List_Ur[1].set(2, IntegerText(p));
+  s.List_Ur[1].set(work::kCurrentTask, IntegerText(p));
   Timer_n.enabled = false;
   if (session_.mainTimer) session_.mainTimer->enabled = true;
   if (session_.mainWindow) session_.mainWindow->Show();
-  s.List_Ur[1].set(3, DecimalText(RemainingTime));
+  s.List_Ur[1].set(work::kTaskTimeLeft, DecimalText(RemainingTime));
   // The task type window goes with the workspace: a line chosen in it over the lesson would switch
   // tasks in the hidden workspace.
   if (session_.TaskTypeWindowExists() && session_.tavin_Glos().visible()) session_.tavin_Glos().Close();

@@ -40,7 +40,7 @@ void Tavin_n::TermSelected() {
   LessonStore& s = store();
   const int p = List_Un[0]->selected();
   if (p < 0) return;
-  s.List_Ur[1].set(1, IntegerText(p));
+  s.List_Ur[1].set(work::kGlossaryTerm, IntegerText(p));
   const std::string& name = List_Un[0]->selectedText();
   const StringList& names = s.glos_All[0];
   for (int k = 0; k < names.count(); ++k) {
@@ -69,7 +69,7 @@ void Tavin_n::TaskSelected() {
     // The student declined to leave task 1, which is selected again already.
     List_Un[1]->setSelected(0);
     CurrentTask = 1;
-    s.List_Ur[1].set(2, "1");
+    s.List_Ur[1].set(work::kCurrentTask, "1");
   }
   if (LeadingNumber(s.Wremena[1].at(SelectedTask())) > 0) Text_Un[0]->readOnly = false;
   ShowTask();
@@ -109,12 +109,12 @@ void Tavin_n::ShowTask() {
   // The marker holds the number of the task on display after a display, and a position after the
   // workspace was left; only a marker equal to t keeps the clock running.
   double marker = 0;
-  if (!StrictNumber(s.List_Ur[1].at(2), marker) || marker != t) {
+  if (!StrictNumber(s.List_Ur[1].at(work::kCurrentTask), marker) || marker != t) {
     Chasownik_Label[0]->caption.clear();
     SetTaskTime(1);
   }
   CurrentTask = static_cast<std::int16_t>(t);
-  s.List_Ur[1].set(2, IntegerText(t));
+  s.List_Ur[1].set(work::kCurrentTask, IntegerText(t));
 
   Text_Un[2]->setText({});
   Text_Un[3]->setText({});

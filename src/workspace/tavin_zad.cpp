@@ -26,9 +26,9 @@ void Tavin_Zad::Form_Load() {
   const LessonStore& s = session_.store;
   Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(List_Font->selected() + 1)));
   Colour c = 0;
-  if (ThemeColour(s.List_Un[2].at(7), c)) Obsho_Pole->backColour = c;
-  if (ThemeColour(s.List_Un[2].at(11), c)) Obsho_Pole->foreColour = c;
-  if (ThemeColour(s.List_Un[2].at(3), c)) backColour = c;
+  if (ThemeColour(s.List_Un[2].at(theme::kTextBoxColour), c)) Obsho_Pole->backColour = c;
+  if (ThemeColour(s.List_Un[2].at(theme::kTextColour), c)) Obsho_Pole->foreColour = c;
+  if (ThemeColour(s.List_Un[2].at(theme::kWindowColour), c)) backColour = c;
   FitStatementField();
 }
 
@@ -37,8 +37,8 @@ void Tavin_Zad::List_Font_Click() {
   const int p = List_Font->selected();
   if (p < 0) return;
   Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(p)));
-  s.List_Ur[1].set(4, s.List_Font.at(p));
-  s.List_Ur[1].set(5, IntegerText(p));
+  s.List_Ur[1].set(work::kViewerFontSize, s.List_Font.at(p));
+  s.List_Ur[1].set(work::kViewerSizePosition, IntegerText(p));
 }
 
 void Tavin_Zad::FitStatementField() {

@@ -42,6 +42,40 @@ TEST(LessonStore, InitialCountsOfTheLists) {
   for (const auto& c : cases) EXPECT_EQ(c.list.count(), c.count) << c.name;
 }
 
+// The named entries stand where the lists keep those values: each name against its initial value.
+TEST(LessonStore, NamedEntriesHoldTheirInitialValues) {
+  const LessonStore s;
+  const struct {
+    const char* name;
+    const StringList& list;
+    int entry;
+    int expectedEntry;
+    std::string initial;
+  } cases[] = {
+      {"work::kGlossaryTerm", s.List_Ur[1], work::kGlossaryTerm, 1, "0"},
+      {"work::kCurrentTask", s.List_Ur[1], work::kCurrentTask, 2, "0"},
+      {"work::kTaskTimeLeft", s.List_Ur[1], work::kTaskTimeLeft, 3, "0"},
+      {"work::kViewerFontSize", s.List_Ur[1], work::kViewerFontSize, 4, "12"},
+      {"work::kViewerSizePosition", s.List_Ur[1], work::kViewerSizePosition, 5, "0"},
+      {"service::kLessonCode", s.List_Ur[3], service::kLessonCode, 1, "pr"},
+      {"service::kVersion", s.List_Ur[3], service::kVersion, 3, "96"},
+      {"service::kReleaseDate", s.List_Ur[3], service::kReleaseDate, 10, "2009/10/28"},
+      {"theme::kFontName", s.List_Un[2], theme::kFontName, 1, "Times New Roman"},
+      {"theme::kFontSize", s.List_Un[2], theme::kFontSize, 2, "12"},
+      {"theme::kWindowColour", s.List_Un[2], theme::kWindowColour, 3, "128"},
+      {"theme::kTextBoxColour", s.List_Un[2], theme::kTextBoxColour, 7, "32768"},
+      {"theme::kTextColour", s.List_Un[2], theme::kTextColour, 11, "8"},
+      {"theme::kButtonColour", s.List_Un[2], theme::kButtonColour, 15, "192"},
+      {"theme::TargetComponent(1, 1)", s.List_Un[2], theme::TargetComponent(1, 1), 9, "128"},
+      {"theme::TargetComponent(3, 0)", s.List_Un[2], theme::TargetComponent(3, 0), 16, "192"},
+      {"theme::TargetComponent(3, 2)", s.List_Un[2], theme::TargetComponent(3, 2), 18, "0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.entry, c.expectedEntry) << c.name;
+    EXPECT_EQ(c.list.at(c.entry), c.initial) << c.name;
+  }
+}
+
 TEST(LessonStore, InitialEntries) {
   const LessonStore s;
   EXPECT_EQ(s.Wremena[0].at(1), "5");
