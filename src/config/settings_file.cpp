@@ -25,7 +25,7 @@ void ApplyFlags(LessonStore& store, const SettingsRecord& buffer) {
   }
 }
 
-void ApplyTaskList(LessonStore& store, tk::MenuItem& mnu_All_zadachi, const SettingsRecord& buffer) {
+void ApplyTaskList(LessonStore& store, AppliedSettings& applied, const SettingsRecord& buffer) {
   StringList& tasks = store.Uslowie_L[0];
   const int taskCount = ItemsOf(tasks);
   for (int i = 0; i < kRecordItems && i < taskCount; ++i)
@@ -36,7 +36,7 @@ void ApplyTaskList(LessonStore& store, tk::MenuItem& mnu_All_zadachi, const Sett
   for (int i = 1; i <= buffer.Count; ++i) listed.add(tasks.at(i));
   if (listed.count() < tasks.count()) {
     const int extraTasks = tasks.count() - listed.count() - 1;
-    mnu_All_zadachi.caption = "+ " + IntegerText(extraTasks) + cp1251::FromUtf8(" задачи").text;
+    applied.extraTasksCaption = "+ " + IntegerText(extraTasks) + cp1251::FromUtf8(" задачи").text;
   }
 }
 
@@ -61,14 +61,13 @@ void ApplyViewingTimes(LessonStore& store, const SettingsRecord& buffer) {
 
 std::string SettingsFileName(const LessonStore& store) { return store.LessonCode() + ".UFG"; }
 
-void ParseSettingsRecord(LessonStore& store, tk::MenuItem& mnu_All_zadachi, const SettingsRecord& buffer,
-                         std::int16_t r) {
+void ParseSettingsRecord(LessonStore& store, AppliedSettings& applied, const SettingsRecord& buffer, std::int16_t r) {
   switch (r) {
     case 1:
       ApplyFlags(store, buffer);
       break;
     case 2:
-      ApplyTaskList(store, mnu_All_zadachi, buffer);
+      ApplyTaskList(store, applied, buffer);
       break;
     case 3:
       ApplyTaskValues(store, store.Wremena[0], buffer);
@@ -87,32 +86,33 @@ void ParseSettingsRecord(LessonStore& store, tk::MenuItem& mnu_All_zadachi, cons
   }
 }
 
-void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform, tk::MenuItem& mnu_All_zadachi) {
+AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform) {
+  AppliedSettings applied;
   const std::string name = SettingsFileName(store);
   if (!files.Exists(name)) {
     Greska_Otgowor1(platform, message::kSettingsMissing);
-    return;
+    return applied;
   }
   // A file that is there but cannot be examined or read is treated like a missing one.
   const auto length = files.Length(name);
   if (!length) {
     Greska_Otgowor1(platform, message::kSettingsMissing);
-    return;
+    return applied;
   }
   if (*length != kSettingsFileSize) {
     Greska_Otgowor1(platform, message::kSettingsMalformed);
-    return;
+    return applied;
   }
   // Nothing is done to the file's attributes: reading needs only read access, and the file systems the
   // lesson runs on have no archive attribute to set.
   const auto bytes = files.ReadAll(name);
   if (!bytes) {
     Greska_Otgowor1(platform, message::kSettingsMissing);
-    return;
+    return applied;
   }
   if (bytes->size() != kSettingsFileSize) {  // changed since its length was taken
     Greska_Otgowor1(platform, message::kSettingsMalformed);
-    return;
+    return applied;
   }
 
   // The whole file is checked before anything is applied: a half-applied file would unlock the lesson
@@ -121,17 +121,17 @@ void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platfor
   SettingsRecord buffer = records[3];
   if (buffer.textLength > kRecordTextBytes) {
     Greska_Otgowor1(platform, message::kSettingsMalformed);
-    return;
+    return applied;
   }
   const std::string code = DecodeRecordText(buffer);
   if (code != store.LessonCode()) {
     store.List_Ur[3].set(service::kLessonCode, code);
     Greska_Otgowor1(platform, message::kSettingsMissing);
-    return;
+    return applied;
   }
   if (FindDefect(records)) {
     Greska_Otgowor1(platform, message::kSettingsMalformed);
-    return;
+    return applied;
   }
 
   store.List_Ur[3].set(service::kLessonCode, code);
@@ -139,8 +139,9 @@ void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platfor
   while (buffer.Count < ItemsOf(store.Uslowie_L[0]) && ItemsOf(store.Uslowie_L[0]) > 0) store.Uslowie_L[0].removeLast();
   for (std::int16_t r = 1; r <= kRecordCount; ++r) {
     buffer = records[r - 1];
-    ParseSettingsRecord(store, mnu_All_zadachi, buffer, r);
+    ParseSettingsRecord(store, applied, buffer, r);
   }
+  return applied;
 }
 
 }  // namespace lesson

@@ -5,12 +5,19 @@
 #include "lesson_store.h"
 #include "platform.h"
 #include "settings_record.h"
-#include "toolkit.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace lesson {
+
+// What applying the settings file leaves for the windows to show.
+struct AppliedSettings {
+  // The caption of the workspace's extra-tasks menu mnu_All_zadachi, "+ n задачи", when the file lists
+  // fewer tasks than the lesson keeps; nothing leaves the caption as it is.
+  std::optional<std::string> extraTasksCaption;
+};
 
 // The settings file's name: the lesson code followed by ".UFG".
 std::string SettingsFileName(const LessonStore& store);
@@ -19,11 +26,10 @@ std::string SettingsFileName(const LessonStore& store);
 // message 1, a file of the wrong size or with a malformed field with message 3; in these cases no record
 // is applied (a foreign file only leaves its decoded code in List_Ur(3) entry 1), and the lesson goes
 // on with its initial data.
-void LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform, tk::MenuItem& mnu_All_zadachi);
+AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform);
 
-// Applies record r (1 to 6) held in `buffer`; any other number does nothing. Record 2 sets the caption of
-// the workspace menu mnu_All_zadachi.
-void ParseSettingsRecord(LessonStore& store, tk::MenuItem& mnu_All_zadachi, const SettingsRecord& buffer,
-                         std::int16_t r);
+// Applies record r (1 to 6) held in `buffer`; any other number does nothing. Record 2 gives the caption
+// of the workspace menu mnu_All_zadachi in `applied`.
+void ParseSettingsRecord(LessonStore& store, AppliedSettings& applied, const SettingsRecord& buffer, std::int16_t r);
 
 }  // namespace lesson

@@ -159,7 +159,8 @@ void Tavin::Form_Load() {
   PlanPointCount = static_cast<std::int16_t>(s.Plan_Tavin[0].count() - 1);
   CaptureLayout();
   Tavin_n& workspace = session_.tavin_n();
-  LoadSettingsFile(s, session_.files, session_.platform, *workspace.mnu_All_zadachi);
+  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform);
+  if (settings.extraTasksCaption) workspace.mnu_All_zadachi->caption = *settings.extraTasksCaption;
   const int drive = session_.files.CurrentDriveType();
   if (drive < kDriveRemovable || drive > kDriveFixed) workspace.zap_resheshenie->enabled = false;
   ApplyPermissions();

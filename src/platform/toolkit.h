@@ -4,6 +4,7 @@
 // The Qt adapter renders this state and turns user events into the calls marked "user".
 
 #include "colour.h"
+#include "picture.h"
 #include "string_list.h"
 
 #include <functional>
@@ -17,14 +18,6 @@ struct Geometry {
   float left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Geometry&) const = default;
 };
-
-// An image held by a picture box. Copying a picture between boxes shares it, so two boxes can be
-// tested for holding the same picture; an empty box holds nullptr.
-struct PictureData {
-  std::string format;  // "jpeg" or "gif"
-  std::string bytes;
-};
-using Picture = std::shared_ptr<const PictureData>;
 
 class Window;
 class Desktop;

@@ -48,7 +48,7 @@ TEST_P(SettingsFailureTest, ReportsTheCodeAndAppliesNoRecord) {
   EXPECT_EQ(store.List_Ur[3].at(1), c.codeEntry);
   store.List_Ur[3].set(1, PristineStore().List_Ur[3].at(1));
   EXPECT_THAT(StoreDifferences(store, PristineStore()), IsEmpty());
-  EXPECT_EQ(menu.caption, kMenuCaption);
+  EXPECT_EQ(menuCaption, kMenuCaption);
 }
 
 const std::string kValid = FileOf(PlainSettings());
@@ -158,7 +158,7 @@ TEST_F(SettingsFileTest, Record2ListsTasksAndCountsTheExtraOnes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.kept) + " kept, " + std::to_string(c.listed) + " listed");
     store = PristineStore();
-    menu.caption = kMenuCaption;
+    menuCaption = kMenuCaption;
     LessonSettings settings = PlainSettings();
     settings.tasksKept = c.kept;
     settings.tasksListed = c.listed;
@@ -170,7 +170,7 @@ TEST_F(SettingsFileTest, Record2ListsTasksAndCountsTheExtraOnes) {
       const bool empty = k >= listed.count() - c.emptyAtEnd;
       EXPECT_EQ(listed.at(k), empty ? "" : PristineStore().Uslowie_L[0].at(k + 1)) << k;
     }
-    EXPECT_EQ(menu.caption, c.caption);
+    EXPECT_EQ(menuCaption, c.caption);
   }
 }
 
@@ -249,11 +249,13 @@ TEST_F(SettingsFileTest, OnlyRecordsOneToFiveChangeTheStore) {
     record.Count = 3;
   }
   for (const std::int16_t r : {0, 6, 7, -1, 100}) {
-    ParseSettingsRecord(store, menu, records[0], r);
+    AppliedSettings applied;
+    ParseSettingsRecord(store, applied, records[0], r);
     EXPECT_THAT(StoreDifferences(store, PristineStore()), IsEmpty()) << r;
-    EXPECT_EQ(menu.caption, kMenuCaption) << r;
+    EXPECT_FALSE(applied.extraTasksCaption) << r;
   }
-  ParseSettingsRecord(store, menu, records[2], 3);
+  AppliedSettings applied;
+  ParseSettingsRecord(store, applied, records[2], 3);
   EXPECT_THAT(StoreDifferences(store, PristineStore()), ::testing::Not(IsEmpty()));
 }
 

@@ -7,7 +7,6 @@
 #include "settings_file.h"
 #include "settings_record.h"
 #include "store_differences.h"
-#include "toolkit.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +39,11 @@ class SettingsFileTest : public ::testing::Test {
     files.files[SettingsFileName(store)] = bytes;
     Load();
   }
-  void Load() { LoadSettingsFile(store, files, platform, menu); }
+  // Sets the menu caption as the main window does.
+  void Load() {
+    const AppliedSettings applied = LoadSettingsFile(store, files, platform);
+    if (applied.extraTasksCaption) menuCaption = *applied.extraTasksCaption;
+  }
 
   // The first line of every message shown.
   std::vector<std::string> MessageCodes() const {
@@ -52,7 +55,7 @@ class SettingsFileTest : public ::testing::Test {
   LessonStore store = PristineStore();
   MemoryFiles files;
   ScriptedPlatform platform;
-  tk::MenuItem menu{"mnu_All_zadachi", kMenuCaption};
+  std::string menuCaption = kMenuCaption;  // mnu_All_zadachi
 };
 
 }  // namespace lesson::testing

@@ -81,7 +81,7 @@ class SettingsFuzzTest : public SettingsFileTest {
   void Check(const std::string& bytes) {
     store = PristineStore();
     platform.shown.clear();
-    menu.caption = kMenuCaption;
+    menuCaption = kMenuCaption;
     Load(bytes);
     if (Acceptable(bytes)) {
       ASSERT_TRUE(platform.shown.empty());
@@ -93,7 +93,7 @@ class SettingsFuzzTest : public SettingsFileTest {
     const std::vector<std::string> codes = MessageCodes();
     ASSERT_EQ(codes.size(), 1u);
     ASSERT_TRUE(codes[0] == "1" || codes[0] == "3") << codes[0];
-    ASSERT_EQ(menu.caption, kMenuCaption);
+    ASSERT_EQ(menuCaption, kMenuCaption);
     // Only a file of the right size naming another lesson leaves its code behind.
     const std::string codeEntry = store.List_Ur[3].at(1);
     if (codeEntry != PristineStore().List_Ur[3].at(1)) {

@@ -154,13 +154,12 @@ TEST_F(SettingsToolTest, TheLessonAppliesWhatTheToolWrites) {
   MemoryFileServices files;
   files.files["FOS9.UFG"] = Read("FOS9.UFG");
   ScriptedPlatform platform;
-  tk::MenuItem menu("mnu_All_zadachi", "");
-  LoadSettingsFile(store, files, platform, menu);
+  const AppliedSettings applied = LoadSettingsFile(store, files, platform);
   EXPECT_TRUE(platform.shown.empty());
   for (int n = 1; n <= 40; ++n) EXPECT_EQ(GetFlag(store, n), n == 10 || n == 40 ? 1 : 0) << n;
   EXPECT_EQ(store.Uslowie_L[0].count(), 11);
   EXPECT_EQ(store.List_Un[1].count(), 8);
-  EXPECT_EQ(menu.caption, cp1251::FromUtf8("+ 2 задачи").text);
+  EXPECT_EQ(applied.extraTasksCaption, cp1251::FromUtf8("+ 2 задачи").text);
   EXPECT_EQ(store.Wremena[4].at(3), "2");
   EXPECT_EQ(store.Wremena[0].at(3), "7");
   EXPECT_EQ(store.Wremena[1].at(3), "99");

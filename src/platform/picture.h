@@ -1,0 +1,17 @@
+#pragma once
+// A picture as the lesson keeps it: the bytes of a JPEG or GIF image, shared between its holders.
+
+#include <memory>
+#include <string>
+
+namespace lesson::tk {
+
+// Copying a picture between boxes shares it, so two boxes can be tested for holding the same picture;
+// an empty box holds nullptr.
+struct PictureData {
+  std::string format;  // "jpeg" or "gif"
+  std::string bytes;
+};
+using Picture = std::shared_ptr<const PictureData>;
+
+}  // namespace lesson::tk
