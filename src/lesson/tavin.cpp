@@ -161,8 +161,7 @@ void Tavin::Form_Load() {
   Tavin_n& workspace = session_.tavin_n();
   const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform);
   if (settings.extraTasksCaption) workspace.mnu_All_zadachi->caption = *settings.extraTasksCaption;
-  const int drive = session_.files.CurrentDriveType();
-  if (drive < kDriveRemovable || drive > kDriveFixed) workspace.zap_resheshenie->enabled = false;
+  if (!SavingPossible(session_.files.CurrentDriveType())) workspace.zap_resheshenie->enabled = false;
   ApplyPermissions();
   InitPointTiming();
   if (GetFlag(s, flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;

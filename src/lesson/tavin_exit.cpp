@@ -52,11 +52,11 @@ bool StoreSummary(FileServices& files, const std::string& name, const std::strin
 
 void Tavin::Izhod_Click() {
   Platform& platform = session_.platform;
-  if (Greska_Otgowor1(platform, message::kExitQuestion) != "Yes") return;
+  if (Greska_Otgowor1(platform, message::kExitQuestion) != MessageAnswer::Yes) return;
   if (!WriteAnswersSummary()) {
     // Ending now would lose every answer typed; the student decides.
     const std::string name = W(ContactMailbox(GetFlag(store(), flag::kEncipheredTasks)));
-    if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name) != "Yes") return;
+    if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name) != MessageAnswer::Yes) return;
   }
   platform.Quit();
 }
@@ -64,8 +64,7 @@ void Tavin::Izhod_Click() {
 bool Tavin::WriteAnswersSummary() {
   const LessonStore& s = store();
   if (GetFlag(s, flag::kAnswersSummary) < 1) return true;
-  const int drive = session_.files.CurrentDriveType();
-  if (drive < kDriveRemovable || drive > kDriveFixed) return true;
+  if (!SavingPossible(session_.files.CurrentDriveType())) return true;
   const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
 
   TextFileBuilder file;

@@ -60,7 +60,7 @@ const Entry kWorkspace[] = {
 constexpr std::string_view kFileMark = "%1";
 
 template <std::size_t N>
-std::string Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName) {
+MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName) {
   for (const Entry& entry : catalogue) {
     if (entry.code != code) continue;
     std::string text = entry.codeLine ? std::to_string(code) : "";
@@ -85,24 +85,24 @@ std::string Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t c
       request.icon = MessageIcon::None;
       request.defaultButton = MessageAnswer::No;
     }
-    return platform.ShowMessageBox(request) == MessageAnswer::Yes ? "Yes" : "No";
+    return platform.ShowMessageBox(request) == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No;
   }
-  return "No";
+  return MessageAnswer::No;
 }
 
 }  // namespace
 
 std::string MessageTitle() { return cp1251::FromUtf8("Електронен урок").text; }
 
-std::string Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Show(platform, kMainWindow, code, {}); }
+MessageAnswer Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Show(platform, kMainWindow, code, {}); }
 
-std::string Greska_Otgowor2(Platform& platform, std::uint8_t code) { return Show(platform, kWorkspace, code, {}); }
+MessageAnswer Greska_Otgowor2(Platform& platform, std::uint8_t code) { return Show(platform, kWorkspace, code, {}); }
 
-std::string Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName) {
+MessageAnswer Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName) {
   return Show(platform, kMainWindow, code, fileName);
 }
 
-std::string Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName) {
+MessageAnswer Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName) {
   return Show(platform, kWorkspace, code, fileName);
 }
 

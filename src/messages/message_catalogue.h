@@ -27,14 +27,14 @@ inline constexpr std::uint8_t kSolutionNotSaved = 7;  // the author's solution c
 // The title of every message box of the lesson (Windows-1251).
 std::string MessageTitle();
 
-// Shows message `code` modally and returns "Yes" when the student answered Yes, "No" otherwise. A code
-// the catalogue does not hold shows nothing and gives "No".
-std::string Greska_Otgowor1(Platform& platform, std::uint8_t code);
-std::string Greska_Otgowor2(Platform& platform, std::uint8_t code);
+// Shows message `code` modally and returns Yes when the student answered Yes, No otherwise (also for a
+// message with the Ok button alone). A code the catalogue does not hold shows nothing and gives No.
+MessageAnswer Greska_Otgowor1(Platform& platform, std::uint8_t code);
+MessageAnswer Greska_Otgowor2(Platform& platform, std::uint8_t code);
 
 // The same for the messages marked "(file)", which name the file they concern; `fileName` is
 // Windows-1251 and stands where the text names the file.
-std::string Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName);
-std::string Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName);
+MessageAnswer Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName);
+MessageAnswer Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName);
 
 }  // namespace lesson

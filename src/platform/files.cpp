@@ -279,7 +279,7 @@ std::optional<std::string> DiskFileServices::KeepAside(const std::string& name) 
 
 #endif
 
-int DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDeviceKnown) {
+DriveType DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDeviceKnown) {
   switch (magic) {
     case 0x6969:      // NFS
     case 0xFF534D42:  // CIFS
@@ -318,7 +318,7 @@ int DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDe
   }
 }
 
-int DiskFileServices::CurrentDriveType() {
+DriveType DiskFileServices::CurrentDriveType() {
 #ifdef __linux__
   struct statfs info {};
   if (statfs(".", &info) != 0) return kDriveUnknown;

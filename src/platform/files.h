@@ -19,6 +19,9 @@ enum DriveType : int {
   kDriveRamDisk = 5,
 };
 
+// Whether answers may be saved on a drive of this type: only on a removable or a fixed disk.
+constexpr bool SavingPossible(DriveType type) { return type == kDriveRemovable || type == kDriveFixed; }
+
 // Why a file could not be written; the caller words it for the user.
 enum class WriteError {
   kNone,
@@ -55,7 +58,7 @@ class FileServices {
   // has, or nothing when `name` does not exist or could not be moved.
   virtual std::optional<std::string> KeepAside(const std::string& name) = 0;
   // The drive type of the current folder.
-  virtual int CurrentDriveType() = 0;
+  virtual DriveType CurrentDriveType() = 0;
 };
 
 // The names KeepAside gives, which sort right after `name`: `name` + ".001" up to `name` + ".999".
@@ -78,7 +81,7 @@ class DiskFileServices : public FileServices {
   std::optional<std::string> ReadAll(const std::string& name) override;
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
   std::optional<std::string> KeepAside(const std::string& name) override;
-  int CurrentDriveType() override;
+  DriveType CurrentDriveType() override;
 
   // How many temporary names Replace tries when the earlier ones are taken.
   static constexpr int kTemporaryNameAttempts = 16;
@@ -102,6 +105,6 @@ class TextFileBuilder {
 };
 
 // Drive type of a folder from its file system (exposed for tests).
-int DriveTypeOfFileSystem(std::int64_t fileSystemMagic, bool removableDevice, bool blockDeviceKnown);
+DriveType DriveTypeOfFileSystem(std::int64_t fileSystemMagic, bool removableDevice, bool blockDeviceKnown);
 
 }  // namespace lesson

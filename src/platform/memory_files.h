@@ -15,7 +15,7 @@ class MemoryFileServices : public FileServices {
   std::set<std::string> unreadable;    // exist, but cannot be read
   std::set<std::string> unmeasurable;  // exist, but their length cannot be read
   std::set<std::string> unwritable;    // every replacement of these fails
-  int driveType = kDriveFixed;
+  DriveType driveType = kDriveFixed;
 
   bool Exists(const std::string& name) override { return files.count(name) > 0; }
   std::optional<std::uint64_t> Length(const std::string& name) override {
@@ -45,7 +45,7 @@ class MemoryFileServices : public FileServices {
     }
     return std::nullopt;
   }
-  int CurrentDriveType() override { return driveType; }
+  DriveType CurrentDriveType() override { return driveType; }
 };
 
 }  // namespace lesson

@@ -2,6 +2,7 @@
 // The tasks-and-glossary workspace: glossary terms with their definitions and pictures, the task list
 // with the chosen task's statement, clock, hint, solution and the student's answer.
 
+#include "platform.h"
 #include "toolkit.h"
 #include "window_parts.h"
 
@@ -41,7 +42,7 @@ class Tavin_n : public tk::Window {
   // (after selecting it again) when the student declines, 1 otherwise.
   int ConfirmTaskSwitch();
   // Asks workspace question `code` with the task clock paused, and leaves the clock as it was.
-  std::string AskWithClockPaused(std::uint8_t code);
+  MessageAnswer AskWithClockPaused(std::uint8_t code);
   // Displays the task selected in List_Un(1).
   void ShowTask();
   // The display text of one stored task line; deciphered when flag 31 is on.
@@ -49,8 +50,9 @@ class Tavin_n : public tk::Window {
 
   // The task clock.
   void Timer_n_Timer();
-  // kind 1: RemainingTime of the selected task; kind 2: its HintDelay.
-  void SetTaskTime(int kind);
+  // Which of the selected task's times SetTaskTime sets, from its stored value and level.
+  enum class TaskTime { kRemaining, kHintDelay };
+  void SetTaskTime(TaskTime kind);
   // The clock multiplier of a complexity level.
   static double TimeFactor(double level);
   void ShowHint();

@@ -27,12 +27,14 @@ double Tavin_n::TimeFactor(double level) {
   return 1000;
 }
 
-void Tavin_n::SetTaskTime(int kind) {
+void Tavin_n::SetTaskTime(TaskTime kind) {
   const LessonStore& s = store();
   const int t = SelectedTask();
   const double factor = TimeFactor(LeadingNumber(s.Wremena[4].at(t)));
-  if (kind == 1) RemainingTime = LeadingNumber(s.Wremena[1].at(t)) * factor;
-  if (kind == 2) HintDelay = LeadingNumber(s.Wremena[0].at(t)) * factor;
+  if (kind == TaskTime::kRemaining)
+    RemainingTime = LeadingNumber(s.Wremena[1].at(t)) * factor;
+  else
+    HintDelay = LeadingNumber(s.Wremena[0].at(t)) * factor;
 }
 
 void Tavin_n::Timer_n_Timer() {
@@ -59,7 +61,7 @@ void Tavin_n::Timer_n_Timer() {
 
   RemainingTime -= 0.1;
   Chasownik_Label[0]->caption = IntegerText(static_cast<long long>(WholePart(RemainingTime)));
-  SetTaskTime(2);
+  SetTaskTime(TaskTime::kHintDelay);
   // Elapsed time against the stored time value, without the level's factor.
   const double elapsed = LeadingNumber(s.Wremena[1].at(t)) - RemainingTime;
   if (HintsPermitted(s) && elapsed - HintDelay > -1) {

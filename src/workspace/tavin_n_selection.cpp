@@ -75,20 +75,20 @@ void Tavin_n::TaskSelected() {
   ShowTask();
 }
 
-std::string Tavin_n::AskWithClockPaused(std::uint8_t code) {
+MessageAnswer Tavin_n::AskWithClockPaused(std::uint8_t code) {
   // Ticks would go on while the box waits, counting the old task's time down with the new task
   // already selected. Afterwards the clock is as it was: a question asked while the workspace is
   // hidden leaves it stopped.
   const bool running = Timer_n.enabled;
   Timer_n.enabled = false;
-  std::string answer = Greska_Otgowor2(session_.platform, code);
+  const MessageAnswer answer = Greska_Otgowor2(session_.platform, code);
   Timer_n.enabled = running;
   return answer;
 }
 
 int Tavin_n::ConfirmTaskSwitch() {
   int r = 1;
-  if (AskWithClockPaused(message::kOtherTaskQuestion) == "No") {
+  if (AskWithClockPaused(message::kOtherTaskQuestion) == MessageAnswer::No) {
     r = CurrentTask > 0 ? CurrentTask - 1 : 0;
     // Selecting the kept task displays it again before the question returns.
     List_Un[1]->setSelected(r);
@@ -100,7 +100,7 @@ void Tavin_n::ShowTask() {
   LessonStore& s = store();
   const int t = SelectedTask();
   if (On(GetTaskFlag(s, flag::kHarderTaskWarning)) && LeadingNumber(s.Wremena[4].at(t)) > 1 &&
-      AskWithClockPaused(message::kHarderTaskQuestion) != "Yes") {
+      AskWithClockPaused(message::kHarderTaskQuestion) != MessageAnswer::Yes) {
     List_Un[1]->setSelected(CurrentTask - 1);
     return;
   }
@@ -111,7 +111,7 @@ void Tavin_n::ShowTask() {
   double marker = 0;
   if (!StrictNumber(s.List_Ur[1].at(work::kCurrentTask), marker) || marker != t) {
     Chasownik_Label[0]->caption.clear();
-    SetTaskTime(1);
+    SetTaskTime(TaskTime::kRemaining);
   }
   CurrentTask = static_cast<std::int16_t>(t);
   s.List_Ur[1].set(work::kCurrentTask, IntegerText(t));

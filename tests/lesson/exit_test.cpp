@@ -79,7 +79,7 @@ TEST(Exit, Flag31ChoosesTheMailboxThatNamesTheSummary) {
 
 TEST(Exit, OnlyARemovableOrFixedDriveGetsASummary) {
   const struct {
-    int drive;
+    DriveType drive;
     bool written;
   } cases[] = {{kDriveUnknown, false}, {kDriveRemovable, true}, {kDriveFixed, true},
                {kDriveNetwork, false}, {kDriveCdRom, false},    {kDriveRamDisk, false}};
@@ -165,7 +165,7 @@ TEST(Exit, ASecondRunInTheSameFolderKeepsTheFirstRunsAnswers) {
 
 // The real disk, on a drive the test names, in a folder of its own that is the current folder.
 struct FixedDisk : DiskFileServices {
-  int CurrentDriveType() override { return kDriveFixed; }
+  DriveType CurrentDriveType() override { return kDriveFixed; }
 };
 
 TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {

@@ -236,7 +236,7 @@ TEST(StartUpPermissions, WithEveryFlagOnNothingIsLocked) {
 
 TEST(StartUpPermissions, SavingNeedsARemovableOrFixedDisk) {
   const struct {
-    int drive;
+    DriveType drive;
     bool saving;
   } cases[] = {{kDriveUnknown, false}, {kDriveRemovable, true}, {kDriveFixed, true},
                {kDriveNetwork, false}, {kDriveCdRom, false},    {kDriveRamDisk, false}};

@@ -23,7 +23,7 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return text;
 }
 
-using Catalogue = std::function<std::string(Platform&, std::uint8_t)>;
+using Catalogue = std::function<MessageAnswer(Platform&, std::uint8_t)>;
 
 struct Entry {
   const char* name;
@@ -78,7 +78,7 @@ TEST(MessageCatalogueTest, OnlyYesGivesYes) {
     for (const MessageAnswer answer : answers) {
       ScriptedPlatform platform;
       platform.answers = {answer};
-      EXPECT_EQ(e.catalogue(platform, e.code), answer == MessageAnswer::Yes ? "Yes" : "No");
+      EXPECT_EQ(e.catalogue(platform, e.code), answer == MessageAnswer::Yes ? MessageAnswer::Yes : MessageAnswer::No);
     }
   }
 }
@@ -108,7 +108,7 @@ TEST(MessageCatalogueTest, UnknownCodesShowNothing) {
   } cases[] = {{kMain, 0}, {kMain, 4}, {kMain, 255}, {kWorkspace, 0}, {kWorkspace, 1}, {kWorkspace, 4}};
   for (const auto& c : cases) {
     ScriptedPlatform platform;
-    EXPECT_EQ(c.catalogue(platform, c.code), "No") << int(c.code);
+    EXPECT_EQ(c.catalogue(platform, c.code), MessageAnswer::No) << int(c.code);
     EXPECT_TRUE(platform.shown.empty()) << int(c.code);
   }
 }

@@ -23,7 +23,7 @@ TEST(DriveType, FromTheFileSystemThatHoldsTheFolder) {
   const struct {
     std::int64_t magic;
     bool removable, known;
-    int type;
+    DriveType type;
   } cases[] = {
       {0xEF53, false, true, kDriveFixed},        {0xEF53, true, true, kDriveRemovable},
       {0x4D44, true, true, kDriveRemovable},     {0x6969, false, false, kDriveNetwork},
