@@ -1,10 +1,15 @@
 // The workspace window, the hand-over between the lesson and the workspace, and the start-up permissions
 // that reach the workspace.
 #include "lesson_fixture.h"
+#include "permission_flags.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace lesson::testing {
 namespace {
@@ -188,50 +193,148 @@ TEST(Switching, ReturningStoresTheAnswerAndThePositionOfTheSelectedTask) {
   EXPECT_EQ(f.store.List_Ur[1].at(2), "2");
 }
 
-TEST(StartUpPermissions, WithoutASettingsFileEverythingIsLocked) {
-  LessonFixture f;
-  Tavin& t = f.Start();
-  Tavin_n& w = f.session.tavin_n();
-  Tavin_Glos& types = f.session.tavin_Glos();
-  ASSERT_EQ(f.platform.shown.size(), 1u);  // message 1: no settings file
-  EXPECT_FALSE(w.List_Un[1]->enabled);
-  EXPECT_FALSE(w.Chasownik_Label[0]->visible);
-  EXPECT_FALSE(w.List_Un[0]->enabled);
-  EXPECT_EQ(w.Text_Un[1]->text(), W("Достъпът до речника е забранен!"));
-  EXPECT_EQ(f.store.List_Un[0].count(), 24);  // the glossary is filled all the same
-  EXPECT_FALSE(types.Wremena[3]->enabled);
-  EXPECT_FALSE(types.Wremena[5]->enabled);
-  EXPECT_FALSE(w.mnu_ZapReshen[2]->enabled);
-  EXPECT_FALSE(w.mnu_ZapReshen[1]->visible);
-  EXPECT_FALSE(w.mnu_Pylen_Ekran->enabled);
-  EXPECT_FALSE(w.mnu_All_zadachi->enabled);
-  EXPECT_TRUE(w.zap_resheshenie->enabled);  // a fixed disk
-  EXPECT_FALSE(t.mnu_Cwqt.enabled);
-  EXPECT_FALSE(t.mnu_Fokus.enabled);
-  EXPECT_FALSE(t.mnu_Wyprosi.enabled);
+std::string Enabled(bool enabled) { return enabled ? "enabled" : "disabled"; }
+std::string Shown(bool visible) { return visible ? "shown" : "hidden"; }
+
+// What start-up makes of one property: its value while any of `flags` is off, and once they are all on.
+struct Lock {
+  std::vector<int> flags;
+  const char* what;
+  std::function<std::string(LessonFixture&)> property;
+  std::string locked;
+  std::optional<std::string> unlocked;  // nothing: anything but the locked value
+};
+
+// Every property start-up sets from the flags, with the flags it needs.
+std::vector<Lock> Locks() {
+  auto w = [](LessonFixture& f) -> Tavin_n& { return f.session.tavin_n(); };
+  auto t = [](LessonFixture& f) -> Tavin& { return f.session.tavin(); };
+  auto info = [t](int k) { return [t, k](LessonFixture& f) { return Enabled(t(f).Sydyrv_pla[k]->enabled); }; };
+  return {
+      {{1}, "task list", [w](LessonFixture& f) { return Enabled(w(f).List_Un[1]->enabled); }, "disabled", "enabled"},
+      {{3}, "task clock", [w](LessonFixture& f) { return Shown(w(f).Chasownik_Label[0]->visible); }, "hidden", "shown"},
+      {{4}, "glossary", [w](LessonFixture& f) { return Enabled(w(f).List_Un[0]->enabled); }, "disabled", "enabled"},
+      {{4},
+       "glossary term",
+       [w](LessonFixture& f) { return std::to_string(w(f).List_Un[0]->selected()); },
+       "-1",
+       "0"},  // the first term in alphabetical order
+      {{4},
+       "definition box",
+       [w](LessonFixture& f) { return w(f).Text_Un[1]->text(); },
+       W("Достъпът до речника е забранен!"),
+       std::nullopt},
+      {{7}, "\"Цвят/шрифт\"", [t](LessonFixture& f) { return Enabled(t(f).mnu_Cwqt.enabled); }, "disabled", "enabled"},
+      {{8},
+       "complexity list",
+       [](LessonFixture& f) { return Enabled(f.session.tavin_Glos().Wremena[3]->enabled); },
+       "disabled",
+       "enabled"},
+      {{26},
+       "solution type list",
+       [](LessonFixture& f) { return Enabled(f.session.tavin_Glos().Wremena[5]->enabled); },
+       "disabled",
+       "enabled"},
+      {{9}, "information item 1", info(1), "disabled", "enabled"},
+      {{}, "information item 2", info(2), "", "enabled"},
+      {{19}, "information item 3", info(3), "disabled", "enabled"},
+      {{20}, "information item 4", info(4), "disabled", "enabled"},
+      {{19, 21}, "information item 5", info(5), "disabled", "enabled"},
+      {{20, 22}, "information item 6", info(6), "disabled", "enabled"},
+      {{21, 23}, "information item 7", info(7), "disabled", "enabled"},
+      {{22}, "information item 8", info(8), "disabled", "enabled"},
+      {{23}, "information item 9", info(9), "disabled", "enabled"},
+      {{10}, "plan list", [t](LessonFixture& f) { return Enabled(t(f).List_Ur[0]->enabled); }, "disabled", "enabled"},
+      {{10},
+       "content box",
+       [t](LessonFixture& f) { return t(f).Text_U[1]->text(); },
+       W("Достъпът до учебния материал е забранен!"),
+       std::nullopt},
+      {{11},
+       "\"Запис само решение\"",
+       [w](LessonFixture& f) { return Enabled(w(f).mnu_ZapReshen[2]->enabled); },
+       "disabled",
+       "enabled"},
+      {{15},
+       "\"Запис условие+решение\"",
+       [w](LessonFixture& f) { return Shown(w(f).mnu_ZapReshen[1]->visible); },
+       "hidden",
+       "shown"},
+      {{24},
+       "lesson \"Фокус\"",
+       [t](LessonFixture& f) { return Enabled(t(f).mnu_Fokus.enabled); },
+       "disabled",
+       "enabled"},
+      {{24},
+       "workspace \"Фокус\"",
+       [w](LessonFixture& f) { return Enabled(w(f).mnu_Pylen_Ekran->enabled); },
+       "disabled",
+       "enabled"},
+      {{14},
+       "\"Допълнително\"",
+       [w](LessonFixture& f) { return Enabled(w(f).mnu_All_zadachi->enabled); },
+       "disabled",
+       "enabled"},
+      {{16},
+       "\"Задачи/Речник\"",
+       [t](LessonFixture& f) { return Enabled(t(f).mnu_Wyprosi.enabled); },
+       "disabled",
+       "enabled"},
+  };
 }
 
-TEST(StartUpPermissions, WithEveryFlagOnNothingIsLocked) {
-  LessonFixture f;
-  f.SetAllFlags();
-  Tavin& t = f.Start();
-  Tavin_n& w = f.session.tavin_n();
-  Tavin_Glos& types = f.session.tavin_Glos();
-  EXPECT_TRUE(w.List_Un[1]->enabled);
-  EXPECT_TRUE(w.Chasownik_Label[0]->visible);
-  EXPECT_TRUE(w.List_Un[0]->enabled);
-  EXPECT_EQ(w.List_Un[0]->selected(), 0);  // the first term in alphabetical order
-  EXPECT_TRUE(types.Wremena[3]->enabled);
-  EXPECT_TRUE(types.Wremena[5]->enabled);
-  EXPECT_TRUE(w.mnu_ZapReshen[2]->enabled);
-  EXPECT_TRUE(w.mnu_ZapReshen[1]->visible);
-  EXPECT_TRUE(w.mnu_Pylen_Ekran->enabled);
-  EXPECT_TRUE(w.mnu_All_zadachi->enabled);
-  EXPECT_TRUE(t.mnu_Cwqt.enabled);
-  EXPECT_TRUE(t.mnu_Fokus.enabled);
-  EXPECT_TRUE(t.mnu_Wyprosi.enabled);
-  EXPECT_TRUE(t.List_Ur[0]->enabled);
-  for (int i = 1; i <= 9; ++i) EXPECT_TRUE(t.Sydyrv_pla[i]->enabled) << i;
+void ExpectUnlocked(const Lock& c, LessonFixture& f, const char* how) {
+  if (c.unlocked)
+    EXPECT_EQ(c.property(f), *c.unlocked) << how;
+  else
+    EXPECT_NE(c.property(f), c.locked) << how;
+}
+
+// Each property is checked with every flag off (no settings file), with only its own flags on, with
+// every flag on but one of its own, and with every flag on, so a flag number that stands for another
+// flag's control fails.
+TEST(StartUpPermissions, EachFlagUnlocksItsOwnControls) {
+  for (const Lock& c : Locks()) {
+    SCOPED_TRACE(c.what);
+    {
+      LessonFixture f;
+      f.Start();
+      ASSERT_EQ(f.platform.shown.size(), 1u);  // message 1: no settings file
+      if (c.flags.empty())
+        ExpectUnlocked(c, f, "every flag off");
+      else
+        EXPECT_EQ(c.property(f), c.locked) << "every flag off";
+    }
+    {
+      LessonFixture f;
+      for (const int n : c.flags) f.SetFlags({n});
+      f.Start();
+      ExpectUnlocked(c, f, "only its own flags on");
+    }
+    for (const int off : c.flags) {
+      LessonFixture f;
+      for (int n = 1; n <= flag::kCount; ++n)
+        if (n != off) f.SetFlags({n});
+      f.Start();
+      EXPECT_EQ(c.property(f), c.locked) << "every flag on but " << off;
+    }
+    LessonFixture f;
+    f.SetAllFlags();
+    f.Start();
+    ExpectUnlocked(c, f, "every flag on");
+  }
+}
+
+// What no flag changes: the glossary is filled and a fixed disk allows saving.
+TEST(StartUpPermissions, GlossaryAndSavingDoNotDependOnTheFlags) {
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "every flag on" : "every flag off");
+    LessonFixture f;
+    if (on) f.SetAllFlags();
+    f.Start();
+    EXPECT_EQ(f.store.List_Un[0].count(), 24);
+    EXPECT_TRUE(f.session.tavin_n().zap_resheshenie->enabled);
+  }
 }
 
 TEST(StartUpPermissions, SavingNeedsARemovableOrFixedDisk) {
