@@ -1,7 +1,9 @@
 // Build tool: turns the lesson's UTF-8 content files into a C++ source file with Windows-1251 data.
-// Usage: embed_content OUTPUT.cpp CONTENT_DIR KIND:FAMILY:INDEX:RELATIVE_PATH...
-// KIND is text, list or picture. Any missing or unreadable file, invalid UTF-8 or character that
-// Windows-1251 cannot hold stops the build with the file and line named.
+// Usage: embed_content OUTPUT.cpp CONTENT_DIR --manifest MANIFEST
+//        embed_content OUTPUT.cpp CONTENT_DIR KIND:FAMILY:INDEX:RELATIVE_PATH...
+// The manifest lists one member a line, "KIND FAMILY INDEX RELATIVE_PATH [WIDTHxHEIGHT]" (see
+// manifest.txt). KIND is text, list or picture. Any missing or unreadable file, invalid UTF-8 or
+// character that Windows-1251 cannot hold stops the build with the file and line named.
 
 #include "cp1251.h"
 
@@ -16,6 +18,7 @@ namespace {
 
 struct Item {
   std::string kind, family, index, path;
+  std::string width = "3495", height = "3495";  // a picture's display size in twips
 };
 
 [[noreturn]] void fail(const std::string& message) {
@@ -64,6 +67,38 @@ std::string toWindows1251(const std::string& path, std::string utf8) {
   return result.text;
 }
 
+constexpr const char* kNameCharacters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
+
+bool isNumber(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+// The manifest's members; a line that does not fit stops the build with the line named.
+std::vector<Item> readManifest(const std::string& path) {
+  std::istringstream lines(readFile(path));
+  std::vector<Item> items;
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    Item item;
+    std::string size, rest;
+    fields >> item.kind >> item.family >> item.index >> item.path >> size >> rest;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    if (item.path.empty() || !isNumber(item.index) || !rest.empty())
+      fail(where + "expected KIND FAMILY INDEX FILE [WIDTHxHEIGHT]");
+    if (!size.empty()) {
+      const std::size_t x = size.find('x');
+      if (item.kind != "picture" || x == std::string::npos) fail(where + "a size is WIDTHxHEIGHT, for a picture");
+      item.width = size.substr(0, x);
+      item.height = size.substr(x + 1);
+      if (!isNumber(item.width) || !isNumber(item.height)) fail(where + "a size is WIDTHxHEIGHT in twips");
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
 void emitBytes(std::ostream& out, const std::string& bytes) {
   out << '"';
   int column = 0;
@@ -104,7 +139,8 @@ int main(int argc, char** argv) {
   const std::string output = argv[1];
   const std::string folder = argv[2];
   std::vector<Item> items;
-  for (int i = 3; i < argc; ++i) {
+  if (argc == 5 && std::string(argv[3]) == "--manifest") items = readManifest(argv[4]);
+  for (int i = 3; i < argc && items.empty(); ++i) {
     std::string argument = argv[i];
     Item item;
     std::istringstream parts(argument);
@@ -116,12 +152,16 @@ int main(int argc, char** argv) {
     items.push_back(item);
   }
 
-  std::ostringstream texts, lists, pictures, body;
+  std::ostringstream texts, lists, pictures, members, body;
   int counter = 0;
   for (const auto& item : items) {
     const std::string path = folder + "/" + item.path;
     const std::string raw = readFile(path);
     const std::string id = "item" + std::to_string(counter++);
+    if (item.family.empty() || item.family.find_first_not_of(kNameCharacters) != std::string::npos)
+      fail("malformed member name \"" + item.family + "\" for " + item.path);
+    const std::string kind = item.kind == "text" ? "Text" : item.kind == "list" ? "List" : "Picture";
+    members << "    {Kind::" << kind << ", \"" << item.family << "\", " << item.index << "},\n";
     if (item.kind == "text") {
       std::string text = toWindows1251(path, raw);
       if (!text.empty() && text.back() == '\n') text.pop_back();
@@ -170,8 +210,9 @@ int main(int argc, char** argv) {
         body << static_cast<int>(static_cast<unsigned char>(raw[i])) << ',';
       }
       body << "\n};\n";
-      pictures << "    {\"" << item.family << "\", " << item.index << ", \"" << format
-               << "\", {reinterpret_cast<const char*>(" << id << "), sizeof " << id << "}},\n";
+      pictures << "    {\"" << item.family << "\", " << item.index << ", {\"" << format
+               << "\", {reinterpret_cast<const char*>(" << id << "), sizeof " << id << "}, " << item.width << ", "
+               << item.height << "}},\n";
     } else {
       fail("unknown item kind " + item.kind);
     }
@@ -183,13 +224,16 @@ int main(int argc, char** argv) {
       << body.str()
       << "\nstruct TextEntry { std::string_view family; int index; std::string_view text; };\n"
          "struct ListEntry { std::string_view family; int index; const std::string_view* lines; std::size_t count; };\n"
-         "struct PictureEntry { std::string_view family; int index; std::string_view format; std::string_view bytes; "
-         "};\n"
+         "struct PictureEntry { std::string_view family; int index; EmbeddedPicture picture; };\n"
+         "const Member kMembers[] = {\n"
+      << members.str()
+      << "    {Kind::Text, \"\", -1},\n};\n"
          "const TextEntry kTexts[] = {\n"
       << texts.str() << "    {\"\", -1, {}},\n};\nconst ListEntry kLists[] = {\n"
       << lists.str() << "    {\"\", -1, nullptr, 0},\n};\nconst PictureEntry kPictures[] = {\n"
       << pictures.str()
-      << "    {\"\", -1, {}, {}},\n};\n\n}  // namespace\n\n"
+      << "    {\"\", -1, {}},\n};\n\n}  // namespace\n\n"
+         "std::span<const Member> Members() { return {kMembers, std::size(kMembers) - 1}; }\n\n"
          "std::string_view Text(std::string_view family, int index) {\n"
          "  for (const auto& e : kTexts) if (e.family == family && e.index == index) return e.text;\n"
          "  return {};\n}\n\n"
@@ -199,7 +243,7 @@ int main(int argc, char** argv) {
          "e.count);\n"
          "  return {};\n}\n\n"
          "EmbeddedPicture Picture(std::string_view family, int index) {\n"
-         "  for (const auto& e : kPictures) if (e.family == family && e.index == index) return {e.format, e.bytes};\n"
+         "  for (const auto& e : kPictures) if (e.family == family && e.index == index) return e.picture;\n"
          "  return {};\n}\n\n}  // namespace lesson::content\n";
   if (!out) fail(output + ": cannot write");
   return 0;

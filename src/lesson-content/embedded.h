@@ -1,16 +1,31 @@
 #pragma once
 // The lesson's texts, task lists and pictures, embedded into the program at build time from the UTF-8
-// files of this folder and converted to Windows-1251.
+// files that manifest.txt lists, converted to Windows-1251.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace lesson::content {
 
+enum class Kind { Text, List, Picture };
+
+// One line of the manifest: which member of the store the file fills.
+struct Member {
+  Kind kind;
+  std::string_view family;  // "Podtochki", "Uslowie_L", "Grafika_G"...
+  int index;
+};
+
+// Every member the lesson's content fills, in the manifest's order.
+std::span<const Member> Members();
+
 struct EmbeddedPicture {
   std::string_view format;  // "jpeg" or "gif"; empty when there is no picture
   std::string_view bytes;
+  float width = 3495;  // the size at which it is shown, in twips
+  float height = 3495;
 };
 
 // A text member ("Podtochki", 1): its Windows-1251 text with CR LF line breaks; empty when the lesson

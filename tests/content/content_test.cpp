@@ -1,6 +1,7 @@
 // The embedded lesson: shape of the tasks, first lines of the texts, and the build's refusal of bad
 // content files.
 #include "cp1251.h"
+#include "embedded.h"
 #include "lesson_store.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,47 @@ TEST(LessonContent, TextsBeginAsTheWindowsExpect) {
   }
 }
 
+// Every member of the content manifest reaches the store, and nothing else of the store is content.
+TEST(LessonContent, TheStoreHoldsEveryMemberOfTheManifest) {
+  const LessonStore s;
+  int texts = 0, lists = 0, pictures = 0;
+  for (const content::Member& m : content::Members()) {
+    SCOPED_TRACE(std::string(m.family) + "(" + std::to_string(m.index) + ")");
+    const auto k = static_cast<std::size_t>(m.index);
+    switch (m.kind) {
+      case content::Kind::Text: {
+        const std::string& held = m.family == "Podtochki"  ? s.Podtochki.at(k)
+                                  : m.family == "Dopyln_M" ? s.Dopyln_M.at(k)
+                                  : m.family == "Glos"     ? s.Glos.at(k)
+                                                           : s.Awtori_M.at(k);
+        EXPECT_EQ(held, content::Text(m.family, m.index));
+        EXPECT_FALSE(held.empty());
+        ++texts;
+        break;
+      }
+      case content::Kind::List:
+        ASSERT_EQ(m.family, "Uslowie_L");
+        EXPECT_EQ(s.Uslowie_L.at(k).entries(), content::List(m.family, m.index));
+        ++lists;
+        break;
+      case content::Kind::Picture: {
+        const PictureHolder& held = m.family == "Grafika_G" ? s.Grafika_G.at(k) : s.Grafika_W.at(k);
+        const content::EmbeddedPicture picture = content::Picture(m.family, m.index);
+        ASSERT_TRUE(held.picture);
+        EXPECT_EQ(held.picture->bytes, picture.bytes);
+        EXPECT_EQ(held.width, picture.width);
+        EXPECT_EQ(held.height, picture.height);
+        ++pictures;
+        break;
+      }
+    }
+  }
+  // Points 0 to 5, information 1 to 9, terms 1 to 24, authors 1 to 3; tasks 1 to 15; seven pictures.
+  EXPECT_EQ(texts, 6 + 9 + 24 + 3);
+  EXPECT_EQ(lists, 15);
+  EXPECT_EQ(pictures, 7);
+}
+
 // Runs the build's content tool; returns its exit status and what it said.
 int Embed(const std::string& folder, const std::string& item, std::string& said) {
   const std::string out = (std::filesystem::temp_directory_path() / "embed-test.cpp").string();
@@ -75,6 +117,12 @@ TEST(LessonContent, TheBuildRefusesMissingFilesAndCharactersWindows1251Lacks) {
   EXPECT_NE(Embed(data, "text:Glos:1:Glos/1.txt", said), 0);
   EXPECT_NE(said.find("Glos/1.txt: cannot open"), std::string::npos) << said;
   EXPECT_EQ(Embed(LESSON_SOURCE_DIR "/src/lesson-content", "list:Uslowie_L:2:Uslowie_L/2.txt", said), 0) << said;
+  EXPECT_NE(Embed(data, "--manifest " + data + "/manifest.txt", said), 0);
+  EXPECT_NE(said.find("manifest.txt:3: a size is WIDTHxHEIGHT"), std::string::npos) << said;
+  EXPECT_EQ(Embed(LESSON_SOURCE_DIR "/src/lesson-content",
+                  "--manifest " LESSON_SOURCE_DIR "/src/lesson-content/manifest.txt", said),
+            0)
+      << said;
 }
 
 }  // namespace

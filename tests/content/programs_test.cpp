@@ -1,5 +1,6 @@
 // Every complete C or C++ program in the lesson compiles: a teacher must be able to type in any example
 // and have it work.
+#include "embedded.h"
 #include "lesson_programs.h"
 #include "lesson_store.h"
 
@@ -15,10 +16,11 @@ TEST(LessonPrograms, EveryCompleteProgramCompilesWithoutWarnings) {
     std::vector<std::string> lines;
   };
   std::vector<Member> members;
-  for (int k = 1; k <= 24; ++k) members.push_back({"Glos(" + std::to_string(k) + ")", Lines(s.Glos[k])});
-  for (int k = 0; k <= 5; ++k) members.push_back({"Podtochki(" + std::to_string(k) + ")", Lines(s.Podtochki[k])});
-  for (int k = 1; k <= 9; ++k) members.push_back({"Dopyln_M(" + std::to_string(k) + ")", Lines(s.Dopyln_M[k])});
-  for (int t = 1; t <= 15; ++t) members.push_back({"Uslowie_L(" + std::to_string(t) + ")", s.Uslowie_L[t].entries()});
+  for (const content::Member& m : content::Members()) {
+    const std::string name = std::string(m.family) + "(" + std::to_string(m.index) + ")";
+    if (m.kind == content::Kind::Text) members.push_back({name, Lines(std::string(content::Text(m.family, m.index)))});
+    if (m.kind == content::Kind::List) members.push_back({name, content::List(m.family, m.index)});
+  }
 
   int compiled = 0;
   for (const auto& m : members) {
