@@ -12,16 +12,6 @@ namespace lesson {
 
 namespace {
 
-std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
-
-// A theme entry read strictly as a whole number; false (value untouched) when it is not a number.
-bool StrictInteger(const std::string& entry, std::int32_t& value) {
-  double number = 0;
-  if (!StrictNumber(entry, number)) return false;
-  value = ToInt32(number);
-  return true;
-}
-
 constexpr float kLabelFontSize = 9.75f;
 constexpr float kRowTops[4] = {1560, 2040, 2520, 3000};
 const Colour kComponentColours[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
@@ -44,7 +34,7 @@ Cwiat::Cwiat(tk::Desktop& desktop, LessonStore& store, Platform& platform)
 
 void Cwiat::BuildControls() {
   auto label = [&](int i, tk::Geometry g, const char* text) {
-    Label_Cv[i] = Make<tk::Label>(Element("Label_Cv", i), g);
+    Label_Cv[i] = Make<tk::Label>(tk::Element("Label_Cv", i), g);
     Label_Cv[i]->caption = W(text);
     Label_Cv[i]->fontSize = kLabelFontSize;
     Label_Cv[i]->backColour = backColour;
@@ -68,10 +58,10 @@ void Cwiat::BuildControls() {
   for (int j = 0; j < 3; ++j) {
     const float top = kRowTops[j];
     label(j, {120, top, 320, 315}, letters[j])->foreColour = kComponentColours[j];
-    Slider1[j] = Make<tk::TrackBar>(Element("Slider1", j), tk::Geometry{440, top, 3000, 315});
+    Slider1[j] = Make<tk::TrackBar>(tk::Element("Slider1", j), tk::Geometry{440, top, 3000, 315});
     Slider1[j]->tooltip = W(sliderTips[j]);
     Slider1[j]->onScroll = [this, j] { Slider1_Scroll(j); };
-    Label_ST[j] = Make<tk::Label>(Element("Label_ST", j), tk::Geometry{3440, top, 315, 315});
+    Label_ST[j] = Make<tk::Label>(tk::Element("Label_ST", j), tk::Geometry{3440, top, 315, 315});
     Label_ST[j]->caption = componentNames[j];
     Label_ST[j]->foreColour = kComponentColours[j];
     Label_ST[j]->fontSize = kLabelFontSize;
@@ -85,7 +75,7 @@ void Cwiat::BuildControls() {
       " За настройване цвета на текста в текстовите полета ", " За настройване цвета на фона на бутоните "};
   for (int k = 0; k < kTargets; ++k) {
     const float top = kRowTops[k];
-    Option1[k] = Make<tk::OptionButton>(Element("Option1", k), tk::Geometry{3860, top, 345, 285});
+    Option1[k] = Make<tk::OptionButton>(tk::Element("Option1", k), tk::Geometry{3860, top, 345, 285});
     Option1[k]->fontSize = kLabelFontSize;
     Option1[k]->onClick = [this, k] { Option1_Click(k); };
     label(k + 5, {4200, top, 1155, 285}, targetNames[k])->tooltip = W(targetTips[k]);

@@ -36,7 +36,7 @@ void ApplyTaskList(LessonStore& store, AppliedSettings& applied, const SettingsR
   for (int i = 1; i <= buffer.Count; ++i) listed.add(tasks.at(i));
   if (listed.count() < tasks.count()) {
     const int extraTasks = tasks.count() - listed.count() - 1;
-    applied.extraTasksCaption = "+ " + IntegerText(extraTasks) + cp1251::FromUtf8(" задачи").text;
+    applied.extraTasksCaption = "+ " + IntegerText(extraTasks) + W(" задачи");
   }
 }
 

@@ -37,15 +37,15 @@ LessonStore& Tavin::store() const { return session_.store; }
 
 void Tavin::BuildControls() {
   auto label = [this](int i, tk::Geometry g) {
-    Label_U[i] = owner_.Make<tk::Label>(*this, Element("Label_U", i), g);
+    Label_U[i] = owner_.Make<tk::Label>(*this, tk::Element("Label_U", i), g);
     return Label_U[i];
   };
   auto text = [this](int i, tk::Geometry g) {
-    Text_U[i] = owner_.Make<tk::TextBox>(*this, Element("Text_U", i), g, &store().Text_U[i]);
+    Text_U[i] = owner_.Make<tk::TextBox>(*this, tk::Element("Text_U", i), g, &store().Text_U[i]);
     return Text_U[i];
   };
   auto list = [this](int i, tk::Geometry g) {
-    List_Ur[i] = owner_.Make<tk::ListBox>(*this, Element("List_Ur", i), g, &store().List_Ur[i]);
+    List_Ur[i] = owner_.Make<tk::ListBox>(*this, tk::Element("List_Ur", i), g, &store().List_Ur[i]);
     return List_Ur[i];
   };
 
@@ -100,7 +100,7 @@ void Tavin::BuildControls() {
       {{360, 7200, 15, 195}, tk::Shape::Kind::Oval, tk::Shape::Border::Solid, RGB(0, 192, 0)},
   };
   for (int i = 0; i < 4; ++i) {
-    tk::Shape* s = owner_.Make<tk::Shape>(*this, Element("Shape_Lenta", i), shapes[i].geometry);
+    tk::Shape* s = owner_.Make<tk::Shape>(*this, tk::Element("Shape_Lenta", i), shapes[i].geometry);
     s->kind = shapes[i].kind;
     s->border = shapes[i].border;
     s->fillColour = shapes[i].fill;
@@ -133,14 +133,14 @@ void Tavin::BuildMenus() {
                           "Необходими пособия",
                           "Ход на урока"};
   for (int i = 1; i <= 9; ++i) {
-    tk::MenuItem* item = owner_.Menu(Element("Sydyrv_pla", i), W(info[i]));
+    tk::MenuItem* item = owner_.Menu(tk::Element("Sydyrv_pla", i), W(info[i]));
     item->onClick = [this, i] { Sydyrv_pla_Click(i); };
     Sydyrv_pla[i] = item;
     mnu_Sydyrv_plan.children.push_back(item);
   }
   const char* authors[4] = {"", "Спонсор", "Автор на урока", "За програмата"};
   for (int i = 1; i <= 3; ++i) {
-    tk::MenuItem* item = owner_.Menu(Element("awtori", i), W(authors[i]));
+    tk::MenuItem* item = owner_.Menu(tk::Element("awtori", i), W(authors[i]));
     item->onClick = [this, i] { awtori_Click(i); };
     awtori[i] = item;
     awtor0.children.push_back(item);
@@ -220,6 +220,8 @@ void Tavin::ApplyPermissions() {
     Shape_Lenta[1]->visible = false;
   }
   w.mnu_ZapReshen[1]->visible = !flagOff(flag::kSaveStatementAnswer);
+  // Flag i + 16 off disables information items i and i + 2. Flag 19 is also the plan ribbon's flag, so
+  // a lesson without the plan ribbon has items 3 and 5 disabled too.
   for (int i = 3; i <= 7; ++i) {
     if (flagOff(i + 16)) {
       Sydyrv_pla[i]->enabled = false;

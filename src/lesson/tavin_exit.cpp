@@ -23,7 +23,7 @@ namespace {
 // equals 1 and the second otherwise.
 std::string ContactMailbox(double flag31) { return flag31 == 1 ? LESSON_CONTACT_MAILBOX_1 : LESSON_CONTACT_MAILBOX_2; }
 
-// Answers of this many characters or fewer are not listed.
+// The shortest answer the summary lists, in characters; shorter answers are left out.
 constexpr std::size_t kShortestListedAnswer = 6;
 
 std::string SummaryHeader() { return W("Има въведен текст по следните задачи:"); }

@@ -10,13 +10,6 @@
 
 namespace lesson {
 
-namespace {
-
-// Margin around the picture in the full-size window, in twips.
-constexpr float kMargin = 50;
-
-}  // namespace
-
 void Tavin::Picture_Ur_Click() {
   // Below 1: nothing, or the placeholder, is shown.
   if (ShownPicture < 1) return;
@@ -30,7 +23,8 @@ void Tavin::Picture_Ur_Click() {
   const float height = holder->height;
   const tk::Geometry& box = Picture_Ur[0]->geometry;
   if (box.width > width && box.height > height) return;
-  session_.tavin_Gra().ShowFullSize(*holder, width, height, width + 2 * kMargin, height + 2 * kMargin);
+  session_.tavin_Gra().ShowFullSize(*holder, width, height, width + 2 * Tavin_Gra::kMargin,
+                                    height + 2 * Tavin_Gra::kMargin);
 }
 
 void Tavin::mnu_Fokus_Click() {

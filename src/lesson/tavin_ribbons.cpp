@@ -114,10 +114,9 @@ void Tavin::AdvancePlanRibbon() {
   }
   Shape_Lenta[2]->visible = true;
   Shape_Lenta[3]->visible = true;
-  Label_U[1]->tooltip = cp1251::FromUtf8(
-                            " Лявата (зелената) част представя какъв материал от плана е преминат, а дясната "
-                            "(червената) оставащият ")
-                            .text;
+  Label_U[1]->tooltip =
+      W(" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната "
+        "(червената) оставащият ");
   if (PointsCovered > PlanPointCount - 1) return;
   ++PointsCovered;
   RedLeft += PlanStep;

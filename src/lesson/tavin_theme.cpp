@@ -39,7 +39,7 @@ void Tavin::ApplyTheme() {
   Tavin_Zad& viewer = session_.tavin_Zad();
 
   Colour window = 0;
-  if (ThemeColour(theme.at(theme::kWindowColour), window)) {
+  if (StrictInteger(theme.at(theme::kWindowColour), window)) {
     backColour = window;
     workspace.backColour = window;
     viewer.backColour = window;
@@ -48,18 +48,18 @@ void Tavin::ApplyTheme() {
     Picture_Ur[0]->backColour = window;
     workspace.Picture_Un[0]->backColour = window;
   }
-  Colour caption = 0;
-  if (ThemeColour(theme.at(theme::kButtonColour), caption)) {
-    Label_U[0]->backColour = caption;
-    Label_U[3]->backColour = caption;
+  Colour buttons = 0;
+  if (StrictInteger(theme.at(theme::kButtonColour), buttons)) {
+    Label_U[0]->backColour = buttons;
+    Label_U[3]->backColour = buttons;
   }
 
   // The text fields in painting order; the viewer's field takes the colours but keeps its own font.
   std::vector<tk::Control*> fields = {Text_U[0], Text_U[1], List_Ur[0], viewer.Obsho_Pole};
   for (int i = 0; i <= 4; ++i) fields.push_back(workspace.Text_Un[i]);
   Colour back = 0, fore = 0;
-  const bool backKnown = ThemeColour(theme.at(theme::kTextBoxColour), back);
-  const bool foreKnown = ThemeColour(theme.at(theme::kTextColour), fore);
+  const bool backKnown = StrictInteger(theme.at(theme::kTextBoxColour), back);
+  const bool foreKnown = StrictInteger(theme.at(theme::kTextColour), fore);
   for (tk::Control* c : fields)
     if (backKnown) c->backColour = back;
   for (tk::Control* c : fields)

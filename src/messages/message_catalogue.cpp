@@ -67,7 +67,7 @@ MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t
     bool first = !entry.codeLine;
     for (const std::string_view line : entry.lines) {
       if (!first) text += "\r\n";
-      std::string encoded = cp1251::FromUtf8(line).text;
+      std::string encoded = W(line);
       if (const auto mark = encoded.find(kFileMark); mark != std::string::npos)
         encoded.replace(mark, kFileMark.size(), fileName);
       text += encoded;
@@ -92,7 +92,7 @@ MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t
 
 }  // namespace
 
-std::string MessageTitle() { return cp1251::FromUtf8("Електронен урок").text; }
+std::string MessageTitle() { return W("Електронен урок"); }
 
 MessageAnswer Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Show(platform, kMainWindow, code, {}); }
 

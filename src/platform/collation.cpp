@@ -14,7 +14,7 @@ namespace lesson {
 
 namespace {
 
-std::string environmentLocale() {
+std::string EnvironmentLocale() {
   for (const char* name : {"LC_ALL", "LC_COLLATE", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) {
@@ -27,7 +27,7 @@ std::string environmentLocale() {
   return "bg_BG";  // the lesson's own language when the environment says nothing useful
 }
 
-std::unique_ptr<icu::Collator> makeCollator(const std::string& locale) {
+std::unique_ptr<icu::Collator> MakeCollator(const std::string& locale) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale.c_str()), status));
   if (U_FAILURE(status) || !collator) {
@@ -40,23 +40,23 @@ std::unique_ptr<icu::Collator> makeCollator(const std::string& locale) {
   return collator;
 }
 
-std::unique_ptr<icu::Collator>& collatorSlot() {
-  static std::unique_ptr<icu::Collator> collator = makeCollator(environmentLocale());
+std::unique_ptr<icu::Collator>& CollatorSlot() {
+  static std::unique_ptr<icu::Collator> collator = MakeCollator(EnvironmentLocale());
   return collator;
 }
 
-icu::UnicodeString toUnicode(std::string_view text) {
+icu::UnicodeString ToUnicode(std::string_view text) {
   const std::u16string u = cp1251::ToUtf16(text);
   return icu::UnicodeString(u.data(), static_cast<int32_t>(u.size()));
 }
 
 }  // namespace
 
-void SetCollationLocale(const std::string& locale) { collatorSlot() = makeCollator(locale); }
+void SetCollationLocale(const std::string& locale) { CollatorSlot() = MakeCollator(locale); }
 
 int CollateCaseInsensitive(std::string_view a, std::string_view b) {
   UErrorCode status = U_ZERO_ERROR;
-  return collatorSlot()->compare(toUnicode(a), toUnicode(b), status);
+  return CollatorSlot()->compare(ToUnicode(a), ToUnicode(b), status);
 }
 
 }  // namespace lesson

@@ -6,6 +6,7 @@
 #include <array>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace lesson::cp1251 {
 
@@ -36,18 +37,28 @@ struct Tables {
   }
 };
 
-const Tables& tables() {
+struct Unencodable {
+  std::mutex lock;
+  std::vector<std::string> texts;
+};
+
+Unencodable& UnencodableRecord() {
+  static Unencodable instance;
+  return instance;
+}
+
+const Tables& SharedTables() {
   static const Tables instance;
   return instance;
 }
 
-bool encodeUnit(char32_t code, char& out) {
+bool EncodeUnit(char32_t code, char& out) {
   if (code == 0) {
     out = 0;
     return true;
   }
   if (code > 0xFFFF) return false;
-  const unsigned char b = tables().fromUnicode[code];
+  const unsigned char b = SharedTables().fromUnicode[code];
   if (b == 0) return false;
   out = static_cast<char>(b);
   return true;
@@ -59,7 +70,7 @@ std::string ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() * 2);
   for (const char c : text) {
-    const char16_t u = tables().toUnicode[static_cast<unsigned char>(c)];
+    const char16_t u = SharedTables().toUnicode[static_cast<unsigned char>(c)];
     if (u < 0x80) {
       out += static_cast<char>(u);
     } else if (u < 0x800) {
@@ -85,7 +96,7 @@ EncodeResult FromUtf8(std::string_view utf8) {
     UChar32 code;
     U8_NEXT(s, i, length, code);
     char byte = '?';
-    if (code < 0 || !encodeUnit(static_cast<char32_t>(code), byte)) {
+    if (code < 0 || !EncodeUnit(static_cast<char32_t>(code), byte)) {
       if (!result.firstBad) result.firstBad = static_cast<std::size_t>(start);
       byte = '?';
     }
@@ -97,7 +108,7 @@ EncodeResult FromUtf8(std::string_view utf8) {
 std::u16string ToUtf16(std::string_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (const char c : text) out += tables().toUnicode[static_cast<unsigned char>(c)];
+  for (const char c : text) out += SharedTables().toUnicode[static_cast<unsigned char>(c)];
   return out;
 }
 
@@ -109,11 +120,31 @@ std::string FromUtf16(std::u16string_view text) {
     const char16_t u = text[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size())
       ++i;  // a surrogate pair: one character
-    else if (!encodeUnit(u, byte))
+    else if (!EncodeUnit(u, byte))
       byte = '?';
     out += byte;
   }
   return out;
 }
 
+std::vector<std::string> TakeUnencodableTexts() {
+  Unencodable& u = UnencodableRecord();
+  const std::lock_guard<std::mutex> hold(u.lock);
+  return std::exchange(u.texts, {});
+}
+
 }  // namespace lesson::cp1251
+
+namespace lesson {
+
+std::string W(std::string_view utf8) {
+  cp1251::EncodeResult result = cp1251::FromUtf8(utf8);
+  if (result.firstBad) {
+    cp1251::Unencodable& u = cp1251::UnencodableRecord();
+    const std::lock_guard<std::mutex> hold(u.lock);
+    u.texts.emplace_back(utf8);
+  }
+  return std::move(result.text);
+}
+
+}  // namespace lesson

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lesson::cp1251 {
 
@@ -23,11 +24,16 @@ EncodeResult FromUtf8(std::string_view utf8);
 std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);  // unencodable characters become "?"
 
+// The texts given to W() that did not convert whole since the last call, oldest first; forgets them.
+// Every test program fails when any are left at its end.
+std::vector<std::string> TakeUnencodableTexts();
+
 }  // namespace lesson::cp1251
 
 namespace lesson {
 
-// A Windows-1251 text from a UTF-8 literal; every fixed text of the program is written this way.
-inline std::string W(std::string_view utf8) { return cp1251::FromUtf8(utf8).text; }
+// A Windows-1251 text from a UTF-8 literal; every fixed text of the program is written this way. A
+// character that Windows-1251 cannot hold becomes "?", and the text is kept for TakeUnencodableTexts.
+std::string W(std::string_view utf8);
 
 }  // namespace lesson

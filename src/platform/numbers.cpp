@@ -10,23 +10,23 @@ namespace lesson {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads a number at text[pos...]; returns the number of characters used (0 when no digit).
-std::size_t scanNumber(std::string_view text, std::size_t pos, double& value) {
+std::size_t ScanNumber(std::string_view text, std::size_t pos, double& value) {
   const std::size_t start = pos;
   std::string buffer;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) buffer += text[pos++];
   bool digits = false;
-  while (pos < text.size() && isDigit(text[pos])) {
+  while (pos < text.size() && IsDigit(text[pos])) {
     buffer += text[pos++];
     digits = true;
   }
   if (pos < text.size() && text[pos] == '.') {
     std::size_t p = pos + 1;
     std::string fraction = ".";
-    while (p < text.size() && isDigit(text[p])) {
+    while (p < text.size() && IsDigit(text[p])) {
       fraction += text[p++];
       digits = true;
     }
@@ -44,7 +44,7 @@ std::size_t scanNumber(std::string_view text, std::size_t pos, double& value) {
     std::string exponent = "e";
     if (p < text.size() && (text[p] == '+' || text[p] == '-')) exponent += text[p++];
     bool expDigits = false;
-    while (p < text.size() && isDigit(text[p])) {
+    while (p < text.size() && IsDigit(text[p])) {
       exponent += text[p++];
       expDigits = true;
     }
@@ -58,7 +58,7 @@ std::size_t scanNumber(std::string_view text, std::size_t pos, double& value) {
 }
 
 template <typename Int>
-Int roundHalfEven(double value) {
+Int RoundHalfEven(double value) {
   if (std::isnan(value)) return 0;
   const double rounded = std::nearbyint(value);  // the default rounding mode is to nearest, ties to even
   if (rounded <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
@@ -89,20 +89,27 @@ std::string NumberText(double value) {
 
 double LeadingNumber(std::string_view text) {
   std::size_t pos = 0;
-  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
   double value = 0;
-  scanNumber(text, pos, value);
+  ScanNumber(text, pos, value);
   return value;
 }
 
 bool StrictNumber(std::string_view text, double& value) {
   std::size_t pos = 0;
-  while (pos < text.size() && isBlank(text[pos])) ++pos;
-  const std::size_t used = scanNumber(text, pos, value);
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
+  const std::size_t used = ScanNumber(text, pos, value);
   if (used == 0) return false;
   pos += used;
-  while (pos < text.size() && isBlank(text[pos])) ++pos;
+  while (pos < text.size() && IsBlank(text[pos])) ++pos;
   return pos == text.size();
+}
+
+bool StrictInteger(std::string_view text, std::int32_t& value) {
+  double number = 0;
+  if (!StrictNumber(text, number)) return false;
+  value = ToInt32(number);
+  return true;
 }
 
 std::string DecimalText(double value) {
@@ -114,8 +121,8 @@ std::string DecimalText(double value) {
 
 std::string IntegerText(long long value) { return std::to_string(value); }
 
-std::int16_t ToInt16(double value) { return roundHalfEven<std::int16_t>(value); }
-std::int32_t ToInt32(double value) { return roundHalfEven<std::int32_t>(value); }
+std::int16_t ToInt16(double value) { return RoundHalfEven<std::int16_t>(value); }
+std::int32_t ToInt32(double value) { return RoundHalfEven<std::int32_t>(value); }
 
 double WholePart(double value) { return std::floor(value); }
 

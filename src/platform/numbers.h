@@ -18,6 +18,10 @@ double LeadingNumber(std::string_view text);
 // Strict reading: the whole text (surrounding blanks allowed) must be a number.
 bool StrictNumber(std::string_view text, double& value);
 
+// Strict reading of a whole number: StrictNumber, then the nearest 32-bit integer (ToInt32). False, with
+// `value` untouched, when the text is not a number.
+bool StrictInteger(std::string_view text, std::int32_t& value);
+
 // A number as the shortest decimal text with "." that reads back as the same value, no sign position:
 // "252", "37.5", "-0.1".
 std::string DecimalText(double value);

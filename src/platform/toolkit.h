@@ -22,6 +22,9 @@ struct Geometry {
 class Window;
 class Desktop;
 
+// "Name(i)": the name of element i of a control array.
+inline std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
+
 class Control {
  public:
   Control(Window& owner, std::string name, Geometry geometry);

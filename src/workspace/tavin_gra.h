@@ -25,6 +25,11 @@ class Tavin_Gra : public tk::Window {
   // the window's outer size and shows it; a window already open is resized and its picture replaced.
   void ShowFullSize(const PictureHolder& holder, float width, float height, float outerWidth, float outerHeight);
 
+  // The margin around the picture, in twips. The window is two margins wider than its picture; it is
+  // two margins taller when the lesson window opens it and three when the workspace does, whose zoom
+  // leaves a deeper margin below the picture.
+  static constexpr float kMargin = 50;
+
   // The display box; the pictures themselves are held by the store (Grafika_G, Grafika_W).
   std::array<tk::PictureBox*, 1> Grafika_G{};
 

@@ -42,7 +42,7 @@ void Tavin_n::BuildControls() {
   };
   for (int i = 0; i < 5; ++i) {
     const tk::Geometry g = i < 2 ? lists[i].geometry : tk::Geometry{};
-    List_Un[i] = owner_.Make<tk::ListBox>(*this, Element("List_Un", i), g, &s.List_Un[i]);
+    List_Un[i] = owner_.Make<tk::ListBox>(*this, tk::Element("List_Un", i), g, &s.List_Un[i]);
     if (i < 2) {
       List_Un[i]->backColour = RGB(0, 128, 0);
       List_Un[i]->foreColour = RGB(201, 206, 206);
@@ -66,7 +66,7 @@ void Tavin_n::BuildControls() {
       {{480, 7680, 3255, 450}, " Указания за текущия въпрос/задача  "},
   };
   for (int i = 0; i < 6; ++i) {
-    tk::TextBox* box = owner_.Make<tk::TextBox>(*this, Element("Text_Un", i), texts[i].geometry);
+    tk::TextBox* box = owner_.Make<tk::TextBox>(*this, tk::Element("Text_Un", i), texts[i].geometry);
     box->readOnly = true;
     box->backColour = RGB(0, 128, 0);
     box->tooltip = W(texts[i].tooltip);
@@ -97,7 +97,7 @@ void Tavin_n::BuildMenus() {
   zap_resheshenie = owner_.Menu("zap_resheshenie", W("Запис"));
   const char* saves[4] = {"", "Запис условие+решение", "Запис само решение", "Решение на автора"};
   for (int i = 1; i <= 3; ++i) {
-    mnu_ZapReshen[i] = owner_.Menu(Element("mnu_ZapReshen", i), W(saves[i]));
+    mnu_ZapReshen[i] = owner_.Menu(tk::Element("mnu_ZapReshen", i), W(saves[i]));
     mnu_ZapReshen[i]->onClick = [this, i] { mnu_ZapReshen_Click(i); };
     zap_resheshenie->children.push_back(mnu_ZapReshen[i]);
   }
@@ -125,7 +125,7 @@ void Tavin_n::Text_Un_GotFocus(int index) {
   if (index < 0 || index > 5) return;
   Text_Un[index]->backColour = RGB(125, 110, 105);
   Colour theme = 0;
-  const bool known = ThemeColour(store().List_Un[2].at(theme::kTextBoxColour), theme);
+  const bool known = StrictInteger(store().List_Un[2].at(theme::kTextBoxColour), theme);
   for (int i = 0; i <= 4; ++i)
     if (i != index && known) Text_Un[i]->backColour = theme;
   session_.platform.EmptyClipboard();

@@ -12,13 +12,6 @@
 
 namespace lesson {
 
-namespace {
-
-// Margin around the picture in the full-size window, in twips.
-constexpr float kMargin = 50;
-
-}  // namespace
-
 void Tavin_n::mnu_Pylen_Ekran_Click() {
   // Only the answer field may be edited in the viewer; nothing edited there comes back.
   const bool readOnly = FocusedField != 0;
@@ -70,7 +63,8 @@ void Tavin_n::Picture_Un_Click(int index) {
   const float height = holder.height;
   const tk::Geometry& box = Picture_Un[0]->geometry;
   if (box.width > width && box.height > height) return;
-  session_.tavin_Gra().ShowFullSize(holder, width, height, width + 2 * kMargin, height + 3 * kMargin);
+  session_.tavin_Gra().ShowFullSize(holder, width, height, width + 2 * Tavin_Gra::kMargin,
+                                    height + 3 * Tavin_Gra::kMargin);
 }
 
 }  // namespace lesson

@@ -26,9 +26,9 @@ void Tavin_Zad::Form_Load() {
   const LessonStore& s = session_.store;
   Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(List_Font->selected() + 1)));
   Colour c = 0;
-  if (ThemeColour(s.List_Un[2].at(theme::kTextBoxColour), c)) Obsho_Pole->backColour = c;
-  if (ThemeColour(s.List_Un[2].at(theme::kTextColour), c)) Obsho_Pole->foreColour = c;
-  if (ThemeColour(s.List_Un[2].at(theme::kWindowColour), c)) backColour = c;
+  if (StrictInteger(s.List_Un[2].at(theme::kTextBoxColour), c)) Obsho_Pole->backColour = c;
+  if (StrictInteger(s.List_Un[2].at(theme::kTextColour), c)) Obsho_Pole->foreColour = c;
+  if (StrictInteger(s.List_Un[2].at(theme::kWindowColour), c)) backColour = c;
   FitStatementField();
 }
 

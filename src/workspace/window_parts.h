@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the windows use to build their controls and read theme values.
+// What the windows use to own their controls.
 
 #include "cp1251.h"
 #include "numbers.h"
@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace lesson {
-
-// "Name(i)": the name of element i of a control array.
-inline std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
 
 // Owns a window's controls and menu items.
 class ControlOwner {
@@ -33,13 +30,5 @@ class ControlOwner {
   std::vector<std::unique_ptr<tk::Control>> controls_;
   std::vector<std::unique_ptr<tk::MenuItem>> menus_;
 };
-
-// A theme colour read strictly as a 32-bit colour value; false when the entry is not a number.
-inline bool ThemeColour(const std::string& entry, Colour& colour) {
-  double value = 0;
-  if (!StrictNumber(entry, value)) return false;
-  colour = ToInt32(value);
-  return true;
-}
 
 }  // namespace lesson

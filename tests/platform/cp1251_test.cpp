@@ -47,5 +47,16 @@ TEST(Cp1251, ReportsTheFirstCharacterItCannotHold) {
   EXPECT_EQ(cp1251::FromUtf16(u"ѝя😀"), std::string("?\xFF?"));
 }
 
+// W() keeps every fixed text it could not convert whole, which fails the test program at its end.
+TEST(Cp1251, FixedTextsThatDoNotConvertAreKept) {
+  ASSERT_TRUE(cp1251::TakeUnencodableTexts().empty());
+  EXPECT_EQ(W("Речник"), "\xD0\xE5\xF7\xED\xE8\xEA");
+  EXPECT_TRUE(cp1251::TakeUnencodableTexts().empty());
+  EXPECT_EQ(W("а→б"), "\xE0?\xE1");
+  EXPECT_EQ(W("\xC3\x28"), "?(");
+  EXPECT_EQ(cp1251::TakeUnencodableTexts(), (std::vector<std::string>{"а→б", "\xC3\x28"}));
+  EXPECT_TRUE(cp1251::TakeUnencodableTexts().empty());  // taken once
+}
+
 }  // namespace
 }  // namespace lesson
