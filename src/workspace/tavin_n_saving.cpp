@@ -22,7 +22,7 @@ void Tavin_n::mnu_ZapReshen_Click(int index) {
 void Tavin_n::BuildAnswerFileName() {
   const std::string number = IntegerText(SelectedTask());
   const std::string digits = number.size() >= 2 ? number.substr(number.size() - 2) : "0" + number;
-  AnswerFileName = store().Spi_GR[2].at(0) + "_" + digits + ".TXT";
+  AnswerFileName = store().LessonCode() + "_" + digits + ".TXT";
 }
 
 namespace {
