@@ -37,6 +37,9 @@ struct Tables {
   }
 };
 
+// The texts W() keeps are for the tests; a program that runs on keeps no more than these.
+constexpr std::size_t kKeptUnencodable = 64;
+
 struct Unencodable {
   std::mutex lock;
   std::vector<std::string> texts;
@@ -142,7 +145,7 @@ std::string W(std::string_view utf8) {
   if (result.firstBad) {
     cp1251::Unencodable& u = cp1251::UnencodableRecord();
     const std::lock_guard<std::mutex> hold(u.lock);
-    u.texts.emplace_back(utf8);
+    if (u.texts.size() < cp1251::kKeptUnencodable) u.texts.emplace_back(utf8);
   }
   return std::move(result.text);
 }

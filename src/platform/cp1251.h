@@ -24,8 +24,8 @@ EncodeResult FromUtf8(std::string_view utf8);
 std::u16string ToUtf16(std::string_view text);
 std::string FromUtf16(std::u16string_view text);  // unencodable characters become "?"
 
-// The texts given to W() that did not convert whole since the last call, oldest first; forgets them.
-// Every test program fails when any are left at its end.
+// The texts given to W() that did not convert whole since the last call (the first 64), oldest first;
+// forgets them. Every test program fails when any are left at its end.
 std::vector<std::string> TakeUnencodableTexts();
 
 }  // namespace lesson::cp1251

@@ -70,8 +70,7 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   EXPECT_TRUE(platform.shown.empty());
 
   LessonStore lesson;
-  tk::MenuItem menu("mnu_All_zadachi", "");
-  LoadSettingsFile(lesson, files, platform, menu);
+  LoadSettingsFile(lesson, files, platform);
   EXPECT_TRUE(platform.shown.empty());
   EXPECT_EQ(GetFlag(lesson, flag::kGlossary), 0);
   EXPECT_EQ(GetFlag(lesson, 17), 1);
