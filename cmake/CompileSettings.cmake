@@ -1,13 +1,14 @@
-# Compile settings shared by every target of the project.
-add_library(lesson_settings INTERFACE)
-target_compile_features(lesson_settings INTERFACE cxx_std_20)
+# Compile options shared by every target of the project (lesson_compile_options; the name keeps it apart
+# from the teacher's tool lesson-settings).
+add_library(lesson_compile_options INTERFACE)
+target_compile_features(lesson_compile_options INTERFACE cxx_std_20)
 set(CMAKE_CXX_EXTENSIONS OFF)
-target_compile_options(lesson_settings INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(lesson_compile_options INTERFACE -Wall -Wextra -Wpedantic)
 if(LESSON_WERROR)
-  target_compile_options(lesson_settings INTERFACE -Werror)
+  target_compile_options(lesson_compile_options INTERFACE -Werror)
 endif()
 if(LESSON_SANITIZE)
-  target_compile_options(lesson_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+  target_compile_options(lesson_compile_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
-  target_link_options(lesson_settings INTERFACE -fsanitize=address,undefined)
+  target_link_options(lesson_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
