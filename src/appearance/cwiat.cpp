@@ -34,14 +34,14 @@ Cwiat::Cwiat(tk::Desktop& desktop, LessonStore& store, Platform& platform)
 
 void Cwiat::BuildControls() {
   auto label = [&](int i, tk::Geometry g, const char* text) {
-    Label_Cv[i] = Make<tk::Label>(tk::Element("Label_Cv", i), g);
+    Label_Cv[i] = owner_.Make<tk::Label>(*this, tk::Element("Label_Cv", i), g);
     Label_Cv[i]->caption = W(text);
     Label_Cv[i]->fontSize = kLabelFontSize;
     Label_Cv[i]->backColour = backColour;
     return Label_Cv[i];
   };
 
-  picColor = Make<tk::PictureBox>("picColor", tk::Geometry{240, 120, 5055, 915});
+  picColor = owner_.Make<tk::PictureBox>(*this, "picColor", tk::Geometry{240, 120, 5055, 915});
   picColor->tooltip = W("Получен изходен цвят");
 
   label(3, {795, 1150, 4020, 255}, "Цвят")->tooltip =
@@ -58,10 +58,10 @@ void Cwiat::BuildControls() {
   for (int j = 0; j < 3; ++j) {
     const float top = kRowTops[j];
     label(j, {120, top, 320, 315}, letters[j])->foreColour = kComponentColours[j];
-    Slider1[j] = Make<tk::TrackBar>(tk::Element("Slider1", j), tk::Geometry{440, top, 3000, 315});
+    Slider1[j] = owner_.Make<tk::TrackBar>(*this, tk::Element("Slider1", j), tk::Geometry{440, top, 3000, 315});
     Slider1[j]->tooltip = W(sliderTips[j]);
     Slider1[j]->onScroll = [this, j] { Slider1_Scroll(j); };
-    Label_ST[j] = Make<tk::Label>(tk::Element("Label_ST", j), tk::Geometry{3440, top, 315, 315});
+    Label_ST[j] = owner_.Make<tk::Label>(*this, tk::Element("Label_ST", j), tk::Geometry{3440, top, 315, 315});
     Label_ST[j]->caption = componentNames[j];
     Label_ST[j]->foreColour = kComponentColours[j];
     Label_ST[j]->fontSize = kLabelFontSize;
@@ -75,22 +75,24 @@ void Cwiat::BuildControls() {
       " За настройване цвета на текста в текстовите полета ", " За настройване цвета на фона на бутоните "};
   for (int k = 0; k < kTargets; ++k) {
     const float top = kRowTops[k];
-    Option1[k] = Make<tk::OptionButton>(tk::Element("Option1", k), tk::Geometry{3860, top, 345, 285});
+    Option1[k] = owner_.Make<tk::OptionButton>(*this, tk::Element("Option1", k), tk::Geometry{3860, top, 345, 285});
     Option1[k]->fontSize = kLabelFontSize;
     Option1[k]->onClick = [this, k] { Option1_Click(k); };
     label(k + 5, {4200, top, 1155, 285}, targetNames[k])->tooltip = W(targetTips[k]);
   }
   Option1[0]->checked = true;
 
-  List_font[0] = Make<tk::ListBox>("List_font(0)", tk::Geometry{600, 2900, 2655, 1200}, &store_.List_font[0]);
+  List_font[0] =
+      owner_.Make<tk::ListBox>(*this, "List_font(0)", tk::Geometry{600, 2900, 2655, 1200}, &store_.List_font[0]);
   List_font[0]->tooltip = W(" Определя избрания шрифт ");
   List_font[0]->onClick = [this] { List_font_Click(0); };
   label(4, {3860, 3450, 1490, 285}, "Размер  шрифт");
-  List_font[1] = Make<tk::ListBox>("List_font(1)", tk::Geometry{3840, 3840, 855, 735}, &store_.List_font[1]);
+  List_font[1] =
+      owner_.Make<tk::ListBox>(*this, "List_font(1)", tk::Geometry{3840, 3840, 855, 735}, &store_.List_font[1]);
   List_font[1]->tooltip = W(" Определя размера на буквите ");
   List_font[1]->onClick = [this] { List_font_Click(1); };
 
-  Text_Cv[0] = Make<tk::TextBox>("Text_Cv(0)", tk::Geometry{600, 4200, 2655, 405}, &store_.Text_Cv[0]);
+  Text_Cv[0] = owner_.Make<tk::TextBox>(*this, "Text_Cv(0)", tk::Geometry{600, 4200, 2655, 405}, &store_.Text_Cv[0]);
   Text_Cv[0]->readOnly = true;
   Text_Cv[0]->multiLine = false;
   Text_Cv[0]->verticalScrollBar = false;

@@ -2,15 +2,14 @@
 // The colour and font chooser: edits the theme list List_Un(2) live and previews every change. Its
 // "Запис" hands the theme to the owner's hook, which paints the lesson's windows; "Отказ" only closes.
 
+#include "control_owner.h"
 #include "store_entries.h"
 #include "toolkit.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace lesson {
 
@@ -64,19 +63,12 @@ class Cwiat : public tk::Window {
 
  private:
   void BuildControls();
-  template <typename C, typename... Args>
-  C* Make(Args&&... args) {
-    auto c = std::make_unique<C>(*this, std::forward<Args>(args)...);
-    C* raw = c.get();
-    owned_.push_back(std::move(c));
-    return raw;
-  }
   // red + 256 * green + 65536 * blue from the three sliders.
   std::int32_t SliderColour() const;
 
   LessonStore& store_;
   Platform& platform_;
-  std::vector<std::unique_ptr<tk::Control>> owned_;
+  ControlOwner owner_;
 };
 
 }  // namespace lesson
