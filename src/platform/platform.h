@@ -44,7 +44,8 @@ class Platform {
   // Opens the menu's children as a pop-up menu at the mouse position; returns when it has closed
   // (after the chosen item's handler has run).
   virtual void PopupMenu(tk::Window& window, tk::MenuItem& menu) = 0;
-  // Ends the whole program at once.
+  // Ends the lesson at once: its windows go and no handler runs after the one that called Quit, which
+  // returns at once; then the program ends.
   virtual void Quit() = 0;
   // Modal: the name of the file the user chose, or nothing when the choice was cancelled.
   virtual std::optional<std::string> ChooseFile(const FileChoice&) { return std::nullopt; }

@@ -96,6 +96,36 @@ TEST(QtAdapter, AModalMessageBoxAnswerComesBack) {
   EXPECT_EQ(seenTitle, QString::fromUtf8("Електронен урок"));
 }
 
+// "Изход" ends the lesson at once, and the run that started the event loop gets control back, so that
+// what it built is destroyed in order.
+TEST(QtAdapter, QuitHidesTheWindowsLeavesTheEventLoopAndLetsNoLaterEventReachTheModel) {
+  QtLesson l;
+  {
+    MessageBoxCloser closer;
+    l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  }
+  Tavin& t = l.session.tavin();
+  QWidget* window = l.view.WidgetOf(t);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  MessageBoxPresser presser(QMessageBox::Yes);
+  QTimer::singleShot(0, [&] { l.view.Dispatch([&t] { t.Izhod.UserClick(); }); });
+  QObject watchdog;  // a loop that Quit did not end fails the test instead of hanging it
+  QTimer::singleShot(10000, &watchdog, [] { QCoreApplication::exit(1); });
+  EXPECT_EQ(QApplication::exec(), 0);
+  EXPECT_EQ(presser.text, QString::fromUtf8("Желаете ли изход от урока?"));
+  EXPECT_FALSE(window->isVisible());
+
+  bool ran = false;
+  l.view.Dispatch([&] {
+    ran = true;
+    t.Show();
+  });
+  EXPECT_FALSE(ran);
+  l.view.Sync();
+  EXPECT_FALSE(window->isVisible());
+}
+
 TEST(QtAdapter, EmptyingTheClipboardRemovesEveryCopy) {
   QtLesson l;
   QClipboard* clipboard = QGuiApplication::clipboard();

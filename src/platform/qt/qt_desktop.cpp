@@ -865,15 +865,23 @@ int QtDesktop::ToPixels(float twips) const { return static_cast<int>(std::lround
 float QtDesktop::ToTwips(int pixels) const { return static_cast<float>(pixels * 1440.0 / dpi_); }
 
 void QtDesktop::Dispatch(const std::function<void()>& event) {
+  if (ended_) return;
   ++depth_;
   event();
   --depth_;
+  if (ended_) return;
   // Windows closed by a handler are destroyed only once no handler of theirs can still be running.
   Sync();
   if (depth_ == 0) desktop_.CollectClosed();
 }
 
+void QtDesktop::End() {
+  ended_ = true;
+  for (auto& [window, view] : views_) view->hide();
+}
+
 void QtDesktop::Sync() {
+  if (ended_) return;
   // Views of windows that no longer exist, or that are closed, go first.
   for (auto it = views_.begin(); it != views_.end();) {
     const auto& live = desktop_.windows();

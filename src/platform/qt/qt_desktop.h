@@ -36,6 +36,9 @@ class QtDesktop : public QObject {
   void Dispatch(const std::function<void()>& event);
   // Pushes the model state into the widgets.
   void Sync();
+  // Ends the session at once: every window disappears, and from now on no event reaches the model and
+  // nothing is redrawn. The windows and their views stay until their owners destroy them.
+  void End();
 
   // Twips to pixels at the screen's logical resolution, and back.
   int ToPixels(float twips) const;
@@ -52,6 +55,7 @@ class QtDesktop : public QObject {
   tk::Desktop& desktop_;
   std::map<const tk::Window*, std::unique_ptr<WindowView>> views_;
   int depth_ = 0;
+  bool ended_ = false;
   double dpi_ = 96;
 };
 

@@ -17,8 +17,6 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <cstdlib>
-
 namespace lesson::qt {
 
 namespace {
@@ -145,8 +143,10 @@ void QtPlatform::PopupMenu(tk::Window&, tk::MenuItem& menu) {
 }
 
 void QtPlatform::Quit() {
-  // The lesson ends at once: no handler runs after the exit command.
-  std::exit(0);
+  // The lesson ends at once: its windows go, no handler runs after the exit command, and the event
+  // loop returns, so that whoever runs the lesson destroys it in order.
+  desktop_.End();
+  QCoreApplication::exit(0);
 }
 
 void InstallBulgarianTranslations() {
