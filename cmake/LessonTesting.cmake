@@ -40,7 +40,7 @@ function(lesson_test name)
   lesson_test_label_and_timeout(label timeout "${T_LABELS}" "${T_TIMEOUT}")
   # Every test program also fails when a fixed text did not convert to Windows-1251 (W() keeps it).
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fixed_texts_check.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} platform GTest::gtest lesson_compile_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} test_support platform GTest::gtest lesson_compile_options)
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

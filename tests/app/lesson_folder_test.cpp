@@ -1,4 +1,5 @@
 #include "lesson_folder.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,6 @@ namespace fs = std::filesystem;
 class LessonFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() / ("lesson-folder-" + std::to_string(getpid()) + "-" + info->name());
-    fs::remove_all(root_);
     fs::create_directories(home());
     started_ = fs::current_path();
     Remember("HOME", home().string());
@@ -30,7 +28,6 @@ class LessonFolderTest : public ::testing::Test {
     // Latest first, so a variable remembered twice ends as it was before the test.
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
       it->second ? setenv(it->first.c_str(), it->second->c_str(), 1) : unsetenv(it->first.c_str());
-    fs::remove_all(root_);
   }
   void Remember(const std::string& name, const std::optional<std::string>& value) {
     const char* old = std::getenv(name.c_str());
@@ -43,7 +40,8 @@ class LessonFolderTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
 
-  fs::path root_;
+  const testing::TemporaryFolder folder_{"lesson-folder"};
+  const fs::path root_ = folder_.path();
 
  private:
   fs::path started_;

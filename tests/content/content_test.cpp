@@ -3,6 +3,7 @@
 #include "cp1251.h"
 #include "embedded.h"
 #include "lesson_store.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,8 @@ TEST(LessonContent, TheStoreHoldsEveryMemberOfTheManifest) {
 
 // Runs the build's content tool; returns its exit status and what it said.
 int Embed(const std::string& folder, const std::string& item, std::string& said) {
-  const std::string out = (std::filesystem::temp_directory_path() / "embed-test.cpp").string();
+  const testing::TemporaryFolder scratch("lesson-embed");
+  const std::string out = (scratch / "embed-test.cpp").string();
   const std::string command = std::string(EMBED_CONTENT_TOOL) + " " + out + " " + folder + " " + item + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   char buffer[512];

@@ -1,24 +1,14 @@
 #include "lesson_programs.h"
 
 #include "cp1251.h"
+#include "temporary_folder.h"
+#include "text_lines.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace lesson {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
 
 namespace {
 
@@ -49,16 +39,14 @@ std::vector<std::string> Programs(const std::vector<std::string>& lines) {
 }
 
 bool IsCpp(const std::string& program) {
-  std::istringstream in(program);
-  for (std::string line; std::getline(in, line);)
+  for (const std::string& line : testing::SplitLines(program))
     if (line.rfind("#include", 0) == 0 && line.find(".h>") == std::string::npos) return true;
   return false;
 }
 
 Compiled Compile(const std::string& program, const std::string& name, const std::filesystem::path& executable) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / "lesson-programs";
-  fs::create_directories(folder);
+  const testing::TemporaryFolder folder("lesson-compile");
   const bool cpp = IsCpp(program);
   const fs::path source = folder / (name + (cpp ? ".cpp" : ".c"));
   std::ofstream(source) << program;

@@ -7,12 +7,9 @@
 
 namespace lesson {
 
-// The lines of a text whose lines are separated by CR LF.
-std::vector<std::string> Lines(const std::string& text);
-
-// The complete programs among the lines, in UTF-8. A program starts at a line whose text begins with
-// "#include" and runs through the following lines that are empty or indented at least as deeply; that
-// indentation is removed.
+// The complete programs among the lines of a text (cut at its CR LF pairs, testing::SplitCrLf), in
+// UTF-8. A program starts at a line whose text begins with "#include" and runs through the following
+// lines that are empty or indented at least as deeply; that indentation is removed.
 std::vector<std::string> Programs(const std::vector<std::string>& lines);
 
 // A program that includes a header without ".h" is C++.

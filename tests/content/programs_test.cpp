@@ -3,6 +3,7 @@
 #include "embedded.h"
 #include "lesson_programs.h"
 #include "lesson_store.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,8 @@ TEST(LessonPrograms, EveryCompleteProgramCompilesWithoutWarnings) {
   std::vector<Member> members;
   for (const content::Member& m : content::Members()) {
     const std::string name = std::string(m.family) + "(" + std::to_string(m.index) + ")";
-    if (m.kind == content::Kind::Text) members.push_back({name, Lines(std::string(content::Text(m.family, m.index)))});
+    if (m.kind == content::Kind::Text)
+      members.push_back({name, testing::SplitCrLf(std::string(content::Text(m.family, m.index)))});
     if (m.kind == content::Kind::List) members.push_back({name, content::List(m.family, m.index)});
   }
 

@@ -4,6 +4,8 @@
 #include "cp1251.h"
 #include "lesson_programs.h"
 #include "lesson_store.h"
+#include "temporary_folder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +43,7 @@ struct Output {
 class LessonProgram {
  public:
   LessonProgram(const std::string& text, const std::string& name) {
-    std::string pattern = (fs::temp_directory_path() / "lesson-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "no folder for " << name;
-      return;
-    }
-    folder_ = pattern;
-    const auto programs = Programs(Lines(text));
+    const auto programs = Programs(testing::SplitCrLf(text));
     if (programs.size() != 1) {
       ADD_FAILURE() << name << " holds " << programs.size() << " programs";
       return;
@@ -55,12 +51,8 @@ class LessonProgram {
     const Compiled compiled = Compile(programs[0], name + "-run", folder_ / "program");
     EXPECT_TRUE(compiled.ok) << compiled.output;
   }
-  ~LessonProgram() {
-    if (!folder_.empty()) fs::remove_all(folder_);
-  }
-
   Output Run() const {
-    const std::string command = "cd " + folder_.string() + " && ./program > out.txt 2> err.txt < /dev/null";
+    const std::string command = "cd " + folder_.path().string() + " && ./program > out.txt 2> err.txt < /dev/null";
     EXPECT_NE(std::system(command.c_str()), -1);
     return {Slurp(folder_ / "out.txt"), Slurp(folder_ / "err.txt")};
   }
@@ -70,7 +62,7 @@ class LessonProgram {
   fs::path File(const std::string& name) const { return folder_ / name; }
 
  private:
-  fs::path folder_;
+  testing::TemporaryFolder folder_{"lesson-run"};
 };
 
 TEST(LessonProgramsRun, TheFwriteExampleMakesTheFileOfTask5) {

@@ -1,11 +1,11 @@
 // "Изход" and the answers summary written at the end of the lesson.
 #include "lesson_fixture.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace lesson::testing {
 namespace {
@@ -170,10 +170,7 @@ struct FixedDisk : DiskFileServices {
 
 TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {
   namespace fs = std::filesystem;
-  const fs::path home = fs::current_path();
-  const fs::path folder = fs::temp_directory_path() / ("lesson-exit-" + std::to_string(std::random_device()()));
-  fs::create_directories(folder);
-  fs::current_path(folder);
+  const TemporaryCurrentFolder folder("lesson-exit");
   {
     // A sparse file of 20 GB where the summary goes: reading it whole would never end.
     constexpr std::uintmax_t kHuge = std::uintmax_t{20} << 30;
@@ -193,8 +190,6 @@ TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {
     EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
     EXPECT_EQ(fs::file_size(kSecondMailbox + ".001"), kHuge);
   }
-  fs::current_path(home);
-  fs::remove_all(folder);
 }
 
 TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {

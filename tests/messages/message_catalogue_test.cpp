@@ -2,6 +2,7 @@
 
 #include "cp1251.h"
 #include "scripted_platform.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -88,13 +89,7 @@ TEST(MessageCatalogueTest, MissingFileMessageHasFourLines) {
   Greska_Otgowor1(platform, 1);
   ASSERT_EQ(platform.shown.size(), 1u);
   const std::string& text = platform.shown[0].text;
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
+  const std::vector<std::string> lines = testing::SplitCrLf(text);
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "1");
   EXPECT_EQ(lines[1].substr(lines[1].size() - 2), "  ");

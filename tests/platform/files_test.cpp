@@ -1,4 +1,5 @@
 #include "files.h"
+#include "temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <random>
 #include <set>
 
 namespace lesson {
@@ -36,11 +36,7 @@ TEST(DriveType, FromTheFileSystemThatHoldsTheFolder) {
 }
 
 TEST(DiskFiles, ReplaceKeepsTheOldFileWhenItCannotWrite) {
-  namespace fs = std::filesystem;
-  const fs::path folder =
-      fs::temp_directory_path() / ("lesson-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const testing::TemporaryFolder folder("lesson-files");
   DiskFileServices files;
   const std::string name = (folder / "A_01.TXT").string();
   ASSERT_TRUE(files.Replace(name, "first\r\n"));
@@ -53,9 +49,8 @@ TEST(DiskFiles, ReplaceKeepsTheOldFileWhenItCannotWrite) {
   // A name in a folder that does not exist cannot be written, and nothing is left behind.
   EXPECT_FALSE(files.Replace((folder / "missing" / "x.TXT").string(), "x"));
   std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path())) ++entries;
   EXPECT_EQ(entries, 1u);
-  fs::remove_all(folder);
 }
 
 namespace fs = std::filesystem;
@@ -64,7 +59,7 @@ namespace fs = std::filesystem;
 class DiskFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("lesson-disk-" + std::to_string(std::random_device()()));
+    root = folder.path();
     fs::create_directories(root / "lesson");
     fs::create_directories(root / "outside");
     lesson = root / "lesson";
@@ -73,7 +68,6 @@ class DiskFolder : public ::testing::Test {
   void TearDown() override {
     std::error_code ignored;
     fs::permissions(root / "lesson", fs::perms::owner_all, ignored);
-    fs::remove_all(root, ignored);
   }
   static void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
   static std::string Get(const fs::path& path) {
@@ -94,6 +88,7 @@ class DiskFolder : public ::testing::Test {
     auto next = std::make_shared<std::size_t>(0);
     return [parts = std::move(parts), next] { return parts[(*next)++ % parts.size()]; };
   }
+  const testing::TemporaryFolder folder{"lesson-disk"};
   fs::path root, lesson, outside;
 };
 

@@ -80,20 +80,13 @@ TEST(QtAdapter, TypedTextReachesTheModelAndUnencodableCharactersShowAsQuestionMa
 TEST(QtAdapter, AModalMessageBoxAnswerComesBack) {
   QtLesson l;
   qt::InstallBulgarianTranslations();
-  QString seenText, seenTitle;
-  QTimer::singleShot(50, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    seenText = box->text();
-    seenTitle = box->windowTitle();
-    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
-    box->button(QMessageBox::Yes)->click();
-  });
+  MessageBoxPresser presser(QMessageBox::Yes);
   MessageBoxRequest request{W("Електронен урок"), W("Желаете ли изход от урока?"), MessageButtons::YesNo,
                             MessageIcon::None, MessageAnswer::No};
   EXPECT_EQ(l.platform.ShowMessageBox(request), MessageAnswer::Yes);
-  EXPECT_EQ(seenText, QString::fromUtf8("Желаете ли изход от урока?"));
-  EXPECT_EQ(seenTitle, QString::fromUtf8("Електронен урок"));
+  EXPECT_EQ(presser.text, QString::fromUtf8("Желаете ли изход от урока?"));
+  EXPECT_EQ(presser.title, QString::fromUtf8("Електронен урок"));
+  EXPECT_EQ(presser.defaultButton, QMessageBox::No);
 }
 
 // "Изход" ends the lesson at once, and the run that started the event loop gets control back, so that

@@ -218,15 +218,9 @@ TEST(QtMessageBox, ShowsTitleAndTextAsWrittenWithTheRequestedButtons) {
     EXPECT_EQ(presser.icon, c.icon);
   }
   // The title as shown keeps "[*]" and "&".
-  QString shownTitle;
-  QTimer::singleShot(30, [&] {
-    QWidget* box = QApplication::activeModalWidget();
-    ASSERT_NE(box, nullptr);
-    shownTitle = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
-    qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
-  });
+  MessageBoxPresser presser(QMessageBox::Ok);
   l.platform.ShowMessageBox({W("Урок [*] & задачи"), W("текст")});
-  EXPECT_EQ(shownTitle, QString::fromUtf8("Урок [*] & задачи"));
+  EXPECT_EQ(presser.accessibleTitle, QString::fromUtf8("Урок [*] & задачи"));
 }
 
 // The middle of the dark pixels of a grabbed widget, as a fraction of its width.

@@ -2,6 +2,8 @@
 
 #include "cp1251.h"
 #include "solution_cipher.h"
+#include "temporary_folder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,8 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <vector>
 
 namespace lesson::testing {
@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 class EncipherCommandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("lesson-encipher-test-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // Runs the command with `input` on standard input; returns the exit status.
   int Run(const std::string& input) {
     std::ofstream(folder / "in.txt", std::ios::binary) << input;
@@ -41,16 +35,10 @@ class EncipherCommandTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path folder;
+  const TemporaryFolder scratch_{"lesson-encipher-test"};
+  const fs::path folder = scratch_.path();
   std::string out, err;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST_F(EncipherCommandTest, EveryLineComesBackThroughTheLessonsDecoding) {
   const std::vector<std::string> plain{"Задача: копирайте файла izvor.txt в kopie.txt.", "",
@@ -60,7 +48,7 @@ TEST_F(EncipherCommandTest, EveryLineComesBackThroughTheLessonsDecoding) {
   for (const auto& line : plain) input += line + "\r\n";  // a file written on Windows
   ASSERT_EQ(Run(input), 0) << err;
   EXPECT_EQ(err, "");
-  const std::vector<std::string> stored = Lines(out);
+  const std::vector<std::string> stored = SplitLines(out);
   ASSERT_EQ(stored.size(), plain.size());
   for (std::size_t k = 0; k < plain.size(); ++k) {
     SCOPED_TRACE(plain[k]);

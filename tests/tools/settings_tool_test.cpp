@@ -8,6 +8,8 @@
 #include "scripted_platform.h"
 #include "settings_description.h"
 #include "settings_file.h"
+#include "temporary_folder.h"
+#include "text_lines.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -16,8 +18,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <vector>
 
 namespace lesson::testing {
@@ -29,13 +29,6 @@ struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;
@@ -53,13 +46,9 @@ int LineOf(const std::vector<std::string>& lines, const std::string& key) {
 class SettingsToolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("lesson-settings-test-" + std::to_string(std::random_device()()));
-    fs::create_directories(folder);
     templateText = Tool("template").out;
     ASSERT_FALSE(templateText.empty());
   }
-  void TearDown() override { fs::remove_all(folder); }
-
   Result Tool(const std::string& args) {
     const std::string command = "cd '" + folder.string() + "' && '" LESSON_SETTINGS_TOOL "' " + args + " >'" +
                                 (folder / "out.log").string() + "' 2>'" + (folder / "err.log").string() + "'";
@@ -98,7 +87,8 @@ class SettingsToolTest : public ::testing::Test {
     return JoinLines(lines);
   }
 
-  fs::path folder;
+  const TemporaryFolder scratch_{"lesson-settings-test"};
+  const fs::path folder = scratch_.path();
   std::string templateText;
   LessonStore store;
 };

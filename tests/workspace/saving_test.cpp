@@ -1,4 +1,6 @@
 // Saving the displayed task from "Запис".
+#include "temporary_folder.h"
+#include "text_lines.h"
 #include "workspace_fixture.h"
 
 #include <gtest/gtest.h>
@@ -6,22 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 namespace lesson::testing {
 namespace {
 
 using enum MessageAnswer;
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = bytes.find("\r\n", start);
-    lines.push_back(bytes.substr(start, end - start));
-    if (end == std::string::npos) return lines;
-    start = end + 2;
-  }
-}
 
 // Every line feed is the end of a CR LF.
 bool OnlyCrLf(const std::string& bytes) {
@@ -200,23 +191,14 @@ TEST(Saving, AFailedSaveKeepsTheEarlierFileAndTheAnswerAndSaysSo) {
 // The same on the real disk, in a folder of its own that becomes the current folder.
 class SavingOnDisk : public ::testing::Test {
  protected:
-  void SetUp() override {
-    home = std::filesystem::current_path();
-    folder = std::filesystem::temp_directory_path() / ("lesson-saving-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(folder);
-  }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::filesystem::path home, folder;
+  const TemporaryCurrentFolder folder{"lesson-saving"};
 };
 
 TEST_F(SavingOnDisk, ReplacesTheFileWholeAndReportsAFailure) {
