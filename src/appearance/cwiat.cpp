@@ -116,16 +116,16 @@ void Cwiat::Form_Load() {
   };
   int shown = position(fontName);
   if (shown < 0) shown = position(platform_.ShownFontFamily(fontName));
-  if (shown >= 0) fonts.setSelected(shown);
+  if (shown >= 0) fonts.SetSelected(shown);
   for (int i = 0; i < fonts.count(); ++i)
-    if (fonts.list().at(i) == theme.at(theme::kFontName)) fonts.setSelected(i);
+    if (fonts.list().at(i) == theme.at(theme::kFontName)) fonts.SetSelected(i);
 
   double size = 0;
   if (StrictNumber(theme.at(theme::kFontSize), size)) Text_Cv[0]->fontSize = static_cast<float>(size);
   tk::ListBox& sizes = *List_font[1];
   for (int i = 0; i < sizes.count(); ++i) {
     if (sizes.list().at(i) == theme.at(theme::kFontSize)) {
-      sizes.setSelected(i);
+      sizes.SetSelected(i);
       break;
     }
   }

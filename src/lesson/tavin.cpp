@@ -200,11 +200,11 @@ void Tavin::ApplyPermissions() {
   FillGlossaryList();
   if (flagOff(flag::kGlossary)) {
     w.List_Un[0]->enabled = false;
-    w.Text_Un[1]->setText(W("Достъпът до речника е забранен!"));
+    w.Text_Un[1]->SetText(W("Достъпът до речника е забранен!"));
   } else {
     double position = 0;
     StrictNumber(s.List_Ur[1].at(work::kGlossaryTerm), position);
-    w.List_Un[0]->setSelected(ToInt16(position));
+    w.List_Un[0]->SetSelected(ToInt16(position));
   }
   if (flagOff(flag::kColourChooser)) mnu_Cwqt.enabled = false;
   if (flagOff(flag::kComplexityList)) types.Wremena[3]->enabled = false;
@@ -212,7 +212,7 @@ void Tavin::ApplyPermissions() {
   if (flagOff(flag::kExtraMaterial)) Sydyrv_pla[1]->enabled = false;
   if (flagOff(flag::kPlan)) {
     List_Ur[0]->enabled = false;
-    Text_U[1]->setText(W("Достъпът до учебния материал е забранен!"));
+    Text_U[1]->SetText(W("Достъпът до учебния материал е забранен!"));
   }
   if (flagOff(flag::kSaveAnswer)) w.mnu_ZapReshen[2]->enabled = false;
   if (flagOff(flag::kTimeRibbon)) {
@@ -247,7 +247,7 @@ void Tavin::mnu_Wyprosi_Click() {
   Hide();
   w.Timer_n.enabled = true;
   if (w.List_Un[1]->selected() == -1) {
-    w.List_Un[1]->setSelected(0);
+    w.List_Un[1]->SetSelected(0);
     store().List_Ur[1].set(work::kCurrentTask, IntegerText(w.List_Un[1]->selected()));
   }
   w.Show();
@@ -265,7 +265,7 @@ void Tavin::FillPlanList() {
       --a;
   }
   for (int i = 1; i < a; ++i) s.List_Ur[0].add(s.List_Ur[2].at(i).substr(4));
-  Text_U[0]->setText(plan.at(0));
+  Text_U[0]->SetText(plan.at(0));
   ShowPointPicture(s.Spi_GR[3].at(0));
 }
 
@@ -290,7 +290,7 @@ void Tavin::List_Ur_Click() {
     const std::string& entry = s.Plan_Tavin[0].at(f);
     if (entry.size() >= l && entry.compare(entry.size() - l, l, selected) == 0) {
       d = f;
-      Text_U[1]->setText(d < static_cast<int>(s.Podtochki.size()) ? s.Podtochki[d] : std::string());
+      Text_U[1]->SetText(d < static_cast<int>(s.Podtochki.size()) ? s.Podtochki[d] : std::string());
     }
   }
   ShowPointPicture(s.Spi_GR[3].at(d));
@@ -314,7 +314,7 @@ void Tavin::List_Ur_Click() {
 void Tavin::Sydyrv_pla_Click(int index) {
   LessonStore& s = store();
   if (index < 1 || index > 9) return;
-  Text_U[1]->setText(s.Dopyln_M[index]);
+  Text_U[1]->SetText(s.Dopyln_M[index]);
   if (s.Grafika_W[3].picture != s.Grafika_W[1].picture) {
     Picture_Ur[0]->picture = s.Grafika_W[3].picture;
     ShownPicture = 3;
@@ -326,14 +326,14 @@ void Tavin::awtori_Click(int index) {
   LessonStore& s = store();
   switch (index) {
     case 1:
-      Text_U[1]->setText(s.Awtori_M[1]);
+      Text_U[1]->SetText(s.Awtori_M[1]);
       ShownPicture = 2;
       ShownPictureKind = 2;
       Picture_Ur[0]->picture = s.Grafika_W[2].picture;
       break;
     case 2:
     case 3:
-      Text_U[1]->setText(s.Awtori_M[index]);
+      Text_U[1]->SetText(s.Awtori_M[index]);
       break;
     default:
       break;

@@ -28,7 +28,7 @@ void Tavin::Picture_Ur_Click() {
 }
 
 void Tavin::mnu_Fokus_Click() {
-  Text_U[2]->setText(Text_U[1]->text());
+  Text_U[2]->SetText(Text_U[1]->text());
   session_.tavin_Zad().ShowText(Text_U[2]->text(), true);
 }
 

@@ -31,7 +31,7 @@ int ListBox::selected() const {
   return selected_ < list_->count() ? selected_ : -1;
 }
 
-void ListBox::setSelected(int position) {
+void ListBox::SetSelected(int position) {
   if (position < -1 || position >= count()) position = -1;
   if (position == selected()) return;
   selected_ = position;

@@ -69,7 +69,7 @@ class TextBox : public Control {
   TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage = nullptr);
 
   const std::string& text() const { return *text_; }
-  void setText(std::string value) { *text_ = std::move(value); }
+  void SetText(std::string value) { *text_ = std::move(value); }
 
   bool readOnly = false;
   bool multiLine = true;
@@ -84,7 +84,7 @@ class TextBox : public Control {
   void GotFocus();
   // user: the student changed the text.
   void UserEdited(std::string value) {
-    setText(std::move(value));
+    SetText(std::move(value));
     if (onChange) onChange();
   }
 
@@ -108,7 +108,7 @@ class ListBox : public Control {
   const std::string& selectedText() const { return list_->at(selected()); }
   // By code: a different position runs the click handler at once; the same position runs nothing;
   // -1 clears the selection without running it.
-  void setSelected(int position);
+  void SetSelected(int position);
   // user: a click on an entry runs the handler even for the entry already selected.
   void UserClick(int position);
 

@@ -74,18 +74,18 @@ void SettingsEditor::Load(const std::string& fileName) {
 
 void SettingsEditor::ShowSettings() {
   showing_ = true;
-  codeBox->setText(settings_.lessonCode);
-  versionBox->setText(std::to_string(settings_.version));
-  dateBox->setText(std::to_string(settings_.date));
-  keptBox->setText(std::to_string(settings_.tasksKept));
-  listedBox->setText(std::to_string(settings_.tasksListed));
+  codeBox->SetText(settings_.lessonCode);
+  versionBox->SetText(std::to_string(settings_.version));
+  dateBox->SetText(std::to_string(settings_.date));
+  keptBox->SetText(std::to_string(settings_.tasksKept));
+  listedBox->SetText(std::to_string(settings_.tasksListed));
   for (int k = 1; k <= kRecordItems; ++k) flagBoxes[k - 1]->checked = settings_.flags[k - 1];
   fieldErrors_.clear();
   showing_ = false;
   Refresh();
-  if (taskList->selected() < 0) taskList->setSelected(0);
+  if (taskList->selected() < 0) taskList->SetSelected(0);
   TaskChosen();
-  if (pointList->selected() < 0 && pointList->count() > 0) pointList->setSelected(0);
+  if (pointList->selected() < 0 && pointList->count() > 0) pointList->SetSelected(0);
   PointChosen();
 }
 
@@ -94,9 +94,9 @@ void SettingsEditor::TaskChosen() {
   const TaskSettings& task = settings_.tasks[t - 1];
   showing_ = true;
   taskLabel->caption = W("Задача " + std::to_string(t) + ":");
-  levelBox->setText(std::to_string(task.level));
-  hintBox->setText(std::to_string(task.hint));
-  timeBox->setText(std::to_string(task.time));
+  levelBox->SetText(std::to_string(task.level));
+  hintBox->SetText(std::to_string(task.hint));
+  timeBox->SetText(std::to_string(task.time));
   showing_ = false;
 }
 
@@ -104,7 +104,7 @@ void SettingsEditor::PointChosen() {
   const int k = std::max(0, pointList->selected()) + 1;
   showing_ = true;
   pointLabel->caption = W("Точка " + std::to_string(k) + ": множител");
-  factorBox->setText(std::to_string(settings_.pointFactors[k - 1]));
+  factorBox->SetText(std::to_string(settings_.pointFactors[k - 1]));
   showing_ = false;
 }
 
@@ -160,7 +160,7 @@ void SettingsEditor::Refresh() {
   }
   const int selectedTask = taskList->selected();
   Replace(taskList->list(), rows);
-  if (selectedTask >= 0) taskList->setSelected(selectedTask);
+  if (selectedTask >= 0) taskList->SetSelected(selectedTask);
 
   StringList points;
   long long total = 0;
@@ -174,7 +174,7 @@ void SettingsEditor::Refresh() {
   }
   const int selectedPoint = pointList->selected();
   Replace(pointList->list(), points);
-  if (selectedPoint >= 0) pointList->setSelected(selectedPoint);
+  if (selectedPoint >= 0) pointList->SetSelected(selectedPoint);
   totalLabel->caption = W("Целият план се разглежда за " + Clock(std::max<long long>(0, total)));
 
   std::string text;

@@ -44,8 +44,8 @@ void Tavin_Glos::Open() {
     levels.add(W("Сложност ") + s.Wremena[4].at(i) + forTask + number);
     kinds.add(s.Wremena[6].at(i) + forTask + number);
   }
-  Wremena[3]->setSelected(-1);
-  Wremena[5]->setSelected(-1);
+  Wremena[3]->SetSelected(-1);
+  Wremena[5]->SetSelected(-1);
   Show();
 }
 
@@ -54,7 +54,7 @@ void Tavin_Glos::Wremena_Click(int index) {
   tk::ListBox& chosen = *Wremena[static_cast<std::size_t>(index)];
   if (chosen.selected() < 0) return;
   const std::string line = chosen.selectedText();
-  Wremena[index == 3 ? 5 : 3]->setSelected(-1);
+  Wremena[index == 3 ? 5 : 3]->SetSelected(-1);
 
   // Every line ends with its task number, written without leading zeros: a one-digit number reads
   // with the space before it.
@@ -67,7 +67,7 @@ void Tavin_Glos::Wremena_Click(int index) {
   tk::ListBox& tasks = *session_.tavin_n().List_Un[1];
   // A line whose number is not in the task list (the list changed while the window was open) selects
   // nothing, so the task on display stays selected.
-  if (n >= 0 && n < tasks.count()) tasks.setSelected(n);
+  if (n >= 0 && n < tasks.count()) tasks.SetSelected(n);
 }
 
 }  // namespace lesson

@@ -49,7 +49,7 @@ void Tavin_n::Timer_n_Timer() {
     Chasownik_Label[0]->caption.clear();
     if (HintsPermitted(s)) ShowHint();
     if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)
-      Text_Un[3]->setText(NoSolutionNotice());
+      Text_Un[3]->SetText(NoSolutionNotice());
     else
       ShowSolution();
     return;
@@ -75,7 +75,7 @@ void Tavin_n::ShowHint() {
   if (!Text_Un[4]->text().empty()) return;
   const int t = SelectedTask();
   const int entry = GetTaskFlag(s, flag::kEncipheredTasks) >= 1 ? 1 : 0;
-  Text_Un[4]->setText(W("Имате достъп до допълнително упътване за въпроса") + "\r\n" + "\r\n" +
+  Text_Un[4]->SetText(W("Имате достъп до допълнително упътване за въпроса") + "\r\n" + "\r\n" +
                       Fn_Decrypt(TaskLine(t, entry)));
 }
 
@@ -83,12 +83,12 @@ void Tavin_n::ShowSolution() {
   const LessonStore& s = store();
   if (!Text_Un[0]->readOnly) return;
   const int t = SelectedTask();
-  Text_Un[3]->setText({});
+  Text_Un[3]->SetText({});
   double first = 0;
   if (StrictNumber(s.Redowe_L[2].at(t), first)) {
     std::string solution;
     for (int i = ToInt32(first); i < TaskLineCount(t); ++i) solution += "\r\n" + Fn_Decrypt(TaskLine(t, i));
-    Text_Un[3]->setText(std::move(solution));
+    Text_Un[3]->SetText(std::move(solution));
   }
   PictureKind = 2;
   ShowPicture(t);
@@ -101,7 +101,7 @@ void Tavin_n::TaskTimeUp() {
   s.Wremena[1].set(t, "0");
   s.Wremena[0].set(t, "0");
   if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)
-    Text_Un[3]->setText(NoSolutionNotice());
+    Text_Un[3]->SetText(NoSolutionNotice());
   else
     ShowSolution();
 }

@@ -15,7 +15,7 @@ void Tavin_n::mnu_Tip_Wid_Click() { session_.tavin_Glos().Open(); }
 
 void Tavin_n::mnu_Konsultant_Click() {
   LessonStore& s = store();
-  if (List_Un[1]->selected() < 0) List_Un[1]->setSelected(0);
+  if (List_Un[1]->selected() < 0) List_Un[1]->SetSelected(0);
   const int t = SelectedTask();
   // With an empty task list there is no task to end, and no solution to offer.
   if (t < 1) return;

@@ -16,7 +16,7 @@ void Tavin_n::mnu_Pylen_Ekran_Click() {
   // Only the answer field may be edited in the viewer; nothing edited there comes back.
   const bool readOnly = FocusedField != 0;
   const int field = FocusedField <= 5 ? FocusedField : 2;
-  Text_Un[5]->setText(Text_Un[static_cast<std::size_t>(field)]->text());
+  Text_Un[5]->SetText(Text_Un[static_cast<std::size_t>(field)]->text());
   session_.tavin_Zad().ShowText(Text_Un[5]->text(), readOnly);
 }
 
@@ -27,7 +27,7 @@ void Tavin_n::mnu_All_zadachi_Click() {
   const StringList& labels = s.Uslowie_L[0];
   for (int k = 1; k < labels.count(); ++k) s.List_Un[1].add(labels.at(k));
   // The list forgot its selection when it was cleared, so selecting p again displays the same task.
-  List_Un[1]->setSelected(p);
+  List_Un[1]->SetSelected(p);
   mnu_All_zadachi->enabled = false;
   mnu_All_zadachi->caption = W("+0 задачи");
 }

@@ -45,7 +45,7 @@ void Tavin_n::TermSelected() {
   const StringList& names = s.glos_All[0];
   for (int k = 0; k < names.count(); ++k) {
     if (names.at(k) != name) continue;
-    Text_Un[1]->setText(k < static_cast<int>(s.Glos.size()) ? s.Glos[static_cast<std::size_t>(k)] : std::string());
+    Text_Un[1]->SetText(k < static_cast<int>(s.Glos.size()) ? s.Glos[static_cast<std::size_t>(k)] : std::string());
     TermIndex = static_cast<std::uint8_t>(k);
   }
   PictureKind = 0;
@@ -67,7 +67,7 @@ void Tavin_n::TaskSelected() {
   const int r = t != CurrentTask ? ConfirmTaskSwitch() : 1;
   if (r < 1) {
     // The student declined to leave task 1, which is selected again already.
-    List_Un[1]->setSelected(0);
+    List_Un[1]->SetSelected(0);
     CurrentTask = 1;
     s.List_Ur[1].set(work::kCurrentTask, "1");
   }
@@ -91,7 +91,7 @@ int Tavin_n::ConfirmTaskSwitch() {
   if (AskWithClockPaused(message::kOtherTaskQuestion) == MessageAnswer::No) {
     r = CurrentTask > 0 ? CurrentTask - 1 : 0;
     // Selecting the kept task displays it again before the question returns.
-    List_Un[1]->setSelected(r);
+    List_Un[1]->SetSelected(r);
   }
   return r;
 }
@@ -101,7 +101,7 @@ void Tavin_n::ShowTask() {
   const int t = SelectedTask();
   if (On(GetTaskFlag(s, flag::kHarderTaskWarning)) && LeadingNumber(s.Wremena[4].at(t)) > 1 &&
       AskWithClockPaused(message::kHarderTaskQuestion) != MessageAnswer::Yes) {
-    List_Un[1]->setSelected(CurrentTask - 1);
+    List_Un[1]->SetSelected(CurrentTask - 1);
     return;
   }
   s.List_Un[3].set(CurrentTask, Text_Un[0]->text());
@@ -116,9 +116,9 @@ void Tavin_n::ShowTask() {
   CurrentTask = static_cast<std::int16_t>(t);
   s.List_Ur[1].set(work::kCurrentTask, IntegerText(t));
 
-  Text_Un[2]->setText({});
-  Text_Un[3]->setText({});
-  Text_Un[4]->setText({});
+  Text_Un[2]->SetText({});
+  Text_Un[3]->SetText({});
+  Text_Un[4]->SetText({});
   PictureKind = 1;
   ShowPicture(t);
 
@@ -129,9 +129,9 @@ void Tavin_n::ShowTask() {
     const int last = ToInt32(LeadingNumber(s.Redowe_L[2].at(t))) - 1;
     std::string statement;
     for (int i = ToInt32(first); i <= last; ++i) statement += "\r\n" + Fn_Decrypt(TaskLine(t, i));
-    Text_Un[2]->setText(std::move(statement));
+    Text_Un[2]->SetText(std::move(statement));
   }
-  Text_Un[0]->setText(s.List_Un[3].at(t));
+  Text_Un[0]->SetText(s.List_Un[3].at(t));
 }
 
 std::string Tavin_n::Fn_Decrypt(const std::string& stored) const {

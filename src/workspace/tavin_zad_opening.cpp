@@ -8,13 +8,13 @@ namespace lesson {
 
 void Tavin_Zad::ShowText(std::string text, bool readOnly) {
   Obsho_Pole->readOnly = readOnly;
-  Obsho_Pole->setText(std::move(text));
+  Obsho_Pole->SetText(std::move(text));
   // The remembered position is read strictly; one that is not a position of the list leaves the
   // current size as it is.
   double position = 0;
   if (StrictNumber(session_.store.List_Ur[1].at(work::kViewerSizePosition), position)) {
     const int p = ToInt16(position);
-    if (p >= 0 && p < List_Font->count()) List_Font->setSelected(p);
+    if (p >= 0 && p < List_Font->count()) List_Font->SetSelected(p);
   }
   Show();
 }

@@ -20,16 +20,16 @@ struct CountingWindow : Window {
 TEST(Toolkit, ListSelectionRules) {
   Desktop desktop;
   CountingWindow w(desktop);
-  w.list.setSelected(1);  // by code, a different position: runs at once
+  w.list.SetSelected(1);  // by code, a different position: runs at once
   EXPECT_EQ(w.clicks, std::vector<int>({1}));
-  w.list.setSelected(1);  // the same position: nothing
+  w.list.SetSelected(1);  // the same position: nothing
   EXPECT_EQ(w.clicks.size(), 1u);
   w.list.UserClick(1);  // a click on the selected entry runs the handler
   EXPECT_EQ(w.clicks, std::vector<int>({1, 1}));
-  w.list.setSelected(-1);  // clearing the selection runs nothing
+  w.list.SetSelected(-1);  // clearing the selection runs nothing
   EXPECT_EQ(w.clicks.size(), 2u);
   EXPECT_EQ(w.list.selected(), -1);
-  w.list.setSelected(0);
+  w.list.SetSelected(0);
   w.list.list().clear();  // a cleared list has no selection
   EXPECT_EQ(w.list.selected(), -1);
   w.list.list().add("c");
@@ -46,7 +46,7 @@ TEST(Toolkit, CloseThenUseRunsLoadAgain) {
   CountingWindow& first = slot.Get();
   slot.Get();
   EXPECT_EQ(CountingWindow::loads, 1);
-  first.list.setSelected(1);
+  first.list.SetSelected(1);
   first.Close();
   EXPECT_FALSE(first.visible());
   EXPECT_FALSE(slot.Exists());

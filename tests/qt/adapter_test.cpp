@@ -48,7 +48,7 @@ TEST(QtAdapter, MainWindowOpensWithTheModelCaptionAndPlanClicksReachTheModel) {
   EXPECT_FALSE(plan->isEnabled());
 
   // A text set in the model shows in the widget after the next event.
-  l.view.Dispatch([&t] { t.Text_U[1]->setText(W("ред 1\r\nред 2")); });
+  l.view.Dispatch([&t] { t.Text_U[1]->SetText(W("ред 1\r\nред 2")); });
   EXPECT_EQ(content->toPlainText(), QString::fromUtf8("ред 1\nред 2"));
 
   // The window manager's close request is refused: "Изход" is the only way out.

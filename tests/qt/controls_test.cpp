@@ -84,7 +84,7 @@ TEST(QtList, GainingTheFocusChoosesNothingAndOnlyTheStudentsKeysAndLeftClicksCho
 
   // The focus leaving and coming back, with and without a selection, chooses nothing.
   w.FocusOtherThenList();
-  w.l.view.Dispatch([&w] { w.list.setSelected(-1); });
+  w.l.view.Dispatch([&w] { w.list.SetSelected(-1); });
   w.FocusOtherThenList();
   EXPECT_EQ(w.runs.size(), 8u);
   EXPECT_EQ(w.list.selected(), -1);
@@ -241,7 +241,7 @@ TEST(QtTextBox, DrawsItsTextLeftCentredOrRightAsTheModelAligns) {
   QtLesson l;
   tk::Window window(l.model, "Texts", 4000, 1500);
   tk::TextBox box(window, "Preview", {100, 100, 2655, 405});
-  box.setText(W("Шрифт"));
+  box.SetText(W("Шрифт"));
   box.readOnly = true;
   box.multiLine = false;
   box.verticalScrollBar = false;

@@ -44,7 +44,7 @@ TEST(FocusView, ShowsTheLastFocusedFieldAndOnlyTheAnswerIsEditable) {
     WorkspaceFixture f;
     Tavin_n& w = f.Open({1, 24});
     const std::string text = W("текст на полето ") + std::to_string(c.field);
-    w.Text_Un[c.field]->setText(text);
+    w.Text_Un[c.field]->SetText(text);
     w.Text_Un[c.field]->GotFocus();
     w.mnu_Pylen_Ekran->UserClick();
     const Tavin_Zad& v = f.session.tavin_Zad();

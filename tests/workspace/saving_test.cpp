@@ -127,7 +127,7 @@ TEST(Saving, TheAuthorsSolutionWithoutASolutionOnDisplayWritesNothingAndSaysSo) 
   ASSERT_EQ(empty, "");
   ASSERT_EQ(notice, kNoSolution);
   for (const std::string& field : {empty, notice, std::string(" \r\n\r\n")}) {
-    w.Text_Un[3]->setText(field);
+    w.Text_Un[3]->SetText(field);
     const std::size_t before = f.platform.shown.size();
     w.mnu_ZapReshen[3]->UserClick();
     EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{"FOS9_02.TXT", answer}}));

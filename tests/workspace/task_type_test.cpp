@@ -166,7 +166,7 @@ TEST(TaskTypeWindow, GoesWithTheWorkspaceSoOneClockRunsAtATime) {
 
   // Even a task chosen by code while the workspace is hidden leaves its clock stopped.
   f.platform.answers = {Yes};
-  f.w->List_Un[1]->setSelected(3);
+  f.w->List_Un[1]->SetSelected(3);
   EXPECT_EQ(f.w->CurrentTask, 4);
   oneClock("a task chosen in the hidden workspace");
 
@@ -215,7 +215,7 @@ TEST(TaskTypeWindow, ChoosingALineClearsTheOtherListBeforeTheWindowCloses) {
     // A line of the other list is selected without running its handler.
     auto handler = std::move(g.Wremena[other]->onClick);
     g.Wremena[other]->onClick = nullptr;
-    g.Wremena[other]->setSelected(4);
+    g.Wremena[other]->SetSelected(4);
     g.Wremena[other]->onClick = std::move(handler);
     ASSERT_EQ(g.Wremena[other]->selected(), 4);
 
