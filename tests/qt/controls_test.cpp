@@ -323,5 +323,60 @@ TEST(QtTextBox, APasteInsertsTheLessonsOwnClipboardTextAsTypedAndNothingWhenRead
   EXPECT_EQ(box.text(), twice);
 }
 
+TEST(QtMenus, F10AndAloneAltReachTheMenuBarAndTheArrowsEnterAndEscapeWorkThere) {
+  QtLesson l;
+  tk::Window window(l.model, "Keys", 4000, 3000);
+  tk::TextBox box(window, "Field", {100, 100, 3000, 1000});
+  tk::MenuItem first("first", W("Първо"));
+  tk::MenuItem second("second", W("Второ"));
+  tk::MenuItem group("group", W("Група"));
+  tk::MenuItem inner("inner", W("Вътре"));
+  group.children = {&inner};
+  std::vector<std::string> chosen;
+  first.onClick = [&] { chosen.push_back("first"); };
+  second.onClick = [&] { chosen.push_back("second"); };
+  inner.onClick = [&] { chosen.push_back("inner"); };
+  window.menuBar = {&first, &second, &group};
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QMainWindow*>(l.view.WidgetOf(window));
+  QWidget* field = l.view.WidgetOf(box);
+  shown->activateWindow();
+  field->setFocus();
+  QApplication::processEvents();
+  QMenuBar* bar = shown->menuBar();
+
+  QTest::keyClick(field, Qt::Key_F10);
+  EXPECT_TRUE(bar->hasFocus());
+  EXPECT_EQ(bar->activeAction(), bar->actions()[0]);
+  QTest::keyClick(bar, Qt::Key_Right);
+  EXPECT_EQ(bar->activeAction(), bar->actions()[1]);
+  QTest::keyClick(bar, Qt::Key_Return);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"second"}));
+  QApplication::processEvents();
+  EXPECT_TRUE(field->hasFocus());  // a command run from the menu bar gives the keyboard back
+
+  // Alt alone, then Escape: back in the field, nothing run.
+  QTest::keyPress(field, Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(field, Qt::Key_Alt, Qt::NoModifier);
+  EXPECT_TRUE(bar->hasFocus());
+  QTest::keyClick(bar, Qt::Key_Escape);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(chosen.size(), 1u);
+
+  // Into a menu with the arrows, and its item run with Enter.
+  QTest::keyClick(field, Qt::Key_F10);
+  QTest::keyClick(bar, Qt::Key_Left);
+  EXPECT_EQ(bar->activeAction(), bar->actions()[2]);
+  QTimer::singleShot(50, [&] {
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  QTest::keyClick(bar, Qt::Key_Down);
+  QTest::qWait(150);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"second", "inner"}));
+}
+
 }  // namespace
 }  // namespace lesson::testing

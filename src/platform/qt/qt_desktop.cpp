@@ -2,6 +2,8 @@
 
 #include "cp1251.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -20,10 +22,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyleFactory>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
@@ -68,6 +72,15 @@ QPointer<const QMimeData> lessonCopy;
 bool ClipboardReadInProgress() { return clipboardReads > 0; }
 
 namespace {
+
+// Pictures and shapes are graphics to assistive technology, not empty panels.
+constexpr char kGraphicProperty[] = "lessonGraphic";
+
+QAccessibleInterface* GraphicAccessible(const QString& key, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (key != QLatin1String("QWidget") || !widget || !widget->property(kGraphicProperty).toBool()) return nullptr;
+  return new QAccessibleWidget(widget, QAccessible::Graphic);
+}
 
 QColor ToColour(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
@@ -296,7 +309,11 @@ class TextBoxView : public ControlView {
       widget_->setPlainText(ToQt(shown_));
       pushing_ = false;
     }
-    if (widget_->isReadOnly() != box_.readOnly) widget_->setReadOnly(box_.readOnly);
+    if (widget_->isReadOnly() != box_.readOnly) {
+      widget_->setReadOnly(box_.readOnly);
+      // A locked field is still read with the keyboard: the cursor keys move a caret through it.
+      if (box_.readOnly) widget_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
     if (alignment_ != box_.alignment) {
       alignment_ = box_.alignment;
       QTextOption option = widget_->document()->defaultTextOption();
@@ -429,7 +446,10 @@ class ListBoxView : public ControlView {
 class PictureWidget : public QWidget {
  public:
   PictureWidget(QWidget* parent, QtDesktop& desktop, tk::PictureBox& box)
-      : QWidget(parent), desktop_(desktop), box_(box) {}
+      : QWidget(parent), desktop_(desktop), box_(box) {
+    setFocusPolicy(Qt::StrongFocus);  // a click enlarges the picture; Enter or Space does the same
+    setProperty(kGraphicProperty, true);
+  }
   void SetPicture(const tk::Picture& picture) {
     if (picture == picture_) return;
     picture_ = picture;
@@ -457,6 +477,12 @@ class PictureWidget : public QWidget {
     painter.setPen(QColor(224, 224, 224));
     painter.drawLine(0, height() - 1, width() - 1, height() - 1);
     painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    if (hasFocus()) {
+      QPen pen(QColor(255, 255, 255));
+      pen.setStyle(Qt::DotLine);
+      painter.setPen(pen);
+      painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
   }
   void DrawImage(QPainter& painter) {
     // Pictures are drawn at their own size (15 twips a pixel) and scaled down to fit the box.
@@ -469,6 +495,24 @@ class PictureWidget : public QWidget {
   void mousePressEvent(QMouseEvent* e) override {
     e->accept();
     if (e->button() == Qt::LeftButton) desktop_.Dispatch([this] { box_.UserClick(); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const int key = e->key();
+    if (e->modifiers() != Qt::NoModifier ||
+        (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space && key != Qt::Key_Select)) {
+      QWidget::keyPressEvent(e);
+      return;
+    }
+    e->accept();
+    desktop_.Dispatch([this] { box_.UserClick(); });
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QWidget::focusInEvent(e);
+    update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QWidget::focusOutEvent(e);
+    update();
   }
 
  private:
@@ -500,6 +544,7 @@ class ShapeWidget : public QWidget {
  public:
   ShapeWidget(QWidget* parent, tk::Shape& shape) : QWidget(parent), shape_(shape) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setProperty(kGraphicProperty, true);
   }
 
  protected:
@@ -631,6 +676,7 @@ class WindowView : public QMainWindow {
     setWindowFlags(flags);
     surface_ = new Surface(this);
     setCentralWidget(surface_);
+    QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
   }
 
   void Sync() {
@@ -657,6 +703,32 @@ class WindowView : public QMainWindow {
   QWidget* ControlWidget(const tk::Control& c) const {
     const auto it = controls_.find(&c);
     return it == controls_.end() ? nullptr : it->second->widget();
+  }
+  // F10: the menu bar takes the keyboard with its first item marked, or gives it back to the field
+  // that had it. Escape and a command run from the menu bar give it back too.
+  void ToggleMenuBar() {
+    if (LeaveMenuBar()) return;
+    QMenuBar* bar = menuBar();
+    const QList<QAction*> actions = bar->actions();
+    const auto first = std::find_if(actions.begin(), actions.end(),
+                                    [](QAction* a) { return a->isVisible() && a->isEnabled() && !a->isSeparator(); });
+    if (first == actions.end()) return;
+    beforeMenuBar_ = QApplication::focusWidget();
+    bar->setFocus(Qt::MenuBarFocusReason);
+    bar->setActiveAction(*first);
+  }
+  bool LeaveMenuBar() {
+    if (!beforeMenuBar_ || !menuBar()->hasFocus() || QApplication::activePopupWidget()) return false;
+    menuBar()->setActiveAction(nullptr);
+    beforeMenuBar_->setFocus(Qt::MenuBarFocusReason);
+    beforeMenuBar_ = nullptr;
+    return true;
+  }
+
+  QMenu* MenuWidget(const tk::MenuItem& item) const {
+    for (const ActionView& view : actions_)
+      if (view.item == &item) return view.action->menu();
+    return nullptr;
   }
 
  protected:
@@ -837,7 +909,8 @@ class WindowView : public QMainWindow {
   Colour back_ = -1;
   bool menusBuilt_ = false;
   bool placed_ = false;
-  bool shown_ = false;  // shown at least once
+  bool shown_ = false;               // shown at least once
+  QPointer<QWidget> beforeMenuBar_;  // the field that had the keyboard before F10
   static constexpr int kSettleMs = 300;
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
@@ -851,9 +924,49 @@ class WindowView : public QMainWindow {
   std::map<tk::Timer*, QTimer*> timers_;
 };
 
+namespace {
+
+// Menu bars are reached from the keyboard as desktop users expect: Alt pressed and released alone
+// (and F10, below) moves into the menu bar, the arrow keys move between the items and into a menu,
+// Enter opens a menu or runs a command, Escape goes back to the field that had the focus.
+class KeyboardMenuStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+}  // namespace
+
 QtDesktop::QtDesktop(tk::Desktop& desktop) : desktop_(desktop) {
   if (QScreen* screen = QGuiApplication::primaryScreen()) dpi_ = screen->logicalDotsPerInch();
   if (dpi_ <= 0) dpi_ = 96;
+  if (!dynamic_cast<KeyboardMenuStyle*>(QApplication::style()))
+    QApplication::setStyle(new KeyboardMenuStyle(QStyleFactory::create(QApplication::style()->name())));
+  qApp->installEventFilter(this);
+  static const bool graphics = (QAccessible::installFactory(GraphicAccessible), true);
+  (void)graphics;
+}
+
+bool QtDesktop::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+    for (auto& [window, view] : views_)
+      if (view->menuBar() == watched && view->LeaveMenuBar()) return true;
+    return false;
+  }
+  if (key->key() != Qt::Key_F10 || key->modifiers() != Qt::NoModifier || key->isAutoRepeat()) return false;
+  auto* target = qobject_cast<QWidget*>(watched);
+  const auto view = std::find_if(views_.begin(), views_.end(), [target](const auto& v) {
+    return target && (v.second.get() == target || v.second->isAncestorOf(target));
+  });
+  if (view == views_.end()) return false;
+  view->second->ToggleMenuBar();
+  return true;
 }
 
 QtDesktop::~QtDesktop() {
@@ -915,6 +1028,11 @@ QWidget* QtDesktop::WidgetOf(const tk::Window& window) const {
 QWidget* QtDesktop::WidgetOf(const tk::Control& control) const {
   const auto it = views_.find(&control.window());
   return it == views_.end() ? nullptr : it->second->ControlWidget(control);
+}
+
+QMenu* QtDesktop::MenuOf(const tk::Window& window, const tk::MenuItem& menu) const {
+  const auto it = views_.find(&window);
+  return it == views_.end() ? nullptr : it->second->MenuWidget(menu);
 }
 
 }  // namespace lesson::qt

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class QMenu;
 class QWidget;
 
 namespace lesson::qt {
@@ -48,8 +49,14 @@ class QtDesktop : public QObject {
   QWidget* WidgetOf(const tk::Window& window) const;
   // The widget that shows a model control (nullptr when it has none yet).
   QWidget* WidgetOf(const tk::Control& control) const;
+  // The menu of the window's menu bar that shows this model menu (nullptr when it has none).
+  QMenu* MenuOf(const tk::Window& window, const tk::MenuItem& menu) const;
 
   tk::Desktop& model() { return desktop_; }
+
+ protected:
+  // F10 moves into the active window's menu bar, as Alt does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   tk::Desktop& desktop_;

@@ -129,8 +129,14 @@ QStringList InstalledFamilies() {
   return families;
 }
 
-void QtPlatform::PopupMenu(tk::Window&, tk::MenuItem& menu) {
+void QtPlatform::PopupMenu(tk::Window& window, tk::MenuItem& menu) {
   desktop_.Sync();
+  // A menu of the window's menu bar opens as itself, so that a screen reader finds the same menu in
+  // both places; any other menu is built for the moment.
+  if (QMenu* shown = desktop_.MenuOf(window, menu)) {
+    shown->exec(QCursor::pos());
+    return;
+  }
   QMenu popup;
   for (tk::MenuItem* item : menu.children) {
     QAction* action = popup.addAction(CaptionText(item->caption));
