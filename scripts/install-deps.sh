@@ -15,6 +15,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
+  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
 )
 # Making and checking the Debian package.
 package_packages=(

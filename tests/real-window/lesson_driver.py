@@ -1,0 +1,291 @@
+"""Runs the real lesson program on a private X display with a window manager and drives it as a
+student does: real clicks of the mouse buttons at the widgets' places, real key presses, message
+boxes answered through their buttons. Widgets are found, and their state read, over AT-SPI on a
+private D-Bus session (the test is started under dbus-run-session)."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import pyatspi
+
+TIMEOUT = 10.0
+
+
+class Failure(AssertionError):
+    pass
+
+
+def wait_for(what, condition, timeout=TIMEOUT):
+    """Polls condition() until it returns something true, and returns that."""
+    end = time.monotonic() + timeout
+    last_error = None
+    while time.monotonic() < end:
+        try:
+            result = condition()
+            if result:
+                return result
+        except Exception as error:  # the accessible tree changes under us while windows come and go
+            last_error = error
+        time.sleep(0.1)
+    raise Failure("timed out waiting for %s%s" % (what, " (%s)" % last_error if last_error else ""))
+
+
+def free_display(base):
+    """The first display number from base up that no X server holds."""
+    for number in range(base, base + 200):
+        if not os.path.exists("/tmp/.X%d-lock" % number) and not os.path.exists("/tmp/.X11-unix/X%d" % number):
+            return number
+    raise Failure("no free X display number")
+
+
+class Display:
+    """Xvfb on a free display number, with openbox managing its windows."""
+
+    def __init__(self):
+        self.processes = []
+        base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
+        for _ in range(20):
+            number = free_display(base)
+            read, write = os.pipe()
+            xvfb = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-displayfd", str(write)],
+                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            announced = b""
+            while not announced.endswith(b"\n"):
+                chunk = os.read(read, 16)
+                if not chunk:
+                    break
+                announced += chunk
+            os.close(read)
+            if announced.strip():
+                self.processes.append(xvfb)
+                self.name = ":" + announced.decode().strip()
+                break
+            xvfb.wait()  # another test took the number first
+            base = number + 1
+        else:
+            raise Failure("Xvfb did not start")
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        os.environ["DISPLAY"] = self.name
+        home = tempfile.mkdtemp(prefix="openbox-home-")
+        self.home = home
+        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=home),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(openbox)
+        wait_for("openbox to manage the screen", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+
+    def root_property(self, name):
+        out = subprocess.run(["xprop", "-root", name], env=self.env, capture_output=True, text=True).stdout
+        return "window id" in out
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    # Real input through the X server.
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True)
+
+    def click(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y)
+        time.sleep(0.05)
+        self.xdotool("click", button)
+
+    def key(self, *keys):
+        for k in keys:
+            self.xdotool("key", "--clearmodifiers", k)
+            time.sleep(0.15)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 40, text)
+
+    def screen_rgb(self):
+        """The whole screen as (width, height, bytes of RGB)."""
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True, check=True).stdout
+        return 1280, 1024, raw
+
+
+class Lesson:
+    """The lesson program in a lesson folder of its own, with a settings file made by the teacher's
+    tool."""
+
+    def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None):
+        self.display = display
+        self.folder = tempfile.mkdtemp(prefix="lesson-folder-")
+        template = subprocess.run([settings_tool, "template"], capture_output=True, text=True, check=True).stdout
+        lines = []
+        for line in template.splitlines():
+            key = line.split("=")[0].strip()
+            if key.startswith("flag ") and int(key.split()[1]) in flags:
+                line = "%s = 1" % key
+            elif key.startswith("point ") and point_factor is not None:
+                line = "%s = %d" % (key, point_factor)
+            lines.append(line)
+        description = os.path.join(self.folder, "fos9.txt")
+        with open(description, "w", encoding="utf-8") as out:
+            out.write("\n".join(lines) + "\n")
+        subprocess.run([settings_tool, "write", description, os.path.join(self.folder, "FOS9.UFG")], check=True,
+                       stdout=subprocess.DEVNULL)
+        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(environment or {})
+        # The accessibility bus and its registry come up first, so the program finds them at its start.
+        pyatspi.Registry.getDesktop(0).childCount
+        self.process = subprocess.Popen([lesson], cwd=self.folder, env=env)
+        self.app = wait_for("the lesson on the accessibility bus", self.find_application, timeout=20)
+        self.main = self.window("Tavin - урочно")
+
+    def find_application(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == "lesson":
+                try:
+                    if app.get_process_id() != self.process.pid:
+                        continue
+                except Exception:
+                    pass
+                if app.childCount > 0:
+                    return app
+        return None
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def alive(self):
+        return self.process.poll() is None
+
+    # Windows and controls.
+    def windows(self):
+        return [self.app.getChildAtIndex(i) for i in range(self.app.childCount)]
+
+    def window(self, title_start, showing=True):
+        def found():
+            for w in self.windows():
+                if w is not None and w.name.startswith(title_start) and (not showing or is_showing(w)):
+                    return w
+            return None
+
+        return wait_for("window %r" % title_start, found)
+
+    def window_showing(self, title_start):
+        return any(w is not None and w.name.startswith(title_start) and is_showing(w) for w in self.windows())
+
+    def dialog(self):
+        """The message box that is open, or None."""
+        for w in self.windows():
+            if w is not None and w.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG) and is_showing(w):
+                return w
+        return None
+
+    def answer(self, button_name):
+        """Waits for a message box, presses its button by a real click, and returns the box's text."""
+        box = wait_for("a message box", self.dialog)
+        text = " ".join(n.name for n in descendants(box, pyatspi.ROLE_LABEL))
+        button = wait_for("button %r" % button_name,
+                          lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                                       n.name.replace("&", "") == button_name))
+        self.click(button)
+        wait_for("the message box to close", lambda: self.dialog() is None)
+        return text
+
+    def click(self, node, button=1, dx=None, dy=None):
+        x, y, w, h = extents(node)
+        self.display.click(x + (w // 2 if dx is None else dx), y + (h // 2 if dy is None else dy), button)
+
+    def menu(self, window, name):
+        """An item of a window's menu bar (or of one of its menus) by its accessible name."""
+        return wait_for("menu item %r" % name,
+                        lambda: find(window, lambda n: n.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU)
+                                     and n.name == name))
+
+    def choose_menu(self, window, name):
+        item = self.menu(window, name)
+        wait_for("%r enabled" % name, lambda: is_enabled(item))
+        self.click(item)
+
+    def control(self, window, role, name):
+        return wait_for("control %r" % name,
+                        lambda: find(window, lambda n: n.getRole() == role and n.name == name and is_showing(n)))
+
+
+def is_showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def is_enabled(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_ENABLED) or states.contains(pyatspi.STATE_SENSITIVE)
+
+
+def is_selected(node):
+    return node.getState().contains(pyatspi.STATE_SELECTED)
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def find(node, predicate, depth=0):
+    if node is None or depth > 12:
+        return None
+    if predicate(node):
+        return node
+    for child in children(node):
+        hit = find(child, predicate, depth + 1)
+        if hit is not None:
+            return hit
+    return None
+
+
+def descendants(node, role, depth=0):
+    found = []
+    if node is None or depth > 12:
+        return found
+    if node.getRole() == role:
+        found.append(node)
+    for child in children(node):
+        found.extend(descendants(child, role, depth + 1))
+    return found
+
+
+def selected_items(list_node):
+    return [item.name for item in children(list_node) if is_selected(item)]
+
+
+def item(list_node, name):
+    return wait_for("entry %r" % name, lambda: next((i for i in children(list_node) if i.name == name), None))
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)

@@ -1,0 +1,359 @@
+#!/usr/bin/python3
+"""Cases that run the real lesson program under a window manager, one fault each.
+
+    /usr/bin/python3 real_window_test.py --lesson PROGRAM --settings-tool TOOL [--case NAME]...
+
+It runs itself in a private D-Bus session (dbus-run-session) and starts its own Xvfb and openbox.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+
+def private_session():
+    """Runs this script again inside a D-Bus session of its own, with a runtime folder of its own (the
+    accessibility bus keeps its socket there, so parallel tests must not share it)."""
+    runtime = tempfile.mkdtemp(prefix="real-window-runtime-")
+    env = dict(os.environ, LESSON_PRIVATE_SESSION="1", XDG_RUNTIME_DIR=runtime)
+    env.pop("DISPLAY", None)
+    env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    try:
+        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                              env=env).returncode
+    finally:
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
+    sys.exit(private_session())
+
+import pyatspi  # noqa: E402  (inside the private session only)
+
+from lesson_driver import (Display, Failure, Lesson, check, children, extents, find,  # noqa: E402
+                           is_enabled, is_showing, item, selected_items, text_of, wait_for)
+
+PLAN = "План на урока - точка/подточка"
+CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
+PLACEHOLDER = "Съдържание на избраната точка/подточка от урока"
+WORKSPACE = "Tavin - задачи + речник"
+TASKS = "Изберете от списъка желан номер въпрос/задача"
+ANSWER = "В това поле се въвежда от обучавания отговора на поставения въпрос/задача"
+TYPES = "Тип и сложност на задачи"
+LEVELS = "Описва във възходящ ред сложността на задачите"
+KINDS = "Описва във във взъходящ ред типа решение  на задачите"
+BIBLIOGRAPHY = "Използвана литература & Internet site"
+
+
+def plan_and_content(lesson):
+    return (lesson.control(lesson.main, pyatspi.ROLE_LIST, PLAN),
+            lesson.control(lesson.main, pyatspi.ROLE_TEXT, CONTENT))
+
+
+def to_workspace(lesson):
+    lesson.choose_menu(lesson.main, "Задачи/Речник")
+    return lesson.window(WORKSPACE)
+
+
+def back_to_lesson(lesson, workspace):
+    lesson.choose_menu(workspace, "Връщане към урока")
+    lesson.window("Tavin - урочно")
+    wait_for("the workspace to hide", lambda: not lesson.window_showing(WORKSPACE))
+
+
+def case_task_type_window(lesson):
+    """The task type window opens and waits for the student: gaining the focus chooses no line."""
+    workspace = to_workspace(lesson)
+    lesson.choose_menu(workspace, "Ниво/Вид на задачи")
+    types = lesson.window(TYPES)
+    time.sleep(1.5)
+    check(lesson.window_showing(TYPES), "the task type window closed by itself")
+    check(lesson.dialog() is None, "a question was asked that the student did not ask for")
+    levels = lesson.control(types, pyatspi.ROLE_LIST, LEVELS)
+    kinds = lesson.control(types, pyatspi.ROLE_LIST, KINDS)
+    check(not selected_items(levels) and not selected_items(kinds), "a line was chosen by itself")
+    # The student's own click on task 2's line asks the switch question, answered with its button.
+    lesson.click(item(levels, "Сложност 1 за задача 2"))
+    lesson.answer("Да")
+    wait_for("the task type window to close", lambda: not lesson.window_showing(TYPES))
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    try:
+        wait_for("task 2 selected", lambda: [n.strip() for n in selected_items(tasks)] == ["02"])
+    except Failure:
+        print("DEBUG", selected_items(tasks), [c.name for c in children(tasks)])
+        raise
+
+
+def focus_by_tab(lesson, node, unchanged=lambda: True):
+    """Presses Tab until the node has the keyboard focus, checking after each press that nothing
+    changed that a focus move must not change."""
+    for _ in range(12):
+        check(unchanged(), "moving the focus with Tab changed the window")
+        if node.getState().contains(pyatspi.STATE_FOCUSED):
+            return
+        lesson.display.key("Tab")
+        time.sleep(0.3)
+    raise Failure("Tab never reached %r" % node.name)
+
+
+def case_plan_round_trips(lesson):
+    """The plan gains the focus and comes back from two round trips to the workspace without a point
+    being chosen by itself."""
+    plan, content = plan_and_content(lesson)
+    focus_by_tab(lesson, plan, lambda: text_of(content).strip() == PLACEHOLDER)
+    time.sleep(0.5)
+    check(text_of(content).strip() == PLACEHOLDER, "moving the focus into the plan chose a point")
+    for round_trip in range(2):
+        workspace = to_workspace(lesson)
+        time.sleep(0.5)
+        back_to_lesson(lesson, workspace)
+        time.sleep(1.5)
+        plan, content = plan_and_content(lesson)
+        check(text_of(content).strip() == PLACEHOLDER, "round trip %d: a point was chosen by itself" % (round_trip + 1))
+        check(not selected_items(plan), "round trip %d: the plan has a selection" % (round_trip + 1))
+        check(is_enabled(lesson.menu(lesson.main, "Задачи/Речник")), "\"Задачи/Речник\" was disabled")
+
+
+def case_right_click(lesson):
+    """A right click on a plan entry chooses nothing; on the window's surface it opens the pop-up."""
+    plan, content = plan_and_content(lesson)
+    point = item(plan, "3а) файл с последователен достъп")
+    lesson.click(point, button=3)
+    time.sleep(1.0)
+    check(text_of(content).strip() == PLACEHOLDER, "the right click chose the point")
+    check(not selected_items(plan), "the right click selected the point")
+    check(popup(lesson) is None, "a right click on a control opened the pop-up menu")
+    # The window's free surface: its bottom edge, below the ribbons.
+    x, y, w, h = extents(lesson.main)
+    lesson.display.click(x + w // 2, y + h - 12, button=3)
+    menu = wait_for("the pop-up menu", lambda: popup(lesson))
+    names = [c.name for c in children(menu)]
+    x, y, _, _ = extents(children(menu)[0])
+    check(y > extents(lesson.main)[3] // 2, "the menu opened at the menu bar, not at the pointer")
+    check(BIBLIOGRAPHY in names, "the pop-up lacks %r: %r" % (BIBLIOGRAPHY, names))
+    lesson.display.key("Escape")
+    wait_for("the pop-up to close", lambda: popup(lesson) is None)
+    # The left button chooses.
+    lesson.click(point)
+    wait_for("the point's text", lambda: text_of(content).lstrip().startswith("3а)"))
+
+
+def popup(lesson):
+    """The information menu when it is open (the pop-up is that menu, opened at the pointer)."""
+    menu = lesson.menu(lesson.main, "Информация за урока")
+    while menu.childCount == 1 and not menu.getChildAtIndex(0).name:
+        menu = menu.getChildAtIndex(0)
+    entries = children(menu)
+    return menu if entries and is_showing(entries[0]) else None
+
+
+def case_ampersand(lesson):
+    """"&" in a caption is shown, and read, as itself."""
+    info = lesson.menu(lesson.main, "Информация за урока")
+    lesson.click(info)
+    entry = lesson.menu(lesson.main, BIBLIOGRAPHY)
+    wait_for("the menu open", lambda: is_showing(entry))
+    lesson.click(entry)
+    _, content = plan_and_content(lesson)
+    wait_for("the bibliography in the content box", lambda: text_of(content).strip() != PLACEHOLDER)
+
+
+GREEN = (0, 192, 0)
+
+
+def green_pixels(display, lesson):
+    """Pixels of the plan ribbon's finished (green) part in the row of the ribbon."""
+    width, height, raw = display.screen_rgb()
+    count = 0
+    for y in range(height * 3 // 4, height):
+        row = raw[(y * width) * 3:(y * width + width) * 3]
+        count += sum(1 for x in range(0, width * 3, 3) if tuple(row[x:x + 3]) == GREEN)
+    return count
+
+
+def case_ribbon_round_trip(lesson):
+    """The plan ribbon keeps its finished part across round trips to the workspace."""
+    plan, content = plan_and_content(lesson)
+    lesson.click(item(plan, "3. Операции с файл"))
+    wait_for("the point's time to run out", lambda: is_enabled(plan), timeout=20)
+    before = green_pixels(lesson.display, lesson)
+    check(before > 200, "no finished part drawn after the point (%d green pixels)" % before)
+    for round_trip in range(2):
+        back_to_lesson(lesson, to_workspace(lesson))
+        time.sleep(1.0)
+        after = green_pixels(lesson.display, lesson)
+        check(abs(after - before) < before // 10,
+              "round trip %d: the finished part changed from %d to %d pixels" % (round_trip + 1, before, after))
+
+
+def case_paste(lesson):
+    """Pasting text that another program owns never crashes the lesson, and it is not carried in."""
+    workspace = to_workspace(lesson)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.display.type("abc")
+    wait_for("the typed answer", lambda: text_of(answer) == "abc")
+    big = "Z" * 300000 + "\n"
+    for attempt in range(6):
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                                 env=lesson.display.env)
+        owner.stdin.write(big.encode())
+        owner.stdin.close()
+        time.sleep(0.3)
+        lesson.display.key("ctrl+v" if attempt % 2 == 0 else "shift+Insert")
+        time.sleep(0.3)
+        check(lesson.alive(), "the lesson ended during paste %d" % (attempt + 1))
+        owner.kill()
+        owner.wait()
+    selection = subprocess.Popen(["xclip", "-selection", "primary", "-i"], stdin=subprocess.PIPE,
+                                 env=lesson.display.env)
+    selection.stdin.write(b"selected elsewhere")
+    selection.stdin.close()
+    time.sleep(0.3)
+    lesson.click(answer, button=2)
+    time.sleep(0.5)
+    selection.kill()
+    selection.wait()
+    check(lesson.alive(), "the lesson ended during the selection's paste")
+    check(text_of(answer) == "abc", "text from another program was pasted: %r" % text_of(answer)[:40])
+
+
+def case_exit(lesson):
+    """"Изход" asks through a message box; "Не" keeps the lesson, "Да" ends it."""
+    lesson.choose_menu(lesson.main, "Изход")
+    text = lesson.answer("Не")
+    check("изход" in text.lower(), "unexpected question: %r" % text)
+    time.sleep(0.5)
+    check(lesson.alive(), "\"Не\" ended the lesson")
+    lesson.choose_menu(lesson.main, "Изход")
+    lesson.answer("Да")
+    wait_for("the lesson to end", lambda: not lesson.alive())
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+
+
+def case_keyboard(lesson):
+    """The lesson without a mouse: F10 and a lone Alt reach the menu bar, the arrows and Enter run
+    commands and open menus, Escape gives the keyboard back, Tab and the arrows choose in the plan."""
+    plan, content = plan_and_content(lesson)
+    focus_by_tab(lesson, plan, lambda: text_of(content).strip() == PLACEHOLDER)
+    lesson.display.key("Down")
+    wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
+    shown = text_of(content)
+    # F10, then Escape: back where it was, nothing run.
+    lesson.display.key("F10", "Escape")
+    time.sleep(0.3)
+    check(text_of(content) == shown and lesson.window_showing("Tavin - урочно"), "F10 and Escape changed the lesson")
+    # F10 and the arrows to "Задачи/Речник", Enter runs it.
+    lesson.display.key("F10", "Right", "Right", "Right", "Return")
+    workspace = lesson.window(WORKSPACE)
+    # A lone Alt marks the first item, "Връщане към урока"; Enter runs it.
+    time.sleep(0.5)
+    lesson.display.key("alt")
+    time.sleep(0.3)
+    lesson.display.key("Return")
+    wait_for("the lesson back", lambda: lesson.window_showing("Tavin - урочно") and not lesson.window_showing(WORKSPACE))
+    # Into a menu: "Информация за урока" is two to the left of the first item; Down opens it on its first
+    # enabled item, the bibliography.
+    lesson.display.key("F10", "Left", "Left", "Down")
+    time.sleep(0.3)
+    lesson.display.key("Return")
+    wait_for("the bibliography shown", lambda: text_of(content) != shown and "литература" in text_of(content).lower())
+
+
+ROLES_WITHOUT_NAME = {pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_PANEL,
+                      pyatspi.ROLE_SEPARATOR}
+
+
+def unnamed_controls(window):
+    """Showing controls without an accessible name, or without a meaningful role."""
+    missing = []
+
+    def walk(node, depth):
+        if depth > 8 or node is None:
+            return
+        role = node.getRole()
+        # A label without a caption shows nothing (the ribbons' labels, until they get their tooltips).
+        empty_label = role == pyatspi.ROLE_LABEL and not node.name
+        if is_showing(node) and role not in ROLES_WITHOUT_NAME and role != pyatspi.ROLE_LIST_ITEM and not empty_label:
+            if not node.name.strip() or role in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_INVALID):
+                missing.append("%s %r" % (node.getRoleName(), node.name))
+        if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_TEXT, pyatspi.ROLE_MENU_ITEM):
+            return
+        for child in children(node):
+            walk(child, depth + 1)
+
+    for child in children(window):
+        walk(child, 0)
+    return missing
+
+
+def case_accessibility(lesson):
+    """Every control a student can see has a name and a role; message boxes are announced as alerts."""
+    missing = unnamed_controls(lesson.main)
+    check(not missing, "controls of the lesson without a name: %s" % missing)
+    picture = find(lesson.main, lambda n: n.getRole() == pyatspi.ROLE_IMAGE and is_showing(n))
+    check(picture is not None, "the picture box is not a graphic")
+    workspace = to_workspace(lesson)
+    time.sleep(0.5)
+    missing = unnamed_controls(workspace)
+    check(not missing, "controls of the workspace without a name: %s" % missing)
+    back_to_lesson(lesson, workspace)
+    lesson.choose_menu(lesson.main, "Изход")
+    box = wait_for("the question", lesson.dialog)
+    check(box.getRole() == pyatspi.ROLE_ALERT, "the message box is a %s, not an alert" % box.getRoleName())
+    lesson.answer("Не")
+
+
+CASES = {
+    "task_type_window": (case_task_type_window, dict(flags={1, 8, 10, 16, 26})),
+    "plan_round_trips": (case_plan_round_trips, dict(flags={10, 16})),
+    "right_click": (case_right_click, dict(flags={10, 16})),
+    "ampersand": (case_ampersand, dict(flags={10, 16, 20})),
+    "ribbon_round_trip": (case_ribbon_round_trip, dict(flags={10, 16, 19}, point_factor=1)),
+    "paste": (case_paste, dict(flags={1, 16})),
+    "exit": (case_exit, dict(flags={10})),
+    "keyboard": (case_keyboard, dict(flags={7, 10, 16, 17, 24})),
+    "accessibility": (case_accessibility, dict(flags={1, 3, 4, 10, 16})),
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--lesson", required=True)
+    parser.add_argument("--settings-tool", required=True)
+    parser.add_argument("--case", choices=sorted(CASES), action="append")
+    parser.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failed case leaves its screenshot")
+    options = parser.parse_args()
+    failed = 0
+    for name in options.case or sorted(CASES):
+        run, settings = CASES[name]
+        display = Display()
+        lesson = None
+        try:
+            lesson = Lesson(display, options.lesson, options.settings_tool, **settings)
+            run(lesson)
+            if lesson.process.poll() not in (None, 0):
+                raise Failure("the lesson ended with status %s" % lesson.process.returncode)
+            print("ok %s" % name)
+        except Exception:
+            failed += 1
+            print("FAILED %s" % name)
+            traceback.print_exc()
+            shot = os.path.join(options.artifacts, "real-window-%s.png" % name)
+            subprocess.run(["import", "-window", "root", shot], env=display.env)
+            print("screenshot: %s" % shot)
+        finally:
+            if lesson:
+                lesson.close()
+            display.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
