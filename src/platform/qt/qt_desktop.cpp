@@ -82,6 +82,13 @@ QAccessibleInterface* GraphicAccessible(const QString& key, QObject* object) {
   return new QAccessibleWidget(widget, QAccessible::Graphic);
 }
 
+// Enter, Return, Space or Select without a modifier: the keys that pick what has the focus, as a click.
+bool IsPickKey(const QKeyEvent* e) {
+  const int key = e->key();
+  return e->modifiers() == Qt::NoModifier &&
+         (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select);
+}
+
 QColor ToColour(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QString AccessibleName(const std::string& caption, const std::string& tooltip) {
@@ -384,9 +391,7 @@ class ModelList : public QListWidget {
     if (e->button() == Qt::LeftButton) QListWidget::mouseDoubleClickEvent(e);
   }
   void keyPressEvent(QKeyEvent* e) override {
-    const int key = e->key();
-    if (e->modifiers() == Qt::NoModifier &&
-        (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select)) {
+    if (IsPickKey(e)) {
       // Picks the current entry, as a click on it would (also when it is the selected one).
       e->accept();
       if (currentRow() >= 0) chosen_(currentRow());
@@ -497,9 +502,7 @@ class PictureWidget : public QWidget {
     if (e->button() == Qt::LeftButton) desktop_.Dispatch([this] { box_.UserClick(); });
   }
   void keyPressEvent(QKeyEvent* e) override {
-    const int key = e->key();
-    if (e->modifiers() != Qt::NoModifier ||
-        (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space && key != Qt::Key_Select)) {
+    if (!IsPickKey(e)) {
       QWidget::keyPressEvent(e);
       return;
     }

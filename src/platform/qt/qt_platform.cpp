@@ -73,15 +73,19 @@ QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     // Only the program's own emptying leaves an owned, empty clipboard behind; every other change,
     // a copy in another program or in one of the lesson's own fields, must be emptied again.
-    QObject::connect(clipboard, &QClipboard::changed, clipboard, [this, clipboard](QClipboard::Mode mode) {
-      const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-      const QMimeData* data = owned ? clipboard->mimeData(mode) : nullptr;
-      const bool empty = owned && (!data || data->formats().isEmpty());
-      if (mode == QClipboard::Clipboard && !empty) clipboardDirty_ = true;
-      if (mode == QClipboard::Selection && !empty) selectionDirty_ = true;
-    });
+    clipboardWatch_ =
+        QObject::connect(clipboard, &QClipboard::changed, clipboard, [this, clipboard](QClipboard::Mode mode) {
+          const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+          const QMimeData* data = owned ? clipboard->mimeData(mode) : nullptr;
+          const bool empty = owned && (!data || data->formats().isEmpty());
+          if (mode == QClipboard::Clipboard && !empty) clipboardDirty_ = true;
+          if (mode == QClipboard::Selection && !empty) selectionDirty_ = true;
+        });
   }
 }
+
+// The clipboard outlives the platform: it must not call back into a platform that is gone.
+QtPlatform::~QtPlatform() { QObject::disconnect(clipboardWatch_); }
 
 void QtPlatform::EmptyClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();

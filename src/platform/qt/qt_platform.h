@@ -4,6 +4,7 @@
 
 #include "platform.h"
 
+#include <QMetaObject>
 #include <QStringList>
 
 namespace lesson::qt {
@@ -13,6 +14,9 @@ class QtDesktop;
 class QtPlatform : public Platform {
  public:
   explicit QtPlatform(QtDesktop& desktop);
+  ~QtPlatform() override;
+  QtPlatform(const QtPlatform&) = delete;
+  QtPlatform& operator=(const QtPlatform&) = delete;
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override;
   void EmptyClipboard() override;
   std::vector<std::string> InstalledFonts() override;
@@ -25,6 +29,7 @@ class QtPlatform : public Platform {
   QtDesktop& desktop_;
   // Set when another program has put something on the clipboard (or the selection) since it was last
   // emptied; emptying an empty clipboard costs a round trip to the display server for nothing.
+  QMetaObject::Connection clipboardWatch_;
   bool clipboardDirty_ = true;
   bool selectionDirty_ = true;
   int callsSinceClear_ = 0;
