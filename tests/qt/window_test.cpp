@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace lesson::testing {
 namespace {
@@ -66,6 +70,65 @@ TEST(QtWindow, TimersTickTheModelOnlyWhileEnabledAndAtTheirInterval) {
   QTest::qWait(200);
   EXPECT_EQ(fastTicks, stopped);
   EXPECT_GE(offTicks, 3);
+}
+
+TEST(QtControls, TrackBarMovesAndOptionClicksReachTheModelAndTheModelReachesThem) {
+  QtLesson l;
+  tk::Window window(l.model, "Chooser", 5000, 2000);
+  tk::TrackBar bar(window, "Slider", {100, 100, 3000, 315});
+  std::vector<int> moves;
+  bar.onScroll = [&] { moves.push_back(bar.value); };
+  std::vector<tk::OptionButton*> options;
+  std::vector<std::unique_ptr<tk::OptionButton>> owned;
+  std::vector<std::unique_ptr<tk::Label>> labels;
+  std::vector<int> clicks;
+  for (int k = 0; k < 3; ++k) {
+    const float top = 600 + 400.0f * static_cast<float>(k);
+    owned.push_back(std::make_unique<tk::OptionButton>(window, "Option", tk::Geometry{100, top, 345, 285}));
+    owned.back()->onClick = [&clicks, k] { clicks.push_back(k); };
+    labels.push_back(std::make_unique<tk::Label>(window, "Name", tk::Geometry{440, top, 1155, 285}));
+    labels.back()->caption = W(k == 0 ? "Цвят форма" : k == 1 ? "Фон текст" : "Цвят текст");
+    options.push_back(owned.back().get());
+  }
+  options[0]->checked = true;
+  l.view.Dispatch([&] { window.Show(); });
+  l.view.WidgetOf(window)->activateWindow();
+
+  auto* slider = qobject_cast<QSlider*>(l.view.WidgetOf(bar));
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(slider->minimum(), 0);
+  EXPECT_EQ(slider->maximum(), 255);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);   // a step of 1
+  QTest::keyClick(slider, Qt::Key_PageUp);  // a step of 10
+  QTest::keyClick(slider, Qt::Key_End);
+  EXPECT_EQ(moves, (std::vector<int>{1, 11, 255}));
+  // Dragging reports every move on the way, not only where the thumb is let go.
+  slider->setSliderDown(true);
+  slider->setValue(200);
+  slider->setValue(100);
+  slider->setSliderDown(false);
+  EXPECT_EQ(moves, (std::vector<int>{1, 11, 255, 200, 100}));
+  l.view.Dispatch([&] { bar.value = 42; });
+  EXPECT_EQ(slider->value(), 42);
+  EXPECT_EQ(moves.size(), 5u);  // a value set by code is no move
+
+  auto* third = qobject_cast<QRadioButton*>(l.view.WidgetOf(*options[2]));
+  auto* first = qobject_cast<QRadioButton*>(l.view.WidgetOf(*options[0]));
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(first->isChecked());
+  QTest::mouseClick(third, Qt::LeftButton);
+  EXPECT_EQ(clicks, (std::vector<int>{2}));
+  EXPECT_TRUE(options[2]->checked);
+  EXPECT_FALSE(options[0]->checked);
+  EXPECT_TRUE(third->isChecked());
+  EXPECT_FALSE(first->isChecked());
+  QTest::mouseClick(third, Qt::LeftButton);  // a checked option runs its handler again
+  EXPECT_EQ(clicks, (std::vector<int>{2, 2}));
+  EXPECT_TRUE(third->isChecked());
+  // An option without a caption is named by the label beside it.
+  EXPECT_EQ(third->accessibleName(), QString::fromUtf8("Цвят текст"));
+  EXPECT_EQ(first->accessibleName(), QString::fromUtf8("Цвят форма"));
 }
 
 // The plan ribbon's two shapes as drawn, in pixels, and as the model holds them.

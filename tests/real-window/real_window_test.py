@@ -304,6 +304,12 @@ def case_accessibility(lesson):
     missing = unnamed_controls(workspace)
     check(not missing, "controls of the workspace without a name: %s" % missing)
     back_to_lesson(lesson, workspace)
+    lesson.choose_menu(lesson.main, "Цвят/шрифт")
+    chooser = lesson.window("Формиране на цвят/избор на шрифт")
+    missing = unnamed_controls(chooser)
+    check(not missing, "controls of the chooser without a name: %s" % missing)
+    lesson.choose_menu(chooser, "Отказ")
+    wait_for("the chooser to close", lambda: not lesson.window_showing("Формиране"))
     lesson.choose_menu(lesson.main, "Изход")
     box = wait_for("the question", lesson.dialog)
     check(box.getRole() == pyatspi.ROLE_ALERT, "the message box is a %s, not an alert" % box.getRoleName())
@@ -319,7 +325,7 @@ CASES = {
     "paste": (case_paste, dict(flags={1, 16})),
     "exit": (case_exit, dict(flags={10})),
     "keyboard": (case_keyboard, dict(flags={7, 10, 16, 17, 24})),
-    "accessibility": (case_accessibility, dict(flags={1, 3, 4, 10, 16})),
+    "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
 }
 
 

@@ -617,6 +617,20 @@ class TrackBarView : public ControlView {
   bool pushing_ = false;
 };
 
+// The caption of the label just right of an option in the same row: the option's name for assistive
+// technology when it has no caption or tooltip of its own (the chooser's targets are named so).
+std::string LabelBeside(const tk::OptionButton& option) {
+  const tk::Geometry& o = option.geometry;
+  for (const tk::Control* c : option.window().controls()) {
+    const auto* label = dynamic_cast<const tk::Label*>(c);
+    if (!label || label->caption.empty()) continue;
+    const tk::Geometry& g = label->geometry;
+    const float gap = g.left - (o.left + o.width);
+    if (gap >= -60 && gap <= 240 && std::abs(g.top - o.top) <= 60) return label->caption;
+  }
+  return {};
+}
+
 class OptionButtonView : public ControlView {
  public:
   OptionButtonView(QtDesktop& d, tk::OptionButton& option, QWidget* parent) : ControlView(d, option), option_(option) {
@@ -627,7 +641,7 @@ class OptionButtonView : public ControlView {
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
-    SyncCommon(option_.caption);
+    SyncCommon(option_.caption.empty() && option_.tooltip.empty() ? LabelBeside(option_) : option_.caption);
     if (caption_ != option_.caption) {
       caption_ = option_.caption;
       widget_->setText(CaptionText(caption_));
