@@ -238,8 +238,9 @@ def case_exit(lesson):
 
 
 def case_keyboard(lesson):
-    """The lesson without a mouse: F10 and a lone Alt reach the menu bar, the arrows and Enter run
-    commands and open menus, Escape gives the keyboard back, Tab and the arrows choose in the plan."""
+    """The whole lesson without a mouse: a plan point chosen with Tab and an arrow, the workspace, a task
+    answered and saved, an information text, the chooser and the exit, with F10, a lone Alt, the arrows,
+    Enter, Space and Escape."""
     plan, content = plan_and_content(lesson)
     focus_by_tab(lesson, plan, lambda: text_of(content).strip() == PLACEHOLDER)
     lesson.display.key("Down")
@@ -252,6 +253,17 @@ def case_keyboard(lesson):
     # F10 and the arrows to "Задачи/Речник", Enter runs it.
     lesson.display.key("F10", "Right", "Right", "Right", "Return")
     workspace = lesson.window(WORKSPACE)
+    # A task answered and saved: Tab to the answer field, type, then "Запис" (the last item, one to the
+    # left of the first) and its first shown item, "Запис само решение".
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    focus_by_tab(lesson, answer)
+    lesson.display.type("fopen")
+    wait_for("the typed answer", lambda: text_of(answer) == "fopen")
+    lesson.display.key("F10", "Left", "Down")
+    time.sleep(0.3)
+    lesson.display.key("Return")
+    saved = os.path.join(lesson.folder, "FOS9_01.TXT")
+    wait_for("the answer saved", lambda: os.path.exists(saved) and open(saved, "rb").read() == b"fopen")
     # A lone Alt marks the first item, "Връщане към урока"; Enter runs it.
     time.sleep(0.5)
     lesson.display.key("alt")
@@ -264,6 +276,21 @@ def case_keyboard(lesson):
     time.sleep(0.3)
     lesson.display.key("Return")
     wait_for("the bibliography shown", lambda: text_of(content) != shown and "литература" in text_of(content).lower())
+    # The chooser opened and left with the keyboard.
+    lesson.display.key("F10", "Right", "Right", "Return")
+    lesson.window("Формиране на цвят/избор на шрифт")
+    time.sleep(0.3)
+    lesson.display.key("F10", "Right", "Return")
+    wait_for("the chooser to close", lambda: not lesson.window_showing("Формиране"))
+    # "Изход", and the question's "Да" reached with Tab and pressed with Space.
+    lesson.display.key("F10", "Return")
+    box = wait_for("the exit question", lesson.dialog)
+    yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                                and n.name.replace("&", "") == "Да"))
+    focus_by_tab(lesson, yes)
+    lesson.display.key("space")
+    wait_for("the lesson to end", lambda: not lesson.alive())
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
 
 
 ROLES_WITHOUT_NAME = {pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_PANEL,
@@ -324,7 +351,7 @@ CASES = {
     "ribbon_round_trip": (case_ribbon_round_trip, dict(flags={10, 16, 19}, point_factor=1)),
     "paste": (case_paste, dict(flags={1, 16})),
     "exit": (case_exit, dict(flags={10})),
-    "keyboard": (case_keyboard, dict(flags={7, 10, 16, 17, 24})),
+    "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
 }
 
