@@ -9,6 +9,7 @@ It runs itself in a private D-Bus session (dbus-run-session) and starts its own 
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -24,10 +25,15 @@ def private_session():
     env.pop("DISPLAY", None)
     env.pop("DBUS_SESSION_BUS_ADDRESS", None)
     env.pop("AT_SPI_BUS_ADDRESS", None)
+    child = subprocess.Popen(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
+                             env=env)
+    # A test stopped from outside (a time-out) stops the session too, which then cleans up after itself.
+    signal.signal(signal.SIGTERM, lambda *_: child.terminate())
     try:
-        return subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__)] + sys.argv[1:],
-                              env=env).returncode
+        return child.wait()
     finally:
+        if child.poll() is None:
+            child.wait()
         shutil.rmtree(runtime, ignore_errors=True)
 
 
@@ -357,12 +363,16 @@ CASES = {
 
 
 def main():
+    # Stopped from outside, the cases still close the lesson, openbox and Xvfb they started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     parser = argparse.ArgumentParser()
     parser.add_argument("--lesson", required=True)
     parser.add_argument("--settings-tool", required=True)
     parser.add_argument("--case", choices=sorted(CASES), action="append")
     parser.add_argument("--artifacts", default=tempfile.gettempdir(), help="where a failed case leaves its screenshot")
     options = parser.parse_args()
+    options.lesson = os.path.abspath(options.lesson)
+    options.settings_tool = os.path.abspath(options.settings_tool)
     failed = 0
     for name in options.case or sorted(CASES):
         run, settings = CASES[name]
