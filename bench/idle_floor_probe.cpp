@@ -1,5 +1,6 @@
-// Idle probe, floor side: an empty Qt main window shown maximised with two 100 ms timers running;
-// measures the process's CPU time over a stretch after its first paint.
+// Idle probe, floor side: a maximised Qt main window, empty or (--label) holding one line of text, with
+// two 100 ms timers running; measures the CPU time of the process and of the X server over a stretch
+// after its first complete frame.
 #include "probe_support.h"
 
 #include <QApplication>
@@ -10,12 +11,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const lesson::bench::IdleOptions options = lesson::bench::ParseIdleOptions(argc, argv);
   lesson::bench::IdleMeter meter(options);
-  lesson::bench::FirstPaintWatcher watcher(QStringLiteral("Floor"), [&meter] { meter.Start(); });
+  lesson::bench::FirstFrameWatcher watcher(QStringLiteral("Floor"), [&meter] { meter.Start(); });
   app.installEventFilter(&watcher);
   app.installEventFilter(&meter);
 
   QMainWindow window;
-  window.setObjectName(QStringLiteral("Floor"));
   int ticks = 0;
   QTimer first, second;
   for (QTimer* timer : {&first, &second}) {
@@ -23,6 +23,6 @@ int main(int argc, char** argv) {
     QObject::connect(timer, &QTimer::timeout, &window, [&ticks] { ++ticks; });
     timer->start();
   }
-  lesson::bench::ShowMaximisedLikeTheLesson(window);
+  lesson::bench::ShowFloorWindow(window, lesson::bench::HasArgument(argc, argv, "--label"));
   return app.exec();
 }

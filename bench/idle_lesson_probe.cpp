@@ -1,47 +1,13 @@
-// Idle probe, lesson side: the lesson window open with plan point 1 counting down; measures the
-// process's CPU time over a stretch after its first paint.
-//
-// The run below is built like lesson::RunLesson (src/app/lesson_main.cpp), from the same public classes,
-// because the probe must reach the adapter after the window is shown to choose the point inside a
-// Dispatch, and RunLesson keeps its adapter to itself. Keep the two in step.
-#include "files.h"
-#include "lesson_store.h"
+// Idle probe, lesson side: the lesson window open with plan point 1 counting down, or (--workspace) the
+// workspace open with task 1's clock running; measures the CPU time of the process and of the X server
+// over a stretch after the first complete frame of the window shown.
+#include "probe_lesson.h"
 #include "probe_support.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
-#include "session.h"
-#include "tavin.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <string>
-
-namespace {
-
-// Turns on what a counting point needs, directly in the store, before the main window loads: the plan
-// (flag 10) and the time ribbon (flag 13), and gives point 1 a viewing time longer than any run.
-void PrepareCountdown(lesson::LessonSession& session) {
-  session.store.PermissionFlags.set(10, "1");
-  session.store.PermissionFlags.set(13, "1");
-  session.store.Wremena[2].set(1, "1000");
-}
-
-// For finding where the idle time goes (--skip-clipboard): the adapter's platform with the clipboard
-// left alone on every tick. Not part of the comparison.
-class QuietClipboardPlatform : public lesson::qt::QtPlatform {
- public:
-  using QtPlatform::QtPlatform;
-  void EmptyClipboard() override {}
-};
-
-bool HasFlag(int argc, char** argv, const char* flag) {
-  for (int i = 1; i < argc; ++i)
-    if (std::string(argv[i]) == flag) return true;
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -50,34 +16,39 @@ int main(int argc, char** argv) {
   app.installEventFilter(&answerer);
 
   lesson::qt::InstallBulgarianTranslations();
-  lesson::LessonStore store;
-  lesson::DiskFileServices files;
-  lesson::tk::Desktop model;
-  lesson::qt::QtDesktop view(model);
-  lesson::qt::QtPlatform realPlatform(view);
-  QuietClipboardPlatform quietPlatform(view);
-  lesson::Platform& platform =
-      HasFlag(argc, argv, "--skip-clipboard") ? static_cast<lesson::Platform&>(quietPlatform) : realPlatform;
-  lesson::LessonSession session(store, platform, files, model);
-  PrepareCountdown(session);
+  lesson::bench::ProbeLesson lesson(lesson::bench::HasArgument(argc, argv, "--skip-clipboard"));
+  lesson::LessonSession& session = lesson.session;
+  const bool workspace = lesson::bench::HasArgument(argc, argv, "--workspace");
+  lesson.PrepareCountdown(1000);  // longer than any run
+  if (workspace) lesson.PrepareWorkspace(30000, 29000);  // no hint during a run
 
   // Each measurement edge notes the point's state, so that the driver can check the point was counting
   // for the whole stretch.
-  lesson::bench::IdleMeter meter(options, [&session](bool atEnd) {
+  lesson::bench::IdleMeter meter(options, [&session, workspace](bool atEnd) {
     lesson::Tavin& t = session.tavin();
     const std::string prefix = atEnd ? " end_" : " start_";
+    if (workspace) {
+      lesson::Tavin_n& w = session.tavin_n();
+      return prefix + "task_seconds_left=" + std::to_string(static_cast<long long>(w.RemainingTime)) + prefix +
+             "timer=" + std::to_string(w.Timer_n.enabled ? 1 : 0);
+    }
     return prefix + "point=" + std::to_string(t.CurrentPoint) + prefix +
            "seconds_left=" + std::to_string(t.PointSecondsLeft[1]) + prefix +
            "timer=" + std::to_string(t.Timer1.enabled ? 1 : 0);
   });
-  lesson::bench::FirstPaintWatcher watcher(QStringLiteral("Tavin"), [&meter] { meter.Start(); });
+  lesson::bench::FirstFrameWatcher watcher(workspace ? QStringLiteral("Tavin_n") : QStringLiteral("Tavin"), [&meter] { meter.Start(); });
   app.installEventFilter(&watcher);
   app.installEventFilter(&meter);
 
-  view.Dispatch([&session] { session.tavin().Show(); });
-  // Chosen once the window is shown, the way a click on the plan's first entry reaches the model.
-  QTimer::singleShot(0, &view, [&view, &session] {
-    view.Dispatch([&session] { session.tavin().List_Ur[0]->UserClick(0); });
+  lesson.ShowMainWindow();
+  // Chosen once the window is shown, the way a click reaches the model.
+  QTimer::singleShot(0, &lesson.view, [&lesson, &session, workspace] {
+    if (workspace) {
+      lesson.OpenWorkspace();
+      if (!session.tavin_n().Timer_n.enabled) std::fprintf(stderr, "bench: the workspace's clock is not running\n");
+      return;
+    }
+    lesson.ChooseFirstPoint();
     if (session.tavin().CurrentPoint != 1)
       std::fprintf(stderr, "bench: plan point 1 could not be chosen (plan list disabled?)\n");
   });

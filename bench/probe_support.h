@@ -1,19 +1,22 @@
 #pragma once
-// Helpers shared by the benchmark probes: leaving the process at a window's first paint, answering
+// Helpers shared by the benchmark probes: leaving the process at a window's first complete frame, the floor's window, answering
 // modal message boxes at once, and measuring the CPU time of an idle stretch.
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,25 +41,57 @@ inline bool BelongsToMainWindow(QObject* object, const QString& windowName) {
   return qobject_cast<QMainWindow*>(window) && window->objectName() == windowName;
 }
 
-// Calls `onFirstPaint` once, at the first paint event of the named main window.
-class FirstPaintWatcher : public QObject {
+// Calls `onFrame` once, when the named main window has flushed its first complete frame: the first
+// frame after which every widget of the window that can be seen (shown, with some area not covered by
+// other widgets) has painted at least once. Installed as an application event filter, it lets the window
+// handle its update request (paint every dirty widget and flush the frame) and only then looks.
+class FirstFrameWatcher : public QObject {
  public:
-  FirstPaintWatcher(QString windowName, std::function<void()> onFirstPaint)
-      : windowName_(std::move(windowName)), onFirstPaint_(std::move(onFirstPaint)) {}
+  FirstFrameWatcher(QString windowName, std::function<void()> onFrame)
+      : windowName_(std::move(windowName)), onFrame_(std::move(onFrame)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!seen_ && event->type() == QEvent::Paint && BelongsToMainWindow(watched, windowName_)) {
-      seen_ = true;
-      onFirstPaint_();
+    if (done_) return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Paint && BelongsToMainWindow(watched, windowName_))
+      painted_.insert(static_cast<QWidget*>(watched));
+    const bool frame = event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose;
+    QWidget* window = frame ? TopLevelOf(watched) : nullptr;
+    if (window && BelongsToMainWindow(window, windowName_)) {
+      watched->event(event);  // paints and flushes this frame
+      if (Complete(window)) {
+        done_ = true;
+        onFrame_();
+      }
+      return true;
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
+  // The top-level widget that an update request or an expose event is for: the widget itself, or the
+  // widget shown by the native window that received it.
+  static QWidget* TopLevelOf(QObject* object) {
+    if (auto* widget = qobject_cast<QWidget*>(object)) return widget->isWindow() ? widget : nullptr;
+    if (!object->isWindowType()) return nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (static_cast<QObject*>(top->windowHandle()) == object) return top;
+    return nullptr;
+  }
+
+  bool Complete(QWidget* window) const {
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.push_back(window);
+    for (QWidget* w : widgets)
+      if (w->window() == window && w->isVisible() && !w->visibleRegion().isEmpty() && !painted_.contains(w))
+        return false;
+    return true;
+  }
+
   QString windowName_;
-  std::function<void()> onFirstPaint_;
-  bool seen_ = false;
+  std::function<void()> onFrame_;
+  QSet<QWidget*> painted_;
+  bool done_ = false;
 };
 
 // Leaves the process at once, printing nothing and running no destructors.
@@ -96,6 +132,53 @@ inline void ShowMaximisedLikeTheLesson(QMainWindow& window) {
   window.showMaximized();
 }
 
+// The floor's window: a maximised main window, empty or holding one line of text in a label (in the
+// lesson's default font), named "Floor".
+inline bool HasArgument(int argc, char** argv, const char* flag) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == flag) return true;
+  return false;
+}
+
+inline void ShowFloorWindow(QMainWindow& window, bool labelled) {
+  window.setObjectName(QStringLiteral("Floor"));
+  if (labelled) {
+    auto* label = new QLabel(QStringLiteral("Файлове и взаимодействие с операционната система"), &window);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(12);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    window.setCentralWidget(label);
+  }
+  ShowMaximisedLikeTheLesson(window);
+}
+
+// CPU time of the X server's process so far, in microseconds, when the driver named it in
+// LESSON_BENCH_XSERVER_PID (the scheduler's own count in nanoseconds, else user + system ticks); -1
+// when unknown.
+inline long long XServerCpuMicroseconds() {
+  const char* pid = std::getenv("LESSON_BENCH_XSERVER_PID");
+  if (!pid || !*pid) return -1;
+  const std::string proc = std::string("/proc/") + pid;
+  if (FILE* f = std::fopen((proc + "/schedstat").c_str(), "r")) {
+    unsigned long long ns = 0;
+    const int read = std::fscanf(f, "%llu", &ns);
+    std::fclose(f);
+    if (read == 1) return static_cast<long long>(ns / 1000);
+  }
+  if (FILE* f = std::fopen((proc + "/stat").c_str(), "r")) {
+    char buffer[4096] = {};
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, f);
+    std::fclose(f);
+    const char* end = std::strrchr(buffer, ')');  // the command name may hold spaces
+    if (n == 0 || !end) return -1;
+    unsigned long long user = 0, system = 0;
+    if (std::sscanf(end + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2) return -1;
+    return static_cast<long long>((user + system) * 1000000 / static_cast<unsigned long long>(sysconf(_SC_CLK_TCK)));
+  }
+  return -1;
+}
+
 // Options of an idle probe: --warmup-ms N (wait after the first paint before measuring),
 // --duration-ms N (the measured stretch) and --paint-detail.
 struct IdleOptions {
@@ -119,8 +202,8 @@ inline IdleOptions ParseIdleOptions(int argc, char** argv) {
 inline long long Microseconds(const timeval& t) { return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_usec; }
 
 // Measures the process's own CPU time (every thread, user and system) over one stretch of the event
-// loop, prints one line `user_us=U sys_us=S wall_us=W paints=P` followed by the notes of `check` and
-// leaves the process. `check` runs at the start and at the end; it returns text for the line, or nothing.
+// loop, prints one line `user_us=U sys_us=S xserver_us=X wall_us=W paints=P` followed by the notes of `check` and
+// leaves the process. The X server's CPU time over the same stretch is `xserver_us` (-1 when unknown). `check` runs at the start and at the end; it returns text for the line, or nothing.
 // Installed as an application event filter, the meter also counts the paint events of the stretch.
 class IdleMeter : public QObject {
  public:
@@ -137,17 +220,20 @@ class IdleMeter : public QObject {
     if (check_) startNote_ = check_(false);
     measuring_ = true;
     getrusage(RUSAGE_SELF, &start_);
+    xStart_ = XServerCpuMicroseconds();
     wallStart_ = std::chrono::steady_clock::now();
     QTimer::singleShot(options_.durationMs, Qt::PreciseTimer, [this] { End(); });
   }
   void End() {
     rusage end{};
     getrusage(RUSAGE_SELF, &end);
+    const long long xEnd = XServerCpuMicroseconds();
     const auto wall = std::chrono::steady_clock::now() - wallStart_;
     const std::string endNote = check_ ? check_(true) : std::string();
-    std::printf("user_us=%lld sys_us=%lld wall_us=%lld paints=%lld%s%s\n",
+    std::printf("user_us=%lld sys_us=%lld xserver_us=%lld wall_us=%lld paints=%lld%s%s\n",
                 Microseconds(end.ru_utime) - Microseconds(start_.ru_utime),
                 Microseconds(end.ru_stime) - Microseconds(start_.ru_stime),
+                xStart_ < 0 || xEnd < 0 ? -1 : xEnd - xStart_,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(wall).count()), paints_,
                 startNote_.c_str(), endNote.c_str());
     std::fflush(stdout);
@@ -170,6 +256,7 @@ class IdleMeter : public QObject {
   std::map<std::string, long long> paintsByClass_;
   std::string startNote_;
   rusage start_{};
+  long long xStart_ = -1;
   std::chrono::steady_clock::time_point wallStart_;
 };
 

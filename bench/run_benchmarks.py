@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Runs the lesson's process benchmarks against their floors, measured in the same run.
 
-  startup  time from process start to the main window's first paint, and peak memory (max RSS),
-           of the lesson against an empty maximised Qt main window
-  idle     CPU time (user + system) over a stretch with the lesson open and a plan point counting
-           down, against an empty Qt window with two 100 ms timers
+  startup  time from process start to the end of the first complete frame (every visible widget of
+           the main window painted and the frame flushed), and peak memory (max RSS) at that moment,
+           of the lesson against a maximised Qt main window holding one text label, and an empty one
+  idle     CPU time (user + system) of the process and of its X server over a stretch, with the
+           lesson open and a plan point counting down, and with the workspace open and a task clock
+           running, against the same floor windows with two 100 ms timers
+  timing   a plan point's viewing time and a task hint's due time on the wall clock, against what the
+           model's ticks promise, with CPU hogs running beside the lesson
 
-The probes of each pair are run alternately, each in a fresh temporary folder, and the medians are
-compared. Without a display the script runs itself again under xvfb-run (or, when that is missing,
-on Qt's offscreen platform). Only the Python standard library is used.
+The probes of each group run in turn, each in a fresh temporary folder, and the medians are compared.
+The X server is an Xvfb started by this script (its CPU time is read from /proc in the same stretch),
+unless DISPLAY is set and --xserver-pid names its server. Only the Python standard library is used.
 """
 
 import argparse
@@ -16,49 +20,92 @@ import os
 import shutil
 import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-PROBES = {
-    "startup": ("bench_startup_lesson", "bench_startup_floor"),
-    "idle": ("bench_idle_lesson", "bench_idle_floor"),
+FLOOR = "floor+label"
+GROUPS = {
+    "startup": [("lesson", "bench_startup_lesson", []), (FLOOR, "bench_startup_floor", ["--label"]),
+                ("floor", "bench_startup_floor", [])],
+    "idle": [("lesson", "bench_idle_lesson", []), ("workspace", "bench_idle_lesson", ["--workspace"]),
+             (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", [])],
+    "timing": [("timing", "bench_timing", [])],
 }
-UNDER_XVFB = "LESSON_BENCH_UNDER_XVFB"
+STARTUP_TIME_GOAL = 1.15   # lesson / labelled floor
+STARTUP_RSS_GOAL_MIB = 4   # lesson - labelled floor
+IDLE_GOAL = 1.3            # (process + X server) lesson / labelled floor
 
 
 def parse_args():
     here = os.path.dirname(os.path.abspath(__file__))
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("which", nargs="?", choices=["startup", "idle", "all"], default="all")
+    p.add_argument("which", nargs="?", choices=["startup", "idle", "timing", "all"], default="all",
+                   help="all = startup and idle (timing loads the machine, so it runs only when named)")
     p.add_argument("--bin", default=here, help="folder holding the probe executables (default: this script's)")
     p.add_argument("--runs", type=int, default=15, help="start-up runs of each probe (default 15)")
     p.add_argument("--idle-runs", type=int, default=3, help="idle runs of each probe (default 3)")
-    p.add_argument("--duration", type=float, default=30, help="measured idle stretch in seconds (default 30)")
+    p.add_argument("--duration", type=float, default=60, help="measured idle stretch in seconds (default 60)")
     p.add_argument("--warmup", type=float, default=2,
-                   help="seconds between the first paint and the idle measurement (default 2)")
+                   help="seconds between the first frame and the idle measurement (default 2)")
     p.add_argument("--discard", type=int, default=1,
-                   help="pairs run first and not counted, to warm the disk cache (default 1)")
-    p.add_argument("--screen", default="1280x1024x24", help="Xvfb screen when one is started (default 1280x1024x24)")
+                   help="rounds run first and not counted, to warm the disk cache (default 1)")
+    p.add_argument("--screen", default="1280x1024x24", help="screen of the Xvfb started (default 1280x1024x24)")
+    p.add_argument("--display", help="display number for the Xvfb started, e.g. :81 (default: a free one)")
+    p.add_argument("--xserver-pid", type=int,
+                   help="with DISPLAY set: the process id of its X server, whose CPU time is then counted")
     p.add_argument("--settings", metavar="FILE",
-                   help="a settings file copied into every run folder (default none: the lesson then shows its "
-                        "missing-settings box, which the probes answer at once)")
+                   help="start-up: a settings file copied into every run folder (default none: the lesson then "
+                        "shows its missing-settings box, which the probe answers at once); the idle and timing "
+                        "probes run without one, setting what their clocks need in the store")
+    p.add_argument("--hogs", default="0,%d" % os.cpu_count(),
+                   help="timing: comma-separated numbers of CPU hogs to run beside it (default 0,<cores>)")
+    p.add_argument("--point-seconds", type=int, default=20, help="timing: the point's viewing time (default 20)")
+    p.add_argument("--hint-seconds", type=int, default=10, help="timing: the task's hint delay (default 10)")
     p.add_argument("--timeout", type=float, default=60, help="seconds a start-up probe may take (default 60)")
     return p.parse_args()
 
 
-def ensure_display(args):
-    """Re-runs this script under xvfb-run when there is no display; returns a note on the display used."""
-    if os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY") or os.environ.get("QT_QPA_PLATFORM"):
-        return "display %s" % (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")
-                               or "platform " + os.environ["QT_QPA_PLATFORM"])
-    if os.environ.get(UNDER_XVFB) != "1" and shutil.which("xvfb-run"):
-        env = dict(os.environ, **{UNDER_XVFB: "1"})
-        cmd = ["xvfb-run", "-a", "-s", "-screen 0 " + args.screen, sys.executable, os.path.abspath(__file__)]
-        os.execvpe("xvfb-run", cmd + sys.argv[1:], env)
-    os.environ["QT_QPA_PLATFORM"] = "offscreen"
-    return "no display and no xvfb-run: Qt offscreen platform (no real X server)"
+class XServer:
+    """The X server the probes run on: an Xvfb of our own, the one DISPLAY names, or none (offscreen)."""
+
+    def __init__(self, args):
+        self.process = None
+        self.pid = args.xserver_pid
+        if os.environ.get("DISPLAY") and not args.display:
+            self.note = "display %s (%s)" % (os.environ["DISPLAY"], "X server pid %d" % self.pid if self.pid
+                                             else "its CPU is not counted: pass --xserver-pid")
+            return
+        if not shutil.which("Xvfb"):
+            os.environ["QT_QPA_PLATFORM"] = "offscreen"
+            self.note = "no Xvfb: Qt offscreen platform (no X server, none counted)"
+            return
+        cmd = ["Xvfb", "-screen", "0", args.screen, "-nolisten", "tcp", "-noreset"]
+        if args.display:
+            cmd.insert(1, args.display)
+            self.process = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            display = args.display
+            time.sleep(0.5)
+        else:
+            read_end, write_end = os.pipe()
+            self.process = subprocess.Popen(cmd + ["-displayfd", str(write_end)], pass_fds=(write_end,),
+                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write_end)
+            with os.fdopen(read_end) as f:
+                display = ":" + f.readline().strip()
+        if self.process.poll() is not None:
+            sys.exit("Xvfb did not start on %s" % display)
+        os.environ["DISPLAY"] = display
+        os.environ.pop("WAYLAND_DISPLAY", None)
+        self.pid = self.process.pid
+        self.note = "Xvfb %s, screen %s, pid %d (its CPU is counted)" % (display, args.screen, self.pid)
+
+    def close(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
 
 
 def spawn_and_wait(exe, argv, timeout, settings=None):
@@ -106,13 +153,17 @@ def notes_from(err):
     return [line for line in err.splitlines() if line.startswith("bench: ")]
 
 
-def alternate(args, pair, runs, run_one):
-    """Runs the pair alternately; returns {probe: [result...]} without the discarded pairs."""
-    results = {name: [] for name in pair}
+def fields_of(out):
+    return dict(item.split("=", 1) for item in out.split() if "=" in item)
+
+
+def in_turn(args, group, runs, run_one):
+    """Runs every probe of the group once per round, the order rotating; returns {name: [result...]}."""
+    results = {name: [] for name, _, _ in group}
     for i in range(args.discard + runs):
-        order = pair if i % 2 == 0 else pair[::-1]
-        for name in order:
-            r = run_one(os.path.join(args.bin, name))
+        k = i % len(group)
+        for name, exe, argv in group[k:] + group[:k]:
+            r = run_one(os.path.join(args.bin, exe), argv)
             if i >= args.discard:
                 results[name].append(r)
     return results
@@ -122,94 +173,137 @@ def ratio(a, b):
     return a / b if b > 0 else float("nan")
 
 
+def verdict(ok):
+    return "" if ok else "  OVER"
+
+
 def startup(args):
-    lesson, floor = PROBES["startup"]
+    group = GROUPS["startup"]
     notes = set()
 
-    def run_one(exe):
-        elapsed, usage, status, _, err = spawn_and_wait(exe, [], args.timeout, args.settings)
+    def run_one(exe, argv):
+        elapsed, usage, status, _, err = spawn_and_wait(exe, argv, args.timeout, args.settings)
         check_status(exe, status, err)
         notes.update(notes_from(err))
         return elapsed * 1000.0, usage.ru_maxrss / 1024.0  # ms, MiB (ru_maxrss is in KiB)
 
-    results = alternate(args, (lesson, floor), args.runs, run_one)
-    med = {name: (statistics.median(t for t, _ in rs), statistics.median(m for _, m in rs))
-           for name, rs in results.items()}
-    spread = {name: (min(t for t, _ in rs), max(t for t, _ in rs)) for name, rs in results.items()}
-    print("\nStart-up to first paint, %d runs each (alternating, %d pair(s) discarded), medians:" %
-          (args.runs, args.discard))
-    print("  %-22s %12s %18s %14s" % ("probe", "time ms", "time min..max ms", "max RSS MiB"))
-    for name in (lesson, floor):
-        print("  %-22s %12.1f %8.1f..%-9.1f %14.1f" % (name, med[name][0], spread[name][0], spread[name][1],
-                                                      med[name][1]))
-    time_ratio = ratio(med[lesson][0], med[floor][0])
-    rss_ratio = ratio(med[lesson][1], med[floor][1])
-    print("  time ratio   lesson/floor = %.2f   (goal: at most 1.3)%s" % (time_ratio,
-                                                                          "" if time_ratio <= 1.3 else "  OVER"))
-    print("  memory ratio lesson/floor = %.2f" % rss_ratio)
+    results = in_turn(args, group, args.runs, run_one)
+    med = {n: (statistics.median(t for t, _ in rs), statistics.median(m for _, m in rs)) for n, rs in results.items()}
+    print("\nStart-up to the end of the first complete frame, %d runs each (in turn, %d round(s) discarded), "
+          "medians:" % (args.runs, args.discard))
+    print("  %-12s %10s %18s %14s" % ("probe", "time ms", "time min..max ms", "max RSS MiB"))
+    for name, _, _ in group:
+        times = [t for t, _ in results[name]]
+        print("  %-12s %10.1f %8.1f..%-9.1f %14.1f" % (name, med[name][0], min(times), max(times), med[name][1]))
+    t_label, t_empty = ratio(med["lesson"][0], med[FLOOR][0]), ratio(med["lesson"][0], med["floor"][0])
+    rss_over = med["lesson"][1] - med[FLOOR][1]
+    print("  time  lesson/%s = %.2f (goal at most %.2f)%s; lesson/floor = %.2f" %
+          (FLOOR, t_label, STARTUP_TIME_GOAL, verdict(t_label <= STARTUP_TIME_GOAL), t_empty))
+    print("  RSS   lesson - %s = %+.1f MiB (goal at most +%d)%s; lesson/floor = %.2f, lesson/%s = %.2f" %
+          (FLOOR, rss_over, STARTUP_RSS_GOAL_MIB, verdict(rss_over <= STARTUP_RSS_GOAL_MIB),
+           ratio(med["lesson"][1], med["floor"][1]), FLOOR, ratio(med["lesson"][1], med[FLOOR][1])))
     for note in sorted(notes):
         print("  note: " + note)
-    return time_ratio, rss_ratio
+
+
+def check_counting(exe, fields, out, duration):
+    """The lesson probes report their clock at both ends: it must have run for the whole stretch."""
+    if "start_point" in fields:
+        counted = int(fields["start_seconds_left"]) - int(fields["end_seconds_left"])
+        ok = fields["start_point"] == "1" and int(fields["end_seconds_left"]) > 0 and abs(counted - duration) <= 2
+    elif "start_task_seconds_left" in fields:
+        counted = int(fields["start_task_seconds_left"]) - int(fields["end_task_seconds_left"])
+        ok = fields["end_timer"] == "1" and abs(counted - duration) <= 2
+    else:
+        return
+    if not ok:
+        sys.exit("%s: the clock did not count down for the whole stretch: %s" % (os.path.basename(exe), out.strip()))
 
 
 def idle(args):
-    lesson, floor = PROBES["idle"]
+    group = GROUPS["idle"]
     probe_args = ["--warmup-ms", str(int(args.warmup * 1000)), "--duration-ms", str(int(args.duration * 1000))]
     notes = set()
 
-    def run_one(exe):
-        _, _, status, out, err = spawn_and_wait(exe, probe_args, args.warmup + args.duration + args.timeout,
-                                              args.settings)
+    def run_one(exe, argv):
+        # No settings file: the probe turns on what its clock needs in the store, which a file would undo.
+        _, _, status, out, err = spawn_and_wait(exe, probe_args + argv, args.warmup + args.duration + args.timeout)
         check_status(exe, status, err)
         notes.update(notes_from(err))
-        fields = dict(item.split("=", 1) for item in out.split() if "=" in item)
+        fields = fields_of(out)
         if "user_us" not in fields:
             sys.exit("%s printed no measurement:\n%s%s" % (os.path.basename(exe), out, err))
-        if "start_point" in fields:
-            counted = int(fields["start_seconds_left"]) - int(fields["end_seconds_left"])
-            if fields["start_point"] != "1" or int(fields["end_seconds_left"]) <= 0 or \
-                    abs(counted - args.duration) > 2:
-                sys.exit("%s: the plan point did not count down for the whole stretch: %s" %
-                         (os.path.basename(exe), out.strip()))
-        user, system = int(fields["user_us"]) / 1000.0, int(fields["sys_us"]) / 1000.0
-        return user, system, int(fields["wall_us"]) / 1e6
+        check_counting(exe, fields, out, args.duration)
+        process = (int(fields["user_us"]) + int(fields["sys_us"])) / 1000.0
+        xserver = max(0, int(fields.get("xserver_us", "-1"))) / 1000.0
+        return process, xserver, int(fields["paints"])
 
-    results = alternate(args, (lesson, floor), args.idle_runs, run_one)
-    print("\nIdle CPU over %g s (after %g s of warm-up), %d runs each (alternating), medians:" %
+    results = in_turn(args, group, args.idle_runs, run_one)
+    print("\nIdle CPU over %g s (after %g s of warm-up), %d runs each (in turn), medians:" %
           (args.duration, args.warmup, args.idle_runs))
-    print("  %-22s %10s %10s %12s %14s" % ("probe", "user ms", "sys ms", "user+sys ms", "CPU % of core"))
+    print("  %-12s %12s %12s %12s %8s" % ("probe", "process ms", "X server ms", "total ms", "paints"))
     total = {}
-    for name in (lesson, floor):
+    for name, _, _ in group:
         rs = results[name]
-        user = statistics.median(u for u, _, _ in rs)
-        system = statistics.median(s for _, s, _ in rs)
-        total[name] = statistics.median(u + s for u, s, _ in rs)
-        wall = statistics.median(w for _, _, w in rs)
-        print("  %-22s %10.1f %10.1f %12.1f %14.3f" % (name, user, system, total[name], total[name] / 10.0 / wall))
-    r = ratio(total[lesson], total[floor])
-    print("  CPU ratio lesson/floor = %.2f   (goal: within 1.5)%s" % (r, "" if r <= 1.5 else "  OVER"))
+        total[name] = statistics.median(p + x for p, x, _ in rs)
+        print("  %-12s %12.1f %12.1f %12.1f %8d" % (name, statistics.median(p for p, _, _ in rs),
+                                                   statistics.median(x for _, x, _ in rs), total[name],
+                                                   statistics.median(n for _, _, n in rs)))
+    for name in ("lesson", "workspace"):
+        r = ratio(total[name], total[FLOOR])
+        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / floor = %.2f" %
+              (name, FLOOR, r, IDLE_GOAL, verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"])))
     for note in sorted(notes):
         print("  note: " + note)
-    return r
+
+
+def timing(args):
+    exe = os.path.join(args.bin, GROUPS["timing"][0][1])
+    argv = ["--point-seconds", str(args.point_seconds), "--hint-seconds", str(args.hint_seconds)]
+    print("\nTiming accuracy on the wall clock, point of %d s, hint after %d s:" %
+          (args.point_seconds, args.hint_seconds))
+    print("  %5s %14s %14s %10s %14s %14s %10s" % ("hogs", "point wall s", "point model s", "error s",
+                                                   "hint wall s", "hint model s", "error s"))
+    for hogs in [int(h) for h in args.hogs.split(",") if h.strip()]:
+        spinners = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(hogs)]
+        try:
+            timeout = args.point_seconds + args.hint_seconds + args.timeout
+            _, _, status, out, err = spawn_and_wait(exe, argv, timeout)
+        finally:
+            for s in spinners:
+                s.kill()
+                s.wait()
+        check_status(exe, status, err)
+        f = fields_of(out)
+        if "hint_wall_s" not in f:
+            sys.exit("%s printed no measurement:\n%s%s" % (os.path.basename(exe), out, err))
+        pw, pm, hw, hm = (float(f[k]) for k in ("point_wall_s", "point_model_s", "hint_wall_s", "hint_model_s"))
+        print("  %5d %14.3f %14.3f %+10.3f %14.3f %14.3f %+10.3f" % (hogs, pw, pm, pw - pm, hw, hm, hw - hm))
 
 
 def main():
     args = parse_args()
-    where = ensure_display(args)
-    for pair in PROBES.values():
-        for name in pair:
-            if not os.access(os.path.join(args.bin, name), os.X_OK):
-                sys.exit("probe %s not found in %s (build first, or pass --bin)" % (name, args.bin))
+    for name in {exe for group in GROUPS.values() for _, exe, _ in group}:
+        if not os.access(os.path.join(args.bin, name), os.X_OK):
+            sys.exit("probe %s not found in %s (build first, or pass --bin)" % (name, args.bin))
     if args.settings:
         args.settings = os.path.abspath(args.settings)
         if not os.path.isfile(args.settings):
             sys.exit("settings file %s not found" % args.settings)
-    print("Display: %s%s" % (where, " (xvfb-run, screen %s)" % args.screen if os.environ.get(UNDER_XVFB) else ""))
-    print("Settings file: %s" % (args.settings or "none (the lesson's missing-settings box is answered at once)"))
-    if args.which in ("startup", "all"):
-        startup(args)
-    if args.which in ("idle", "all"):
-        idle(args)
+    server = XServer(args)
+    if server.pid:
+        os.environ["LESSON_BENCH_XSERVER_PID"] = str(server.pid)
+    try:
+        print("Display: %s" % server.note)
+        print("Start-up settings file: %s" % (args.settings or "none (the missing-settings box is answered at once)"))
+        if args.which in ("startup", "all"):
+            startup(args)
+        if args.which in ("idle", "all"):
+            idle(args)
+        if args.which == "timing":
+            timing(args)
+    finally:
+        server.close()
 
 
 if __name__ == "__main__":

@@ -1,4 +1,5 @@
-// Start-up probe, floor side: an empty Qt main window shown maximised, left at its first paint.
+// Start-up probe, floor side: a maximised Qt main window, empty or (--label) holding one line of text,
+// left when its first complete frame is flushed.
 #include "probe_support.h"
 
 #include <QApplication>
@@ -7,11 +8,10 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   lesson::bench::ModalBoxAnswerer answerer;
-  lesson::bench::FirstPaintWatcher watcher(QStringLiteral("Floor"), lesson::bench::ExitNow);
+  lesson::bench::FirstFrameWatcher watcher(QStringLiteral("Floor"), lesson::bench::ExitNow);
   app.installEventFilter(&answerer);
   app.installEventFilter(&watcher);
   QMainWindow window;
-  window.setObjectName(QStringLiteral("Floor"));
-  lesson::bench::ShowMaximisedLikeTheLesson(window);
+  lesson::bench::ShowFloorWindow(window, lesson::bench::HasArgument(argc, argv, "--label"));
   return app.exec();
 }

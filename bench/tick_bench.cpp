@@ -6,10 +6,10 @@
 #include "session.h"
 #include "tavin.h"
 #include "tavin_n.h"
+#include "ratio_reporter.h"
 #include "toolkit.h"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -137,63 +137,14 @@ void BM_Timer_nTick(benchmark::State& state) {
 }
 BENCHMARK(BM_Timer_nTick);
 
-// Which figure is compared with which floor, and how many floor calls the figure stands for.
-struct Ratio {
-  const char* name;
-  const char* floor;
-  double floorCalls;
-};
-const Ratio kRatios[] = {
-    {"BM_Timer1Tick", "BM_EmptyTick", 1},
-    {"BM_Timer1Second", "BM_EmptyTick", 10},
-    {"BM_Timer_nTick", "BM_EmptyTick", 1},
-};
-
-// The console report, then the ratios of each figure to its floor. With repetitions the median is used.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  // Colours only on a terminal (the library applies --benchmark_color to its own reporter only).
-  RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string& name = run.run_name.function_name;
-      const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") medians_[name] = ns;
-      } else {
-        singles_[name] = ns;
-      }
-    }
-  }
-  void PrintRatios() const {
-    std::printf("\n%-18s %14s %14s %10s\n", "figure", "ns per call", "floor ns", "ratio");
-    for (const Ratio& r : kRatios) {
-      const double* value = Find(r.name);
-      const double* floor = Find(r.floor);
-      if (!value || !floor || *floor <= 0) continue;
-      const double floorNs = *floor * r.floorCalls;
-      std::printf("%-18s %14.2f %14.2f %10.2f\n", r.name, *value, floorNs, *value / floorNs);
-    }
-  }
-
- private:
-  const double* Find(const std::string& name) const {
-    if (auto it = medians_.find(name); it != medians_.end()) return &it->second;
-    if (auto it = singles_.find(name); it != singles_.end()) return &it->second;
-    return nullptr;
-  }
-  std::map<std::string, double> medians_, singles_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
+  lesson::bench::RatioReporter reporter({{"BM_Timer1Tick", "BM_EmptyTick", 1},
+                                         {"BM_Timer1Second", "BM_EmptyTick", 10},
+                                         {"BM_Timer_nTick", "BM_EmptyTick", 1}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
   benchmark::Shutdown();

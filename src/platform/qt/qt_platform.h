@@ -33,6 +33,7 @@ class QtPlatform : public Platform {
   bool clipboardDirty_ = true;
   bool selectionDirty_ = true;
   int callsSinceClear_ = 0;
+  QMetaObject::Connection clipboardWatch_;
 };
 
 // The installed font families, each once by its own name, sorted.
