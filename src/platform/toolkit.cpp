@@ -5,7 +5,7 @@
 namespace lesson::tk {
 
 Control::Control(Window& owner, std::string name, Geometry geometry)
-    : geometry(geometry), owner_(&owner), name_(std::move(name)) {
+    : geometry(revision_, geometry), owner_(&owner), name_(std::move(name)) {
   owner.controls_.push_back(this);
 }
 
@@ -34,6 +34,7 @@ int ListBox::selected() const {
 void ListBox::SetSelected(int position) {
   if (position < -1 || position >= count()) position = -1;
   if (position == selected()) return;
+  Changed();
   selected_ = position;
   selectionClearings_ = list_->clearings();
   if (position >= 0 && onClick) onClick();
@@ -41,6 +42,7 @@ void ListBox::SetSelected(int position) {
 
 void ListBox::UserClick(int position) {
   if (!enabled || position < 0 || position >= count()) return;
+  if (position != selected_) Changed();
   selected_ = position;
   selectionClearings_ = list_->clearings();
   if (onClick) onClick();
@@ -62,6 +64,7 @@ Window::~Window() {
 }
 
 void Window::SetOuterSize(float width, float height) {
+  ++revision_;
   outerWidth_ = width;
   outerHeight_ = height;
   clientWidth_ = std::max(0.0f, width - desktop_->frameWidth);
@@ -70,6 +73,7 @@ void Window::SetOuterSize(float width, float height) {
 }
 
 void Window::Close() {
+  ++revision_;
   visible_ = false;
   closed_ = true;
   if (onClosed) onClosed();

@@ -7,9 +7,13 @@
 #include "picture.h"
 #include "string_list.h"
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace lesson::tk {
@@ -17,6 +21,91 @@ namespace lesson::tk {
 struct Geometry {
   float left = 0, top = 0, width = 0, height = 0;
   bool operator==(const Geometry&) const = default;
+};
+
+// A piece of shown state that says when it changed: assigning a different value counts one change in
+// the revision of the object that holds it (a control, a window, a menu item, a timer), so a view can
+// tell from one number whether it has anything to redraw. It reads like the value it holds; assigning
+// the value it already has counts nothing.
+template <typename T>
+class Tracked {
+ public:
+  Tracked(std::uint64_t& revision, T value) : revision_(&revision), value_(std::move(value)) {}
+  Tracked(const Tracked&) = delete;
+  Tracked& operator=(const Tracked& other) { return *this = other.value_; }
+
+  template <typename U>
+    requires std::assignable_from<T&, U&&>
+  Tracked& operator=(U&& value) {
+    if (!(value_ == value)) {
+      value_ = std::forward<U>(value);
+      ++*revision_;
+    }
+    return *this;
+  }
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+  decltype(auto) operator->() const {
+    if constexpr (std::is_pointer_v<T> || requires(const T& t) { t.operator->(); })
+      return (value_);
+    else
+      return &value_;
+  }
+  explicit operator bool() const
+    requires(!std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>)
+  {
+    return static_cast<bool>(value_);
+  }
+
+  template <typename U>
+  Tracked& operator+=(const U& more) {
+    T changed = value_;
+    changed += more;
+    return *this = std::move(changed);
+  }
+  template <typename U>
+  Tracked& operator-=(const U& less) {
+    T changed = value_;
+    changed -= less;
+    return *this = std::move(changed);
+  }
+  void clear() { *this = T(); }
+  bool empty() const { return value_.empty(); }
+
+  friend bool operator==(const Tracked& a, const Tracked& b) { return a.value_ == b.value_; }
+  template <typename U>
+  friend bool operator==(const Tracked& a, const U& b) {
+    return a.value_ == b;
+  }
+  template <typename U>
+  friend auto operator+(const Tracked& a, const U& b) {
+    return a.value_ + b;
+  }
+  template <typename U>
+    requires(!std::is_same_v<std::remove_cvref_t<U>, Tracked>)
+  friend auto operator+(const U& a, const Tracked& b) {
+    return a + b.value_;
+  }
+
+ private:
+  std::uint64_t* revision_;
+  T value_;
+};
+
+// A control's geometry whose four values each count their changes.
+struct TrackedGeometry {
+  explicit TrackedGeometry(std::uint64_t& revision, Geometry g = {})
+      : left(revision, g.left), top(revision, g.top), width(revision, g.width), height(revision, g.height) {}
+  TrackedGeometry& operator=(const Geometry& g) {
+    left = g.left;
+    top = g.top;
+    width = g.width;
+    height = g.height;
+    return *this;
+  }
+  operator Geometry() const { return {left, top, width, height}; }
+  bool operator==(const Geometry& g) const { return Geometry(*this) == g; }
+  Tracked<float> left, top, width, height;
 };
 
 class Window;
@@ -36,16 +125,26 @@ class Control {
   const std::string& name() const { return name_; }
 
   // Sets left, top, width and height in one operation.
-  void Move(float left, float top, float width, float height) { geometry = {left, top, width, height}; }
+  void Move(float left, float top, float width, float height) { geometry = Geometry{left, top, width, height}; }
 
-  Geometry geometry;
-  Colour backColour = RGB(255, 255, 255);
-  Colour foreColour = RGB(0, 0, 0);
-  std::string fontName = "Times New Roman";
-  float fontSize = 12;
-  bool enabled = true;
-  bool visible = true;
-  std::string tooltip;
+  // Counts the changes of everything the control shows; it moves whenever a shown value changes. State
+  // kept outside the control (a list box's list, a text box's storage) counts in its own place.
+  std::uint64_t revision() const { return revision_; }
+
+ protected:
+  std::uint64_t revision_ = 0;
+  // Counts one change of shown state that a subclass keeps outside the tracked values.
+  void Changed() { ++revision_; }
+
+ public:
+  TrackedGeometry geometry{revision_};
+  Tracked<Colour> backColour{revision_, RGB(255, 255, 255)};
+  Tracked<Colour> foreColour{revision_, RGB(0, 0, 0)};
+  Tracked<std::string> fontName{revision_, "Times New Roman"};
+  Tracked<float> fontSize{revision_, 12};
+  Tracked<bool> enabled{revision_, true};
+  Tracked<bool> visible{revision_, true};
+  Tracked<std::string> tooltip{revision_, {}};
 
  private:
   Window* owner_;
@@ -55,10 +154,10 @@ class Control {
 class Label : public Control {
  public:
   using Control::Control;
-  std::string caption;
-  bool transparent = false;
-  bool border = false;
-  bool centred = false;
+  Tracked<std::string> caption{revision_, {}};
+  Tracked<bool> transparent{revision_, false};
+  Tracked<bool> border{revision_, false};
+  Tracked<bool> centred{revision_, false};
 };
 
 // How a text box places its lines between its left and right edges.
@@ -69,13 +168,19 @@ class TextBox : public Control {
   TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage = nullptr);
 
   const std::string& text() const { return *text_; }
-  void SetText(std::string value) { *text_ = std::move(value); }
+  void SetText(std::string value) {
+    if (*text_ == value) return;
+    *text_ = std::move(value);
+    Changed();
+  }
+  // True when the text lives outside the box (a store member), where it may change without the box.
+  bool textHeldElsewhere() const { return text_ != &own_; }
 
-  bool readOnly = false;
-  bool multiLine = true;
-  bool verticalScrollBar = true;
-  bool keepSelectionVisible = false;
-  TextAlignment alignment = TextAlignment::Left;
+  Tracked<bool> readOnly{revision_, false};
+  Tracked<bool> multiLine{revision_, true};
+  Tracked<bool> verticalScrollBar{revision_, true};
+  Tracked<bool> keepSelectionVisible{revision_, false};
+  Tracked<TextAlignment> alignment{revision_, TextAlignment::Left};
   std::function<void()> onGotFocus;
   // Runs after every change the user makes (not after a change by code).
   std::function<void()> onChange;
@@ -124,7 +229,7 @@ class ListBox : public Control {
 class PictureBox : public Control {
  public:
   using Control::Control;
-  Picture picture;
+  Tracked<Picture> picture{revision_, nullptr};
   std::function<void()> onClick;
   // user: a click with the primary button.
   void UserClick() {
@@ -137,9 +242,9 @@ class Shape : public Control {
   enum class Kind { Circle, Oval };
   enum class Border { Solid, Dotted };
   using Control::Control;
-  Kind kind = Kind::Oval;
-  Border border = Border::Solid;
-  Colour fillColour = RGB(0, 0, 0);
+  Tracked<Kind> kind{revision_, Kind::Oval};
+  Tracked<Border> border{revision_, Border::Solid};
+  Tracked<Colour> fillColour{revision_, RGB(0, 0, 0)};
 };
 
 // A horizontal track bar from 0 to 255, moved in steps of 1 (arrow keys) and 10 (page keys).
@@ -150,7 +255,7 @@ class TrackBar : public Control {
   static constexpr int kMaximum = 255;
   static constexpr int kSmallStep = 1;
   static constexpr int kLargeStep = 10;
-  int value = 0;
+  Tracked<int> value{revision_, 0};
   // Runs on every move, also while the thumb is dragged.
   std::function<void()> onScroll;
   // user: the thumb is now at this value.
@@ -165,8 +270,8 @@ class TrackBar : public Control {
 class OptionButton : public Control {
  public:
   using Control::Control;
-  std::string caption;
-  bool checked = false;
+  Tracked<std::string> caption{revision_, {}};
+  Tracked<bool> checked{revision_, false};
   int group = 0;
   std::function<void()> onClick;
   // user: a click checks this option, unchecks the others of its group and runs the handler (also
@@ -178,8 +283,8 @@ class OptionButton : public Control {
 class CheckBox : public Control {
  public:
   using Control::Control;
-  std::string caption;
-  bool checked = false;
+  Tracked<std::string> caption{revision_, {}};
+  Tracked<bool> checked{revision_, false};
   std::function<void()> onClick;
   // user: a click turns the box over and runs the handler.
   void UserClick() {
@@ -191,11 +296,20 @@ class CheckBox : public Control {
 
 class MenuItem {
  public:
-  MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(std::move(caption)) {}
+  MenuItem(std::string name, std::string caption) : name(std::move(name)), caption(revision_, std::move(caption)) {}
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+  // Counts the changes of the item's caption, enabled and visible state.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
+
+ public:
   std::string name;
-  std::string caption;
-  bool enabled = true;
-  bool visible = true;
+  Tracked<std::string> caption;
+  Tracked<bool> enabled{revision_, true};
+  Tracked<bool> visible{revision_, true};
   std::vector<MenuItem*> children;
   std::function<void()> onClick;
   // user: the item was chosen.
@@ -206,10 +320,19 @@ class MenuItem {
 
 class Timer {
  public:
-  explicit Timer(std::string name, int intervalMs = 100) : name(std::move(name)), interval(intervalMs) {}
+  explicit Timer(std::string name, int intervalMs = 100) : name(std::move(name)), interval(revision_, intervalMs) {}
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  // Counts the changes of the interval and of the enabled state.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
+
+ public:
   std::string name;
-  int interval;
-  bool enabled = false;
+  Tracked<int> interval;
+  Tracked<bool> enabled{revision_, false};
   std::function<void()> onTick;
   // user (the clock): one tick; runs the handler when the timer is enabled.
   void Tick() {
@@ -227,10 +350,17 @@ class Window {
   Desktop& desktop() const { return *desktop_; }
   const std::string& name() const { return name_; }
 
-  std::string caption;
-  Colour backColour = RGB(128, 0, 0);
-  std::string fontName = "Times New Roman";
-  float fontSize = 12;
+  // Counts the changes of what the window itself shows: caption, colour, visibility, outer size.
+  std::uint64_t revision() const { return revision_; }
+
+ private:
+  std::uint64_t revision_ = 0;
+
+ public:
+  Tracked<std::string> caption{revision_, {}};
+  Tracked<Colour> backColour{revision_, RGB(128, 0, 0)};
+  Tracked<std::string> fontName{revision_, "Times New Roman"};
+  Tracked<float> fontSize{revision_, 12};
   bool maximised = false;
   bool closeBox = true;
   bool resizable = false;
@@ -247,8 +377,14 @@ class Window {
   // By code: sets the outer size; the client size follows the frame the adapter reports.
   void SetOuterSize(float width, float height);
 
-  void Show() { visible_ = true; }
-  void Hide() { visible_ = false; }
+  void Show() {
+    if (!visible_) ++revision_;
+    visible_ = true;
+  }
+  void Hide() {
+    if (visible_) ++revision_;
+    visible_ = false;
+  }
   // Ends the window: hidden at once and destroyed after the event being handled (see WindowSlot).
   void Close();
 

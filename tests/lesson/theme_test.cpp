@@ -181,10 +181,10 @@ TEST(ColourChooser, EachTargetPreviewsOnItsOwnControls) {
     std::function<Colour(const Cwiat&)> shown;
   };
   const Case cases[] = {
-      {0, [](const Cwiat& c) { return c.backColour; }},
-      {1, [](const Cwiat& c) { return c.Text_Cv[0]->backColour; }},
-      {2, [](const Cwiat& c) { return c.Text_Cv[0]->foreColour; }},
-      {3, [](const Cwiat& c) { return c.Option1[3]->backColour; }},
+      {0, [](const Cwiat& c) -> Colour { return c.backColour; }},
+      {1, [](const Cwiat& c) -> Colour { return c.Text_Cv[0]->backColour; }},
+      {2, [](const Cwiat& c) -> Colour { return c.Text_Cv[0]->foreColour; }},
+      {3, [](const Cwiat& c) -> Colour { return c.Option1[3]->backColour; }},
   };
   const Colour mixed = RGB(11, 22, 33);
   for (const Case& k : cases) {
