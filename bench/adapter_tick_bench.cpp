@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QMetaObject>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -47,11 +50,21 @@ struct Lesson {
     }
     Settle();
   }
-  // One tick of a timer as its QTimer delivers it.
+  // One tick of a timer as its QTimer delivers it: the adapter's QTimer of the window that holds the
+  // timer (each window here has one) emits its timeout, then the frame it leads to is finished.
   void Tick(lesson::tk::Timer& timer) {
-    lesson.view.Dispatch([&timer] { timer.Tick(); });
+    QTimer*& qtimer = qtimers[&timer];
+    if (!qtimer) {
+      const lesson::tk::Window& window = &timer == &tavin->Timer1 ? static_cast<lesson::tk::Window&>(*tavin)
+                                                                   : static_cast<lesson::tk::Window&>(*workspace);
+      const QList<QTimer*> found = lesson.view.WidgetOf(window)->findChildren<QTimer*>();
+      if (found.size() != 1) std::abort();
+      qtimer = found.front();
+    }
+    QMetaObject::invokeMethod(qtimer, "timeout", Qt::DirectConnection);
     FinishFrame();
   }
+  std::map<const lesson::tk::Timer*, QTimer*> qtimers;
   void KeepCounting() {
     if (tavin->PointSecondsLeft[1] < 2) {
       tavin->PointSecondsLeft[1] = kLong;

@@ -184,7 +184,7 @@ inline long long XServerCpuMicroseconds() {
 struct IdleOptions {
   int warmupMs = 2000;
   int durationMs = 30000;
-  bool paintDetail = false;  // --paint-detail: paint events by widget class, on stderr
+  bool paintDetail = false;  // --paint-detail: paint events by widget class and name, on stderr
 };
 
 inline IdleOptions ParseIdleOptions(int argc, char** argv) {
@@ -244,7 +244,8 @@ class IdleMeter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (measuring_ && event->type() == QEvent::Paint) {
       ++paints_;
-      if (options_.paintDetail) ++paintsByClass_[watched->metaObject()->className()];
+      if (options_.paintDetail)
+        ++paintsByClass_[std::string(watched->metaObject()->className()) + " " + watched->objectName().toStdString()];
     }
     return QObject::eventFilter(watched, event);
   }

@@ -127,7 +127,20 @@ class ControlView {
 
   virtual void Sync() = 0;
 
+  // Pushes the control's state when the model counted a change since the last push, or when state kept
+  // outside the control (a list, a text held in the store) differs from what is shown.
+  void SyncIfChanged() {
+    if (control_.revision() == pushed_ && !OutsideStateChanged()) return;
+    SyncNow();
+  }
+  void SyncNow() {
+    pushed_ = control_.revision();
+    Sync();
+  }
+
  protected:
+  virtual bool OutsideStateChanged() const { return false; }
+
   QtDesktop& desktop_;
   tk::Control& control_;
 
@@ -136,6 +149,7 @@ class ControlView {
   std::string caption_;
   std::string fontName_;
   float fontSize_ = -1;
+  std::uint64_t pushed_ = ~0ull;
 };
 
 // Applies background and text colours through a style sheet when they change.
@@ -334,6 +348,9 @@ class TextBoxView : public ControlView {
     ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
   }
 
+ protected:
+  bool OutsideStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
+
  private:
   // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
   // into "?" in the field too, so what is seen is what is saved.
@@ -437,6 +454,12 @@ class ListBoxView : public ControlView {
     if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
     ApplyColours(widget_, list_.backColour, list_.foreColour, false, back_, fore_, transparent_, "QListWidget");
+  }
+
+ protected:
+  // The list lives in the store, and its selection is forgotten when the list is cleared.
+  bool OutsideStateChanged() const override {
+    return revision_ != list_.list().revision() || widget_->currentRow() != list_.selected();
   }
 
  private:
@@ -696,25 +719,19 @@ class WindowView : public QMainWindow {
     QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
   }
 
-  void Sync() {
-    if (caption_ != window_.caption) {
-      caption_ = window_.caption;
-      setWindowTitle(TitleText(caption_));
-    }
-    if (back_ != window_.backColour) {
-      back_ = window_.backColour;
-      QPalette palette = surface_->palette();
-      palette.setColor(QPalette::Window, ToColour(back_));
-      surface_->setPalette(palette);
-      surface_->setAutoFillBackground(true);
-    }
-    SyncTimers();
+  // Pushes the window's state into its widgets: with `everything`, every value is compared with what is
+  // shown; otherwise only what the model counted as changed since the last push is looked at.
+  void Sync(bool everything) {
+    const bool windowChanged = everything || window_.revision() != pushedRevision_;
+    pushedRevision_ = window_.revision();
+    if (windowChanged) SyncOwnLook();
+    SyncTimers(everything);
     // A hidden window is brought up to date when it is shown.
     if (window_.visible()) {
-      SyncMenus();
-      SyncControls();
+      SyncMenus(everything);
+      SyncControls(everything);
     }
-    SyncVisibility();
+    if (windowChanged || isVisible() != window_.visible()) SyncVisibility();
   }
 
   QWidget* ControlWidget(const tk::Control& c) const {
@@ -801,7 +818,40 @@ class WindowView : public QMainWindow {
     WindowView* view_;
   };
 
-  void SyncControls() {
+  void SyncOwnLook() {
+    if (caption_ != window_.caption) {
+      caption_ = window_.caption;
+      setWindowTitle(TitleText(caption_));
+    }
+    if (back_ != window_.backColour) {
+      back_ = window_.backColour;
+      QPalette palette = surface_->palette();
+      palette.setColor(QPalette::Window, ToColour(back_));
+      surface_->setPalette(palette);
+      surface_->setAutoFillBackground(true);
+    }
+  }
+
+  void SyncControls(bool everything) {
+    // The views in the order of the window's controls; rebuilt only when controls came or went.
+    if (ordered_.size() != window_.controls().size() ||
+        !std::equal(ordered_.begin(), ordered_.end(), window_.controls().begin(),
+                    [](const auto& shown, const tk::Control* c) { return shown.first == c; }))
+      OrderViews();
+    for (auto& [control, view] : ordered_) {
+      if (everything)
+        view->SyncNow();
+      else
+        view->SyncIfChanged();
+    }
+  }
+
+  void OrderViews() {
+    for (auto it = controls_.begin(); it != controls_.end();) {
+      const auto& live = window_.controls();
+      it = std::find(live.begin(), live.end(), it->first) == live.end() ? controls_.erase(it) : std::next(it);
+    }
+    ordered_.clear();
     for (tk::Control* c : window_.controls()) {
       auto it = controls_.find(c);
       if (it == controls_.end()) {
@@ -823,14 +873,15 @@ class WindowView : public QMainWindow {
         else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
           view = std::make_unique<CheckBoxView>(desktop_, *check, surface_);
         if (!view) continue;
+        view->widget()->setObjectName(QString::fromStdString(c->name()));
         view->widget()->raise();
         it = controls_.emplace(c, std::move(view)).first;
       }
-      it->second->Sync();
+      ordered_.emplace_back(c, it->second.get());
     }
   }
 
-  void SyncMenus() {
+  void SyncMenus(bool everything) {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
@@ -838,13 +889,15 @@ class WindowView : public QMainWindow {
           Connect(action, item);
         } else {
           QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
-          actions_.push_back({menu->menuAction(), item, item->caption});
+          actions_.push_back({menu->menuAction(), item, item->caption, ~0ull});
           for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
         }
       }
       menusBuilt_ = true;
     }
-    for (auto& [action, item, caption] : actions_) {
+    for (auto& [action, item, caption, pushed] : actions_) {
+      if (!everything && pushed == item->revision()) continue;
+      pushed = item->revision();
       if (caption != item->caption) {
         caption = item->caption;
         action->setText(CaptionText(caption));
@@ -855,18 +908,20 @@ class WindowView : public QMainWindow {
   }
 
   void Connect(QAction* action, tk::MenuItem* item) {
-    actions_.push_back({action, item, item->caption});
+    actions_.push_back({action, item, item->caption, ~0ull});
     QObject::connect(action, &QAction::triggered, this,
                      [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });
   }
 
-  void SyncTimers() {
+  void SyncTimers(bool everything) {
     for (tk::Timer* timer : window_.timers) {
-      auto& qtimer = timers_[timer];
+      auto& [qtimer, pushed] = timers_[timer];
+      if (qtimer && !everything && pushed == timer->revision()) continue;
+      pushed = timer->revision();
       if (!qtimer) {
         qtimer = new QTimer(this);
         QObject::connect(qtimer, &QTimer::timeout, this,
-                         [this, timer] { desktop_.Dispatch([timer] { timer->Tick(); }); });
+                         [this, timer] { desktop_.DispatchTick([timer] { timer->Tick(); }); });
       }
       if (qtimer->interval() != timer->interval) qtimer->setInterval(timer->interval);
       if (timer->enabled && !qtimer->isActive()) qtimer->start();
@@ -935,10 +990,17 @@ class WindowView : public QMainWindow {
     QAction* action;
     tk::MenuItem* item;
     std::string caption;  // as last shown
+    std::uint64_t pushed;  // the item's revision when last shown
   };
   std::vector<ActionView> actions_;
   std::map<const tk::Control*, std::unique_ptr<ControlView>> controls_;
-  std::map<tk::Timer*, QTimer*> timers_;
+  std::vector<std::pair<const tk::Control*, ControlView*>> ordered_;
+  struct TimerView {
+    QTimer* timer = nullptr;
+    std::uint64_t pushed = 0;  // the timer's revision when last applied
+  };
+  std::map<tk::Timer*, TimerView> timers_;
+  std::uint64_t pushedRevision_ = ~0ull;
 };
 
 namespace {
@@ -994,14 +1056,18 @@ QtDesktop::~QtDesktop() {
 int QtDesktop::ToPixels(float twips) const { return static_cast<int>(std::lround(twips * dpi_ / 1440.0)); }
 float QtDesktop::ToTwips(int pixels) const { return static_cast<float>(pixels * 1440.0 / dpi_); }
 
-void QtDesktop::Dispatch(const std::function<void()>& event) {
+void QtDesktop::Dispatch(const std::function<void()>& event) { Run(event, true); }
+
+void QtDesktop::DispatchTick(const std::function<void()>& event) { Run(event, false); }
+
+void QtDesktop::Run(const std::function<void()>& event, bool everything) {
   if (ended_) return;
   ++depth_;
   event();
   --depth_;
   if (ended_) return;
   // Windows closed by a handler are destroyed only once no handler of theirs can still be running.
-  Sync();
+  Push(everything);
   if (depth_ == 0) desktop_.CollectClosed();
 }
 
@@ -1010,7 +1076,9 @@ void QtDesktop::End() {
   for (auto& [window, view] : views_) view->hide();
 }
 
-void QtDesktop::Sync() {
+void QtDesktop::Sync() { Push(true); }
+
+void QtDesktop::Push(bool everything) {
   if (ended_) return;
   // Views of windows that no longer exist, or that are closed, go first.
   for (auto it = views_.begin(); it != views_.end();) {
@@ -1033,7 +1101,7 @@ void QtDesktop::Sync() {
     if (window->closed()) continue;
     auto& view = views_[window];
     if (!view) view = std::make_unique<WindowView>(*this, *window);
-    view->Sync();
+    view->Sync(everything);
   }
 }
 

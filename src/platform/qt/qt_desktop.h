@@ -1,7 +1,10 @@
 #pragma once
 // Renders the toolkit model with Qt Widgets and turns Qt events into model events. After every event
 // it dispatches, and before a modal message box, it pushes the model state into the widgets in one
-// pass; widgets hold no state of their own beyond what the model has.
+// pass; widgets hold no state of their own beyond what the model has. After a student's event every
+// shown value is compared with the model (a widget the student moved may hold what the model refused);
+// after a timer tick only what the model counted as changed is pushed, so a tick that changed nothing
+// costs next to nothing.
 
 #include "toolkit.h"
 
@@ -35,7 +38,9 @@ class QtDesktop : public QObject {
 
   // Runs a model event, then destroys the windows it closed and redraws.
   void Dispatch(const std::function<void()>& event);
-  // Pushes the model state into the widgets.
+  // Runs a timer's tick like Dispatch, pushing only the state that the model counted as changed.
+  void DispatchTick(const std::function<void()>& event);
+  // Pushes the model state into the widgets, comparing every shown value.
   void Sync();
   // Ends the session at once: every window disappears, and from now on no event reaches the model and
   // nothing is redrawn. The windows and their views stay until their owners destroy them.
@@ -59,6 +64,9 @@ class QtDesktop : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Run(const std::function<void()>& event, bool everything);
+  void Push(bool everything);
+
   tk::Desktop& desktop_;
   std::map<const tk::Window*, std::unique_ptr<WindowView>> views_;
   int depth_ = 0;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -71,38 +72,40 @@ std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
 
 QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
-    // Only the program's own emptying leaves an owned, empty clipboard behind; every other change,
-    // a copy in another program or in one of the lesson's own fields, must be emptied again.
-    clipboardWatch_ =
-        QObject::connect(clipboard, &QClipboard::changed, clipboard, [this, clipboard](QClipboard::Mode mode) {
-          const bool owned = mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
-          const QMimeData* data = owned ? clipboard->mimeData(mode) : nullptr;
-          const bool empty = owned && (!data || data->formats().isEmpty());
-          if (mode == QClipboard::Clipboard && !empty) clipboardDirty_ = true;
-          if (mode == QClipboard::Selection && !empty) selectionDirty_ = true;
-        });
+    // Every change that the program did not make itself by taking the clipboard empty (a copy in another
+    // program, or in one of the lesson's own fields) is taken back at the next emptying.
+    clipboardWatch_ = QObject::connect(clipboard, &QClipboard::changed, clipboard, [this](QClipboard::Mode mode) {
+      if (!taking_ && mode <= QClipboard::Selection) stale_[mode] = true;
+    });
   }
 }
 
 // The clipboard outlives the platform: it must not call back into a platform that is gone.
 QtPlatform::~QtPlatform() { QObject::disconnect(clipboardWatch_); }
 
+// The clipboard (and the X selection) is emptied by owning it with nothing on it: nobody can paste
+// anything while the program holds it, and whoever copies something takes it away, which the display
+// server reports (a selection-clear notice to the owner, a change notice through Qt). So a tick costs no
+// round trip to the display server unless something was copied since the last one. Every ten seconds
+// it is taken again whatever was reported, in case a change went unnoticed.
 void QtPlatform::EmptyClipboard() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
   // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
   if (ClipboardReadInProgress()) return;
-  // Once a second it is emptied whatever was reported, in case a change went unnoticed.
-  const bool due = ++callsSinceClear_ >= 10;
-  if (clipboardDirty_ || due) {
-    clipboard->clear(QClipboard::Clipboard);
-    clipboardDirty_ = false;
+  const bool due = ++callsSinceTaken_ >= kCallsBetweenTakes;
+  if (due) callsSinceTaken_ = 0;
+  for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection()) continue;
+    QPointer<QMimeData>& ours = held_[mode];
+    if (!due && !stale_[mode] && ours && clipboard->mimeData(mode) == ours.data()) continue;
+    auto* empty = new QMimeData;
+    taking_ = true;
+    clipboard->setMimeData(empty, mode);  // the clipboard owns the data from now on
+    taking_ = false;
+    ours = empty;
+    stale_[mode] = false;
   }
-  if (clipboard->supportsSelection() && (selectionDirty_ || due)) {
-    clipboard->clear(QClipboard::Selection);
-    selectionDirty_ = false;
-  }
-  if (due) callsSinceClear_ = 0;
 }
 
 std::vector<std::string> QtPlatform::InstalledFonts() {

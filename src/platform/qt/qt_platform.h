@@ -5,6 +5,8 @@
 #include "platform.h"
 
 #include <QMetaObject>
+#include <QMimeData>
+#include <QPointer>
 #include <QStringList>
 
 namespace lesson::qt {
@@ -27,12 +29,15 @@ class QtPlatform : public Platform {
 
  private:
   QtDesktop& desktop_;
-  // Set when another program has put something on the clipboard (or the selection) since it was last
-  // emptied; emptying an empty clipboard costs a round trip to the display server for nothing.
-  QMetaObject::Connection clipboardWatch_;
-  bool clipboardDirty_ = true;
-  bool selectionDirty_ = true;
-  int callsSinceClear_ = 0;
+  // Emptying calls between two takes of the clipboard whatever was reported: ten seconds of ticks.
+  static constexpr int kCallsBetweenTakes = 100;
+  // Per mode (clipboard, selection): the empty data the program put there, while it is still there
+  // (the clipboard deletes it when someone else takes the clipboard), and whether a change was reported
+  // since.
+  QPointer<QMimeData> held_[2];
+  bool stale_[2] = {true, true};
+  bool taking_ = false;
+  int callsSinceTaken_ = 0;
   QMetaObject::Connection clipboardWatch_;
 };
 
