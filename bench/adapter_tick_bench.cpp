@@ -32,12 +32,15 @@ void Settle() {
 
 struct Lesson {
   static constexpr int kLong = 30000;  // seconds; far more than a run ticks through
+  // The point's viewing time: short enough that every second moves the time ribbon by whole pixels,
+  // so that the second's tick paints; given back whenever it runs low.
+  static constexpr int kPoint = 200;
   lesson::bench::ProbeLessonOn<lesson::MemoryFileServices> lesson;
   lesson::Tavin* tavin = nullptr;
   lesson::Tavin_n* workspace = nullptr;
 
   explicit Lesson(bool workspace) {
-    lesson.PrepareCountdown(kLong);
+    lesson.PrepareCountdown(kPoint);
     if (workspace) lesson.PrepareWorkspace(kLong, kLong - 1);
     lesson.ShowMainWindow();
     tavin = &lesson.session.tavin();
@@ -67,7 +70,7 @@ struct Lesson {
   std::map<const lesson::tk::Timer*, QTimer*> qtimers;
   void KeepCounting() {
     if (tavin->PointSecondsLeft[1] < 2) {
-      tavin->PointSecondsLeft[1] = kLong;
+      tavin->PointSecondsLeft[1] = kPoint;
       tavin->ResetTimeRibbon(tavin->layout.RibbonBase);
     }
     if (workspace && workspace->RemainingTime < 2) workspace->RemainingTime = kLong;

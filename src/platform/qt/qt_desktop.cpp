@@ -577,7 +577,10 @@ class ShapeWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(QColor(0, 0, 0));
+    // A cosmetic pen one pixel wide draws the same outline as a one-pixel pen without building a stroke
+    // outline, which is most of an ellipse's cost.
+    QPen pen(QColor(0, 0, 0), 1);
+    pen.setCosmetic(true);
     pen.setStyle(shape_.border == tk::Shape::Border::Dotted ? Qt::DotLine : Qt::SolidLine);
     painter.setPen(pen);
     painter.setBrush(ToColour(shape_.fillColour));
@@ -599,18 +602,27 @@ class ShapeView : public ControlView {
     widget_ = new ShapeWidget(parent, shape);
   }
   QWidget* widget() override { return widget_; }
+  // A move or a resize repaints the area the shape left and the area it now covers (the widget system
+  // does that); a change of its look repaints the shape; anything else repaints nothing.
   void Sync() override {
     SyncCommon({});
-    if (fill_ != shape_.fillColour) {
-      fill_ = shape_.fillColour;
+    const Look look{shape_.fillColour, shape_.kind, shape_.border};
+    if (!(look == look_)) {
+      look_ = look;
       widget_->update();
     }
   }
 
  private:
+  struct Look {
+    Colour fill = -1;
+    tk::Shape::Kind kind = tk::Shape::Kind::Oval;
+    tk::Shape::Border border = tk::Shape::Border::Solid;
+    bool operator==(const Look&) const = default;
+  };
   tk::Shape& shape_;
   ShapeWidget* widget_;
-  Colour fill_ = -1;
+  Look look_;
 };
 
 class TrackBarView : public ControlView {
@@ -1099,9 +1111,16 @@ void QtDesktop::Push(bool everything) {
   }
   for (tk::Window* window : desktop_.windows()) {
     if (window->closed()) continue;
-    auto& view = views_[window];
-    if (!view) view = std::make_unique<WindowView>(*this, *window);
-    view->Sync(everything);
+    auto it = views_.find(window);
+    if (it == views_.end()) {
+      // A window gets its widgets when it is first shown (or its timer first runs), not when it is
+      // created hidden: until then nothing of it can be seen.
+      const bool timing = std::any_of(window->timers.begin(), window->timers.end(),
+                                      [](const tk::Timer* t) { return t->enabled.get(); });
+      if (!window->visible() && !timing) continue;
+      it = views_.emplace(window, std::make_unique<WindowView>(*this, *window)).first;
+    }
+    it->second->Sync(everything);
   }
 }
 

@@ -98,7 +98,9 @@ void QtPlatform::EmptyClipboard() {
   for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
     if (mode == QClipboard::Selection && !clipboard->supportsSelection()) continue;
     QPointer<QMimeData>& ours = held_[mode];
-    if (!due && !stale_[mode] && ours && clipboard->mimeData(mode) == ours.data()) continue;
+    // Asking the clipboard what it holds costs a round trip; while the data is alive and no change was
+    // reported, it is still there.
+    if (!due && !stale_[mode] && ours) continue;
     auto* empty = new QMimeData;
     taking_ = true;
     clipboard->setMimeData(empty, mode);  // the clipboard owns the data from now on
