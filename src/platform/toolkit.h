@@ -71,6 +71,7 @@ class Tracked {
   }
   void clear() { *this = T(); }
   bool empty() const { return value_.empty(); }
+  auto size() const { return value_.size(); }
 
   friend bool operator==(const Tracked& a, const Tracked& b) { return a.value_ == b.value_; }
   template <typename U>

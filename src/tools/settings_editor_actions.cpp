@@ -180,8 +180,9 @@ void SettingsEditor::Refresh() {
   std::string text;
   for (const std::string& e : fieldErrors_) text += "Грешка: " + e + "\n";
   for (const SettingsProblem& p : Problems()) text += (p.warning ? "Внимание: " : "Грешка: ") + p.message + "\n";
-  problemsLabel->caption = W(text.empty() ? "Настройките могат да бъдат записани." : text);
-  if (problemsLabel->caption.size() > 4000) problemsLabel->caption.resize(4000);
+  std::string problems = W(text.empty() ? "Настройките могат да бъдат записани." : text);
+  if (problems.size() > 4000) problems.resize(4000);
+  problemsLabel->caption = std::move(problems);
   problemsLabel->foreColour = text.empty() ? RGB(0, 100, 0) : RGB(160, 0, 0);
 }
 

@@ -93,7 +93,8 @@ TEST_P(ClipboardOnX, ACopyInsideTheLessonIsGoneWithinOneTick) {
       QGuiApplication::clipboard()->setText(field->textCursor().selectedText(), QClipboard::Selection);
     else
       field->copy();
-    ASSERT_EQ(Paste(selection), field->toPlainText()) << "round " << round;
+    const QClipboard::Mode mode = primary ? QClipboard::Selection : QClipboard::Clipboard;
+    ASSERT_EQ(QGuiApplication::clipboard()->text(mode), field->toPlainText()) << "round " << round;
     SpinUntil([] { return false; }, kTickMs + kSlackMs);
     EXPECT_EQ(Paste(selection), QString()) << "round " << round;
   }

@@ -36,7 +36,7 @@ class SettingsEditorTest : public ::testing::Test {
 
   // Types into a box as the user does.
   static void Type(tk::TextBox* box, const std::string& utf8) { box->UserEdited(cp1251::FromUtf8(utf8).text); }
-  std::string Problems() const { return cp1251::ToUtf8(editor.problemsLabel->caption); }
+  std::string Problems() const { return cp1251::ToUtf8(editor.problemsLabel->caption.get()); }
 
   LessonStore store;
   tk::Desktop desktop;
@@ -60,10 +60,10 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(2)).find("часовник 15 мин 00 с"), std::string::npos)
       << cp1251::ToUtf8(editor.taskList->list().at(2));
   EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
-  EXPECT_EQ(cp1251::ToUtf8(editor.captionLabel->caption),
+  EXPECT_EQ(cp1251::ToUtf8(editor.captionLabel->caption.get()),
             "Заглавието на урока ще бъде:\nTavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от  "
             "20091028");
-  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption), "Целият план се разглежда за 15 мин 55 с");
+  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption.get()), "Целият план се разглежда за 15 мин 55 с");
   EXPECT_TRUE(editor.changed());
   ASSERT_TRUE(editor.Save());
   EXPECT_FALSE(editor.changed());
