@@ -59,7 +59,7 @@ struct Lesson {
     QTimer*& qtimer = qtimers[&timer];
     if (!qtimer) {
       const lesson::tk::Window& window = &timer == &tavin->Timer1 ? static_cast<lesson::tk::Window&>(*tavin)
-                                                                   : static_cast<lesson::tk::Window&>(*workspace);
+                                                                  : static_cast<lesson::tk::Window&>(*workspace);
       const QList<QTimer*> found = lesson.view.WidgetOf(window)->findChildren<QTimer*>();
       if (found.size() != 1) std::abort();
       qtimer = found.front();

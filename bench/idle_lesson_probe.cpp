@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   lesson::bench::ProbeLesson lesson(lesson::bench::HasArgument(argc, argv, "--skip-clipboard"));
   lesson::LessonSession& session = lesson.session;
   const bool workspace = lesson::bench::HasArgument(argc, argv, "--workspace");
-  lesson.PrepareCountdown(1000);  // longer than any run
+  lesson.PrepareCountdown(1000);                         // longer than any run
   if (workspace) lesson.PrepareWorkspace(30000, 29000);  // no hint during a run
 
   // Each measurement edge notes the point's state, so that the driver can check the point was counting
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
            "seconds_left=" + std::to_string(t.PointSecondsLeft[1]) + prefix +
            "timer=" + std::to_string(t.Timer1.enabled ? 1 : 0);
   });
-  lesson::bench::FirstFrameWatcher watcher(workspace ? QStringLiteral("Tavin_n") : QStringLiteral("Tavin"), [&meter] { meter.Start(); });
+  lesson::bench::FirstFrameWatcher watcher(workspace ? QStringLiteral("Tavin_n") : QStringLiteral("Tavin"),
+                                           [&meter] { meter.Start(); });
   app.installEventFilter(&watcher);
   app.installEventFilter(&meter);
 

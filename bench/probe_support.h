@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the benchmark probes: leaving the process at a window's first complete frame, the floor's window, answering
-// modal message boxes at once, and measuring the CPU time of an idle stretch.
+// Helpers shared by the benchmark probes: leaving the process at a window's first complete frame, the floor's window,
+// answering modal message boxes at once, and measuring the CPU time of an idle stretch.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -203,8 +203,9 @@ inline long long Microseconds(const timeval& t) { return static_cast<long long>(
 
 // Measures the process's own CPU time (every thread, user and system) over one stretch of the event
 // loop, prints one line `user_us=U sys_us=S xserver_us=X wall_us=W paints=P` followed by the notes of `check` and
-// leaves the process. The X server's CPU time over the same stretch is `xserver_us` (-1 when unknown). `check` runs at the start and at the end; it returns text for the line, or nothing.
-// Installed as an application event filter, the meter also counts the paint events of the stretch.
+// leaves the process. The X server's CPU time over the same stretch is `xserver_us` (-1 when unknown). `check` runs at
+// the start and at the end; it returns text for the line, or nothing. Installed as an application event filter, the
+// meter also counts the paint events of the stretch.
 class IdleMeter : public QObject {
  public:
   IdleMeter(IdleOptions options, std::function<std::string(bool atEnd)> check = {})

@@ -283,6 +283,8 @@ def timing(args):
 
 def main():
     args = parse_args()
+    # A termination request ends the run through the finally below, so that the Xvfb started goes too.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     for name in {exe for group in GROUPS.values() for _, exe, _ in group}:
         if not os.access(os.path.join(args.bin, name), os.X_OK):
             sys.exit("probe %s not found in %s (build first, or pass --bin)" % (name, args.bin))

@@ -2,11 +2,11 @@
 // the same tk::Timer::Tick. No Qt: the session runs on a ScriptedPlatform and files held in memory.
 #include "lesson_store.h"
 #include "memory_files.h"
+#include "ratio_reporter.h"
 #include "scripted_platform.h"
 #include "session.h"
 #include "tavin.h"
 #include "tavin_n.h"
-#include "ratio_reporter.h"
 #include "toolkit.h"
 
 #include <benchmark/benchmark.h>

@@ -35,8 +35,7 @@ class Tracked {
   Tracked& operator=(const Tracked& other) { return *this = other.value_; }
 
   template <typename U>
-    requires std::assignable_from<T&, U&&>
-  Tracked& operator=(U&& value) {
+  requires std::assignable_from<T&, U&&> Tracked& operator=(U&& value) {
     if (!(value_ == value)) {
       value_ = std::forward<U>(value);
       ++*revision_;
@@ -51,9 +50,7 @@ class Tracked {
     else
       return &value_;
   }
-  explicit operator bool() const
-    requires(!std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>)
-  {
+  explicit operator bool() const requires(!std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>) {
     return static_cast<bool>(value_);
   }
 
@@ -83,8 +80,7 @@ class Tracked {
     return a.value_ + b;
   }
   template <typename U>
-    requires(!std::is_same_v<std::remove_cvref_t<U>, Tracked>)
-  friend auto operator+(const U& a, const Tracked& b) {
+  requires(!std::is_same_v<std::remove_cvref_t<U>, Tracked>) friend auto operator+(const U& a, const Tracked& b) {
     return a + b.value_;
   }
 

@@ -119,3 +119,67 @@ TEST(Toolkit, OptionClickChecksItAndUnchecksOnlyItsOwnGroup) {
 
 }  // namespace
 }  // namespace lesson::tk
+
+namespace lesson::tk {
+namespace {
+
+struct ShownWindow : Window {
+  explicit ShownWindow(Desktop& d)
+      : Window(d, "W", 1000, 1000), label(*this, "La", {1, 2, 3, 4}), box(*this, "T", {}), shape(*this, "S", {}) {}
+  Label label;
+  TextBox box;
+  Shape shape;
+  MenuItem item{"M", "меню"};
+  Timer timer{"Timer"};
+};
+
+// Every shown value counts a change in its holder's revision when it gets a different value, and only
+// then; a view relies on this to skip what did not change.
+TEST(ToolkitRevision, AShownValueCountsAChangeOnlyWhenItGetsADifferentValue) {
+  Desktop desktop;
+  ShownWindow w(desktop);
+  struct Case {
+    const char* what;
+    std::function<std::uint64_t()> revision;
+    std::function<void()> change, again;
+  };
+  const Case cases[] = {
+      {"caption", [&] { return w.label.revision(); }, [&] { w.label.caption = "a"; }, [&] { w.label.caption = "a"; }},
+      {"caption +=", [&] { return w.label.revision(); }, [&] { w.label.caption += "b"; },
+       [&] { w.label.caption += ""; }},
+      {"geometry field", [&] { return w.shape.revision(); }, [&] { w.shape.geometry.height = 7; },
+       [&] { w.shape.geometry.height = 7; }},
+      {"move", [&] { return w.shape.revision(); }, [&] { w.shape.Move(1, 2, 3, 7); },
+       [&] { w.shape.Move(1, 2, 3, 7); }},
+      {"visible", [&] { return w.shape.revision(); }, [&] { w.shape.visible = false; },
+       [&] { w.shape.visible = false; }},
+      {"fill", [&] { return w.shape.revision(); }, [&] { w.shape.fillColour = RGB(1, 2, 3); },
+       [&] { w.shape.fillColour = RGB(1, 2, 3); }},
+      {"text", [&] { return w.box.revision(); }, [&] { w.box.setText("x"); }, [&] { w.box.setText("x"); }},
+      {"typed text", [&] { return w.box.revision(); }, [&] { w.box.UserEdited("xy"); },
+       [&] { w.box.UserEdited("xy"); }},
+      {"read-only", [&] { return w.box.revision(); }, [&] { w.box.readOnly = true; }, [&] { w.box.readOnly = true; }},
+      {"menu item", [&] { return w.item.revision(); }, [&] { w.item.enabled = false; },
+       [&] { w.item.enabled = false; }},
+      {"timer", [&] { return w.timer.revision(); }, [&] { w.timer.enabled = true; }, [&] { w.timer.enabled = true; }},
+      {"window caption", [&] { return w.revision(); }, [&] { w.caption = "c"; }, [&] { w.caption = "c"; }},
+      {"window shown", [&] { return w.revision(); }, [&] { w.Show(); }, [&] { w.Show(); }},
+      {"window size", [&] { return w.revision(); }, [&] { w.SetOuterSize(500, 600); }, [] {}},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = c.revision();
+    c.change();
+    const std::uint64_t changed = c.revision();
+    EXPECT_GT(changed, before) << c.what;
+    c.again();
+    EXPECT_EQ(c.revision(), changed) << c.what << ": the same value again";
+  }
+  // A change of one control leaves the others' revisions alone.
+  const std::uint64_t label = w.label.revision(), box = w.box.revision();
+  w.shape.geometry.top = 99;
+  EXPECT_EQ(w.label.revision(), label);
+  EXPECT_EQ(w.box.revision(), box);
+}
+
+}  // namespace
+}  // namespace lesson::tk

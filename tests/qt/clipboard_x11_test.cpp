@@ -65,8 +65,8 @@ TEST_P(ClipboardOnX, ACopyInAnotherClientIsGoneWithinOneTick) {
       if (changed == mode && !sinceCopy.isValid() && !ours) sinceCopy.start();
     });
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"),
-                {QStringLiteral("-quiet"), QStringLiteral("-i"), QStringLiteral("-selection"), QLatin1String(selection)});
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-quiet"), QStringLiteral("-i"), QStringLiteral("-selection"),
+                                          QLatin1String(selection)});
     ASSERT_TRUE(xclip.waitForStarted(5000));
     xclip.write(QStringLiteral("копие %1").arg(round).toUtf8());
     xclip.closeWriteChannel();

@@ -1001,7 +1001,7 @@ class WindowView : public QMainWindow {
   struct ActionView {
     QAction* action;
     tk::MenuItem* item;
-    std::string caption;  // as last shown
+    std::string caption;   // as last shown
     std::uint64_t pushed;  // the item's revision when last shown
   };
   std::vector<ActionView> actions_;

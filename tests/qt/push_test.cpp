@@ -1,0 +1,74 @@
+// What a timer tick pushes into the widgets: nothing when it changed nothing, and only the moving ribbon
+// (and what lies under or over it) when the time ribbon steps.
+#include "qt_fixture.h"
+#include "tavin.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace lesson::testing {
+namespace {
+
+// Counts paint events by the painted widget's name (the control's name; the window's surface has none).
+struct PaintCounter : QObject {
+  std::map<std::string, int> paints;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints[watched->objectName().toStdString()];
+    return false;
+  }
+};
+
+void Settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(QtPush, ATickThatChangesNothingPaintsNothingAndARibbonStepPaintsOnlyTheRibbon) {
+  MessageBoxCloser closer;  // the missing-settings message
+  QtLesson l;
+  l.store.PermissionFlags.set(10, "1");  // the plan
+  l.store.PermissionFlags.set(13, "1");  // the time ribbon
+  l.store.Wremena[2].set(1, "200");      // long enough for the test, short enough to move whole pixels
+  l.view.Dispatch([&] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  l.view.Dispatch([&] { t.List_Ur[0]->UserClick(0); });
+  ASSERT_EQ(t.CurrentPoint, 1);
+  const QList<QTimer*> timers = l.view.WidgetOf(t)->findChildren<QTimer*>();
+  ASSERT_EQ(timers.size(), 1);
+  QTimer* timer1 = timers.front();
+  timer1->stop();  // the test delivers the ticks itself
+  auto tick = [&] {
+    QMetaObject::invokeMethod(timer1, "timeout", Qt::DirectConnection);
+    Settle();
+  };
+  // Two whole seconds first: the ribbon is shown and has taken its first step.
+  while (t.PointSecondsLeft[1] > 198) tick();
+  Settle();
+
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  for (int second = 0; second < 3; ++second) {
+    while ((t.TickCount + 1) % 10 != 0) {
+      tick();
+      EXPECT_TRUE(counter.paints.empty()) << "a tick between two seconds painted " << counter.paints.begin()->first;
+      counter.paints.clear();
+    }
+    tick();  // a whole second: the time ribbon steps
+    EXPECT_GT(counter.paints["Shape_Lenta(0)"] + counter.paints["Shape_Lenta(1)"], 0) << "second " << second;
+    for (const auto& [name, count] : counter.paints)
+      EXPECT_TRUE(name == "Shape_Lenta(0)" || name == "Shape_Lenta(1)" || name == "Label_U(2)" || name.empty())
+          << name << " was painted although the ribbon's step does not reach it";
+    counter.paints.clear();
+  }
+  qApp->removeEventFilter(&counter);
+}
+
+}  // namespace
+}  // namespace lesson::testing
