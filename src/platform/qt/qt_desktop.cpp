@@ -478,13 +478,12 @@ class PictureWidget : public QWidget {
     setFocusPolicy(Qt::StrongFocus);  // a click enlarges the picture; Enter or Space does the same
     setProperty(kGraphicProperty, true);
   }
+  // The picture is decoded when it is first painted, so a box that is never seen costs no decoding.
   void SetPicture(const tk::Picture& picture) {
     if (picture == picture_) return;
     picture_ = picture;
     image_ = QImage();
-    if (picture_)
-      image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
-                          static_cast<int>(picture_->bytes.size()));
+    decoded_ = false;
     update();
   }
   void SetBack(Colour c) {
@@ -497,6 +496,10 @@ class PictureWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), ToColour(back_));
+    if (!decoded_ && picture_)
+      image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
+                          static_cast<int>(picture_->bytes.size()));
+    decoded_ = true;
     if (!image_.isNull()) DrawImage(painter);
     // A picture box has a sunken frame, so an empty one still shows where it is.
     painter.setPen(QColor(64, 64, 64));
@@ -546,6 +549,7 @@ class PictureWidget : public QWidget {
   tk::PictureBox& box_;
   tk::Picture picture_;
   QImage image_;
+  bool decoded_ = true;
   Colour back_ = 0;
 };
 
