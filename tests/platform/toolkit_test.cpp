@@ -155,7 +155,7 @@ TEST(ToolkitRevision, AShownValueCountsAChangeOnlyWhenItGetsADifferentValue) {
        [&] { w.shape.visible = false; }},
       {"fill", [&] { return w.shape.revision(); }, [&] { w.shape.fillColour = RGB(1, 2, 3); },
        [&] { w.shape.fillColour = RGB(1, 2, 3); }},
-      {"text", [&] { return w.box.revision(); }, [&] { w.box.setText("x"); }, [&] { w.box.setText("x"); }},
+      {"text", [&] { return w.box.revision(); }, [&] { w.box.SetText("x"); }, [&] { w.box.SetText("x"); }},
       {"typed text", [&] { return w.box.revision(); }, [&] { w.box.UserEdited("xy"); },
        [&] { w.box.UserEdited("xy"); }},
       {"read-only", [&] { return w.box.revision(); }, [&] { w.box.readOnly = true; }, [&] { w.box.readOnly = true; }},
