@@ -9,7 +9,7 @@ namespace lesson::tool {
 namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
-constexpr float kRow = 19 * kPixel;
+constexpr float kRow = 17 * kPixel;
 const char* const kFont = "Arial";
 
 // The flags grouped by what they switch (UTF-8 headings).
@@ -35,7 +35,7 @@ const std::vector<FlagGroup>& FlagGroups() {
 
 SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
                                FileReader read)
-    : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 950 * kPixel),
+    : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 690 * kPixel),
       mnu_File("mnu_File", W("Файл")),
       mnu_Open("mnu_Open", W("Отвори…")),
       mnu_Save("mnu_Save", W("Запиши")),
@@ -99,7 +99,7 @@ void SettingsEditor::Build() {
   versionBox = AddBox(315, 10, 70);
   AddLabel("Дата", 400, 14, 40, 20);
   dateBox = AddBox(440, 10, 100);
-  captionLabel = AddLabel("", 10, 42, 600, 34);
+  captionLabel = AddLabel("", 10, 40, 600, 34);
 
   AddLabel("Задачи в урока", 10, 84, 110, 20);
   keptBox = AddBox(120, 80, 50);
@@ -107,28 +107,28 @@ void SettingsEditor::Build() {
   listedBox = AddBox(365, 80, 50);
 
   taskList =
-      AddList("taskList", 112, 280, "Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
+      AddList("taskList", 108, 200, "Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
   taskList->onClick = [this] { TaskChosen(); };
-  taskLabel = AddLabel("Задача 1:", 10, 402, 80, 20);
-  AddLabel("ниво", 90, 402, 35, 20);
-  levelBox = AddBox(125, 398, 40);
-  AddLabel("подсказка след (с)", 180, 402, 125, 20);
-  hintBox = AddBox(305, 398, 70);
-  AddLabel("време за отговор (с)", 390, 402, 140, 20);
-  timeBox = AddBox(530, 398, 70);
+  taskLabel = AddLabel("Задача 1:", 10, 318, 80, 20);
+  AddLabel("ниво", 90, 318, 35, 20);
+  levelBox = AddBox(125, 314, 40);
+  AddLabel("подсказка след (с)", 180, 318, 125, 20);
+  hintBox = AddBox(305, 314, 70);
+  AddLabel("време за отговор (с)", 390, 318, 140, 20);
+  timeBox = AddBox(530, 314, 70);
 
-  pointList = AddList("pointList", 436, 110, "Точките от плана: секунди на 100 знака и времето за разглеждане");
+  pointList = AddList("pointList", 348, 80, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };
-  pointLabel = AddLabel("Точка 1: множител", 10, 556, 140, 20);
-  factorBox = AddBox(150, 552, 60);
-  totalLabel = AddLabel("", 225, 556, 385, 20);
+  pointLabel = AddLabel("Точка 1: множител", 10, 438, 140, 20);
+  factorBox = AddBox(150, 434, 60);
+  totalLabel = AddLabel("", 225, 438, 385, 20);
 
-  AddLabel("Проверка на настройките", 10, 590, 300, 20);
-  problemsLabel = AddLabel("", 10, 610, 600, 280);
+  AddLabel("Проверка на настройките", 10, 468, 300, 20);
+  problemsLabel = AddLabel("", 10, 488, 600, 150);
   problemsLabel->transparent = false;
   problemsLabel->border = true;
   problemsLabel->backColour = RGB(255, 255, 255);
-  statusLabel = AddLabel("", 10, 900, 1220, 40);
+  statusLabel = AddLabel("", 10, 644, 600, 40);
 
   BuildFlags(630, 10);
 
@@ -153,9 +153,9 @@ void SettingsEditor::Build() {
 void SettingsEditor::BuildFlags(float left, float top) {
   float y = top;
   for (const FlagGroup& group : FlagGroups()) {
-    tk::Label* heading = AddLabel(group.heading, left, y, 600, 18);
+    tk::Label* heading = AddLabel(group.heading, left, y, 600, 17);
     heading->fontSize = 10;
-    y += 20;
+    y += 18;
     const bool unused = group.flags.size() > 8;
     int column = 0;
     for (const int k : group.flags) {
@@ -180,7 +180,7 @@ void SettingsEditor::BuildFlags(float left, float top) {
         y += kRow / kPixel;
       }
     }
-    y += 6;
+    y += 3;
   }
 }
 
