@@ -2,10 +2,10 @@
 // model's tick, then Sync) and the frame it leads to (the posted update requests: painting into the
 // backing store and flushing it), against the floor: the labelled floor window with an empty 100 ms
 // timer slot and the same posted events. No X server: the offscreen platform paints into memory.
-#include "memory_files.h"
 #include "probe_lesson.h"
 #include "probe_support.h"
 #include "ratio_reporter.h"
+#include "support/memory_files.h"
 
 #include <QApplication>
 #include <QCoreApplication>

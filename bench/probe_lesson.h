@@ -3,13 +3,13 @@
 // (src/app/lesson_main.cpp) from the same public classes, because a probe must reach the adapter and the
 // windows after the main window is shown, and RunLesson keeps them to itself. Keep the two in step.
 
-#include "files.h"
-#include "lesson_store.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_n.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/files.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
 
 #include <memory>
 #include <string>

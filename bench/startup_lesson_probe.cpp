@@ -1,6 +1,6 @@
 // Start-up probe, lesson side: the lesson program's own run, left when its main window has flushed its
 // first complete frame.
-#include "lesson_main.h"
+#include "app/lesson_main.h"
 #include "probe_support.h"
 
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The cost of the two timers' ticks in the model, against the floor of an empty handler called through
 // the same tk::Timer::Tick. No Qt: the session runs on a ScriptedPlatform and files held in memory.
-#include "lesson_store.h"
-#include "memory_files.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/toolkit.h"
 #include "ratio_reporter.h"
-#include "scripted_platform.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_n.h"
-#include "toolkit.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
+#include "workspace/tavin_n.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Linked into every test program: a fixed text that W() could not convert whole fails the program, so an
 // unencodable character in a literal never reaches the student as "?" unnoticed.
-#include "cp1251.h"
+#include "platform/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // lesson-settings-editor: the settings editor window, started by "lesson-settings edit [FILE]".
-#include "bounded_read.h"
-#include "files.h"
-#include "lesson_folder.h"
-#include "lesson_store.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
-#include "settings_editor.h"
+#include "app/lesson_folder.h"
+#include "platform/files.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
+#include "store/lesson_store.h"
+#include "tools/bounded_read.h"
+#include "tools/settings_editor.h"
 
 #include <QApplication>
 

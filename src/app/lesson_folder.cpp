@@ -1,4 +1,4 @@
-#include "lesson_folder.h"
+#include "app/lesson_folder.h"
 
 #include <cerrno>
 #include <cstdlib>

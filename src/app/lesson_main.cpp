@@ -1,11 +1,11 @@
-#include "lesson_main.h"
+#include "app/lesson_main.h"
 
-#include "files.h"
-#include "lesson_store.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
-#include "session.h"
-#include "tavin.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/files.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
+#include "store/lesson_store.h"
 
 #include <QApplication>
 

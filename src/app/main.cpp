@@ -1,7 +1,7 @@
 // The lesson program: one window carrying the whole lesson.
-#include "lesson_folder.h"
-#include "lesson_main.h"
-#include "lesson_store.h"
+#include "app/lesson_folder.h"
+#include "app/lesson_main.h"
+#include "store/lesson_store.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "cwiat.h"
+#include "appearance/cwiat.h"
 
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "numbers.h"
-#include "platform.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "platform/platform.h"
+#include "store/lesson_store.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // The colour and font chooser: edits the theme list List_Un(2) live and previews every change. Its
 // "Запис" hands the theme to the owner's hook, which paints the lesson's windows; "Отказ" only closes.
 
-#include "control_owner.h"
-#include "store_entries.h"
-#include "toolkit.h"
+#include "platform/control_owner.h"
+#include "platform/toolkit.h"
+#include "store/store_entries.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "proportional_layout.h"
+#include "appearance/proportional_layout.h"
 
 namespace lesson {
 

@@ -3,7 +3,7 @@
 // left, top, width and height is recorded as a ratio of the client size, and each resize puts the
 // controls back at client size / ratio.
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "permission_flags.h"
+#include "config/permission_flags.h"
 
-#include "numbers.h"
+#include "platform/numbers.h"
 
 namespace lesson {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The forty numbered permission flags: where they live and how a flag is read.
 
-#include "lesson_store.h"
+#include "store/lesson_store.h"
 
 namespace lesson {
 

@@ -1,8 +1,8 @@
-#include "settings_file.h"
+#include "config/settings_file.h"
 
-#include "cp1251.h"
-#include "message_catalogue.h"
-#include "numbers.h"
+#include "messages/message_catalogue.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
 
 #include <charconv>
 #include <system_error>

@@ -1,10 +1,10 @@
 #pragma once
 // Reading the teacher's settings file at start-up: the lesson code + ".UFG" in the lesson's folder.
 
-#include "files.h"
-#include "lesson_store.h"
-#include "platform.h"
-#include "settings_record.h"
+#include "config/settings_record.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "store/lesson_store.h"
 
 #include <cstdint>
 #include <optional>

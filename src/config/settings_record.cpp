@@ -1,4 +1,4 @@
-#include "settings_record.h"
+#include "config/settings_record.h"
 
 #include <algorithm>
 

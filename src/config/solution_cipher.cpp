@@ -1,4 +1,4 @@
-#include "solution_cipher.h"
+#include "config/solution_cipher.h"
 
 namespace lesson {
 

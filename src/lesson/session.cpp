@@ -1,7 +1,7 @@
-#include "session.h"
+#include "lesson/session.h"
 
-#include "cwiat.h"
-#include "tavin.h"
+#include "appearance/cwiat.h"
+#include "lesson/tavin.h"
 
 namespace lesson {
 

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the lesson: the store, the desktop services and the lesson's windows.
 
-#include "workspace_session.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

@@ -1,14 +1,14 @@
-#include "tavin.h"
+#include "lesson/tavin.h"
 
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "session.h"
-#include "settings_file.h"
-#include "tavin_glos.h"
-#include "tavin_n.h"
-#include "window_parts.h"
+#include "config/permission_flags.h"
+#include "config/settings_file.h"
+#include "lesson/session.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_glos.h"
+#include "workspace/tavin_n.h"
+#include "workspace/window_parts.h"
 
 namespace lesson {
 

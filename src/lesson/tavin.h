@@ -2,9 +2,9 @@
 // The main lesson window: topic, plan, content of the chosen point, its picture, the two ribbons and
 // the menus. Its load procedure is the program's start-up sequence.
 
-#include "proportional_layout.h"
-#include "toolkit.h"
-#include "window_parts.h"
+#include "appearance/proportional_layout.h"
+#include "platform/toolkit.h"
+#include "workspace/window_parts.h"
 
 #include <array>
 #include <cstdint>

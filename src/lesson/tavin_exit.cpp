@@ -1,12 +1,12 @@
 // The end of the lesson: "Изход" and the summary of the answers typed during the lesson.
-#include "files.h"
-#include "lesson_store.h"
-#include "message_catalogue.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "session.h"
-#include "tavin.h"
-#include "window_parts.h"
+#include "config/permission_flags.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "messages/message_catalogue.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/window_parts.h"
 
 #ifndef LESSON_CONTACT_MAILBOX_1
 #error "LESSON_CONTACT_MAILBOX_1 must be defined by the build"

@@ -1,10 +1,10 @@
 // The main window's companions: its picture at full size and its content text in the statement viewer.
-#include "lesson_store.h"
-#include "numbers.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_gra.h"
-#include "tavin_zad.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_gra.h"
+#include "workspace/tavin_zad.h"
 
 #include <cstddef>
 

@@ -1,11 +1,11 @@
 // The point timer, the two ribbons and the proportional layout of the main window.
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_n.h"
+#include "config/permission_flags.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
 
 namespace lesson {
 

@@ -1,13 +1,13 @@
 // The main window's "Цвят/шрифт" and the painting of the lesson's windows from the theme list.
 
-#include "cwiat.h"
-#include "lesson_store.h"
-#include "numbers.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_n.h"
-#include "tavin_zad.h"
-#include "window_parts.h"
+#include "appearance/cwiat.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
+#include "workspace/tavin_zad.h"
+#include "workspace/window_parts.h"
 
 #include <vector>
 

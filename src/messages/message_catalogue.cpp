@@ -1,6 +1,6 @@
-#include "message_catalogue.h"
+#include "messages/message_catalogue.h"
 
-#include "cp1251.h"
+#include "platform/cp1251.h"
 
 #include <string_view>
 #include <vector>

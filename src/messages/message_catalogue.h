@@ -2,7 +2,7 @@
 // The two numbered catalogues of modal messages: Greska_Otgowor1 for the main lesson window and
 // Greska_Otgowor2 for the tasks and glossary workspace.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 #include <string>

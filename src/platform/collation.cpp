@@ -1,6 +1,6 @@
-#include "collation.h"
+#include "platform/collation.h"
 
-#include "cp1251.h"
+#include "platform/cp1251.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

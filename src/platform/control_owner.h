@@ -1,7 +1,7 @@
 #pragma once
 // What a window uses to own its controls and menu items.
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 #include <memory>
 #include <string>

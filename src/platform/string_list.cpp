@@ -1,6 +1,6 @@
-#include "string_list.h"
+#include "platform/string_list.h"
 
-#include "collation.h"
+#include "platform/collation.h"
 
 #include <algorithm>
 

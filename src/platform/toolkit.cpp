@@ -1,4 +1,4 @@
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 #include <algorithm>
 

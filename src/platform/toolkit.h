@@ -3,9 +3,9 @@
 // Geometry is in twips, colours in the 0x00BBGGRR layout, texts in Windows-1251.
 // The Qt adapter renders this state and turns user events into the calls marked "user".
 
-#include "colour.h"
-#include "picture.h"
-#include "string_list.h"
+#include "platform/colour.h"
+#include "platform/picture.h"
+#include "platform/string_list.h"
 
 #include <concepts>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "lesson_store.h"
+#include "store/lesson_store.h"
 
-#include "cp1251.h"
-#include "embedded.h"
+#include "lesson-content/embedded.h"
+#include "platform/cp1251.h"
 
 #include <algorithm>
 #include <map>
@@ -147,7 +147,7 @@ void ResetTavinGlos(LessonStore& s) {
 
 void ResetTavinZad(LessonStore& s) {
   s.Uslowie_L[0] = Numbered("15", 17, [](int t) {
-    const std::string label = (t < 10 ? "0" : "") + std::to_string(t);
+    const std::string label = std::string(t < 10 ? "0" : "") + std::to_string(t);
     return t == 1 || t == 2 || t == 5 ? label + ' ' : label;
   });
   for (std::size_t t = 1; t < s.Uslowie_L.size(); ++t) s.Uslowie_L[t] = Plain({});

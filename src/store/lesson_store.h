@@ -2,9 +2,9 @@
 // LessonStore: every list, text and picture of the lesson and of the run, addressed by member
 // family and number as the windows use them (List_Ur[1], Wremena[4], Podtochki[2]...).
 
-#include "picture.h"
-#include "store_entries.h"
-#include "string_list.h"
+#include "platform/picture.h"
+#include "platform/string_list.h"
+#include "store/store_entries.h"
 
 #include <array>
 #include <string>

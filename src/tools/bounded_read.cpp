@@ -1,6 +1,6 @@
-#include "bounded_read.h"
+#include "tools/bounded_read.h"
 
-#include "tool_text.h"
+#include "tools/tool_text.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
-#include "encipher_command.h"
+#include "tools/encipher_command.h"
 
-#include "cp1251.h"
-#include "solution_cipher.h"
+#include "config/solution_cipher.h"
+#include "platform/cp1251.h"
 
 #include <string>
 #include <vector>

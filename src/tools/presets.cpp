@@ -1,9 +1,9 @@
-#include "presets.h"
+#include "tools/presets.h"
 
-#include "numbers.h"
-#include "permission_flags.h"
-#include "settings_checks.h"
-#include "settings_description.h"
+#include "config/permission_flags.h"
+#include "platform/numbers.h"
+#include "tools/settings_checks.h"
+#include "tools/settings_description.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -2,8 +2,8 @@
 // Ready settings a class can start from: a 45-minute class, a test and a revision. Their numbers come
 // from the lesson itself: the length of every plan point's text and the task times its course recommends.
 
-#include "lesson_store.h"
-#include "settings_record.h"
+#include "config/settings_record.h"
+#include "store/lesson_store.h"
 
 #include <optional>
 #include <string>

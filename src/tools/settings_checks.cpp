@@ -1,7 +1,7 @@
-#include "settings_checks.h"
+#include "tools/settings_checks.h"
 
-#include "cp1251.h"
-#include "numbers.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
 
 #include <algorithm>
 #include <filesystem>

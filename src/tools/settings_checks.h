@@ -2,8 +2,8 @@
 // What makes a settings file unusable for the lesson although every field fits: the one set of checks
 // that both the description (lesson-settings write) and the settings editor window go through.
 
-#include "lesson_store.h"
-#include "settings_record.h"
+#include "config/settings_record.h"
+#include "store/lesson_store.h"
 
 #include <cstdint>
 #include <optional>

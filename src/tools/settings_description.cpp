@@ -1,10 +1,10 @@
-#include "settings_description.h"
+#include "tools/settings_description.h"
 
-#include "cp1251.h"
-#include "numbers.h"
-#include "settings_checks.h"
-#include "settings_file.h"
-#include "tool_text.h"
+#include "config/settings_file.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "tools/settings_checks.h"
+#include "tools/tool_text.h"
 
 #include <algorithm>
 #include <charconv>

@@ -2,8 +2,8 @@
 // The teacher's description of a settings file: a UTF-8 text with one "key = value" per line and "#"
 // comments, which the settings tool turns into the 600-byte file and back.
 
-#include "lesson_store.h"
-#include "settings_record.h"
+#include "config/settings_record.h"
+#include "store/lesson_store.h"
 
 #include <map>
 #include <string>

@@ -1,8 +1,8 @@
-#include "settings_editor.h"
+#include "tools/settings_editor.h"
 
-#include "cp1251.h"
-#include "presets.h"
-#include "settings_description.h"
+#include "platform/cp1251.h"
+#include "tools/presets.h"
+#include "tools/settings_description.h"
 
 namespace lesson::tool {
 

@@ -2,13 +2,13 @@
 // The settings editor window: the teacher's settings file as a form. It edits the same values as the
 // description, checks them with the same checks and writes them with the same writer.
 
-#include "bounded_read.h"
-#include "files.h"
-#include "lesson_store.h"
-#include "platform.h"
-#include "settings_checks.h"
-#include "settings_record.h"
-#include "toolkit.h"
+#include "config/settings_record.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/toolkit.h"
+#include "store/lesson_store.h"
+#include "tools/bounded_read.h"
+#include "tools/settings_checks.h"
 
 #include <array>
 #include <memory>

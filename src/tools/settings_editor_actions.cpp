@@ -1,13 +1,13 @@
 // The settings editor's behaviour: filling the form, reading it back, checking, opening and saving.
 
-#include "settings_editor.h"
+#include "tools/settings_editor.h"
 
-#include "cp1251.h"
-#include "numbers.h"
-#include "presets.h"
-#include "settings_description.h"
-#include "settings_io.h"
-#include "tool_text.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "tools/presets.h"
+#include "tools/settings_description.h"
+#include "tools/settings_io.h"
+#include "tools/tool_text.h"
 
 #include <charconv>
 #include <filesystem>

@@ -1,7 +1,7 @@
-#include "settings_io.h"
+#include "tools/settings_io.h"
 
-#include "cp1251.h"
-#include "tool_text.h"
+#include "platform/cp1251.h"
+#include "tools/tool_text.h"
 
 namespace lesson::tool {
 

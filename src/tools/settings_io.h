@@ -3,10 +3,10 @@
 // editor window share. A write is checked first and goes through FileServices::Replace, so an
 // earlier file stays whole whenever anything is refused or fails.
 
-#include "bounded_read.h"
-#include "files.h"
-#include "settings_checks.h"
-#include "settings_record.h"
+#include "config/settings_record.h"
+#include "platform/files.h"
+#include "tools/bounded_read.h"
+#include "tools/settings_checks.h"
 
 #include <string>
 #include <variant>

@@ -1,16 +1,16 @@
 // lesson-settings: the teacher's tool for the lesson's settings file. Usage() below lists the commands.
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong command or a bad description.
 
-#include "bounded_read.h"
-#include "cp1251.h"
-#include "encipher_command.h"
-#include "files.h"
-#include "lesson_store.h"
-#include "presets.h"
-#include "settings_description.h"
-#include "settings_io.h"
-#include "settings_record.h"
-#include "tool_text.h"
+#include "config/settings_record.h"
+#include "platform/cp1251.h"
+#include "platform/files.h"
+#include "store/lesson_store.h"
+#include "tools/bounded_read.h"
+#include "tools/encipher_command.h"
+#include "tools/presets.h"
+#include "tools/settings_description.h"
+#include "tools/settings_io.h"
+#include "tools/tool_text.h"
 
 #include <cerrno>
 #include <cstdio>

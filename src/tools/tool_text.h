@@ -3,7 +3,7 @@
 // window, the encodings a description may come in, the nearest known word, and the reasons of failed
 // reads and writes in Bulgarian.
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <cstddef>
 #include <optional>

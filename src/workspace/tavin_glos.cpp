@@ -1,12 +1,12 @@
 // The task type window. Its two lists are views of the store's Wremena(3) and Wremena(5), which keep
 // their lines for the whole run; the window itself is closed after every choice and made anew.
-#include "tavin_glos.h"
+#include "workspace/tavin_glos.h"
 
-#include "lesson_store.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "tavin_n.h"
-#include "workspace_session.h"
+#include "config/permission_flags.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
+#include "workspace/workspace_session.h"
 
 #include <string>
 

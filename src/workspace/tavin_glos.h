@@ -1,8 +1,8 @@
 #pragma once
 // The task type window: every listed task by its complexity level and by its kind of solution.
 
-#include "toolkit.h"
-#include "window_parts.h"
+#include "platform/toolkit.h"
+#include "workspace/window_parts.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
-#include "tavin_gra.h"
+#include "workspace/tavin_gra.h"
 
-#include "lesson_store.h"
-#include "workspace_session.h"
+#include "store/lesson_store.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

@@ -2,8 +2,8 @@
 // The full-size picture window: one picture at the size it is meant to be seen, in a fixed tool window
 // that the main window and the workspace both open.
 
-#include "toolkit.h"
-#include "window_parts.h"
+#include "platform/toolkit.h"
+#include "workspace/window_parts.h"
 
 #include <array>
 

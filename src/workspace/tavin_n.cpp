@@ -1,10 +1,10 @@
-#include "tavin_n.h"
+#include "workspace/tavin_n.h"
 
-#include "lesson_store.h"
-#include "numbers.h"
-#include "tavin_glos.h"
-#include "tavin_zad.h"
-#include "workspace_session.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_glos.h"
+#include "workspace/tavin_zad.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

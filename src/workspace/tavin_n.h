@@ -2,9 +2,9 @@
 // The tasks-and-glossary workspace: glossary terms with their definitions and pictures, the task list
 // with the chosen task's statement, clock, hint, solution and the student's answer.
 
-#include "platform.h"
-#include "toolkit.h"
-#include "window_parts.h"
+#include "platform/platform.h"
+#include "platform/toolkit.h"
+#include "workspace/window_parts.h"
 
 #include <array>
 #include <cstdint>

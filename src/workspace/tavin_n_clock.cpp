@@ -3,12 +3,12 @@
 //
 // The answer field's read-only state is the time state of the displayed task: editable while its time
 // runs, read-only once it is over.
-#include "lesson_store.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "tavin_n.h"
-#include "window_parts.h"
-#include "workspace_session.h"
+#include "config/permission_flags.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
+#include "workspace/window_parts.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

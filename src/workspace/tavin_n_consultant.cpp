@@ -1,11 +1,11 @@
 // Two workspace commands: "Ниво/Вид на задачи", which opens the task type window, and "Консултант",
 // with which the student gives up on the displayed task and sees its hint and the author's solution
 // at once, whatever the hint and solution flags say.
-#include "lesson_store.h"
-#include "numbers.h"
-#include "tavin_glos.h"
-#include "tavin_n.h"
-#include "workspace_session.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_glos.h"
+#include "workspace/tavin_n.h"
+#include "workspace/workspace_session.h"
 
 #include <cstddef>
 

@@ -1,12 +1,12 @@
 // Three smaller workspace commands: the last focused field in the statement viewer ("Фокус"), every
 // task of the lesson in the task list ("Допълнително"), and the illustration at full size.
-#include "lesson_store.h"
-#include "numbers.h"
-#include "tavin_gra.h"
-#include "tavin_n.h"
-#include "tavin_zad.h"
-#include "window_parts.h"
-#include "workspace_session.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_gra.h"
+#include "workspace/tavin_n.h"
+#include "workspace/tavin_zad.h"
+#include "workspace/window_parts.h"
+#include "workspace/workspace_session.h"
 
 #include <cstddef>
 

@@ -2,13 +2,13 @@
 // lesson's folder, named after the lesson code and the task number, and every save replaces it whole.
 // A save that fails leaves the earlier file as it was and the answer in the workspace, and says so;
 // "Решение на автора" with no author's solution on display writes nothing.
-#include "files.h"
-#include "lesson_store.h"
-#include "message_catalogue.h"
-#include "numbers.h"
-#include "tavin_n.h"
-#include "window_parts.h"
-#include "workspace_session.h"
+#include "messages/message_catalogue.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
+#include "workspace/window_parts.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

@@ -1,12 +1,12 @@
 // The workspace's glossary and task selection: a term's definition and picture, the confirmation
 // before leaving a task, the display of the chosen task, and the decoding of task lines.
-#include "lesson_store.h"
-#include "message_catalogue.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "solution_cipher.h"
-#include "tavin_n.h"
-#include "workspace_session.h"
+#include "config/permission_flags.h"
+#include "config/solution_cipher.h"
+#include "messages/message_catalogue.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
+#include "workspace/workspace_session.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
-#include "tavin_zad.h"
+#include "workspace/tavin_zad.h"
 
-#include "lesson_store.h"
-#include "workspace_session.h"
+#include "store/lesson_store.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

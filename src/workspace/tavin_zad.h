@@ -1,8 +1,8 @@
 #pragma once
 // The statement viewer: one text in a large field at a font size the student chooses.
 
-#include "toolkit.h"
-#include "window_parts.h"
+#include "platform/toolkit.h"
+#include "workspace/window_parts.h"
 
 namespace lesson {
 

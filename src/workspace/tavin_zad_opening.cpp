@@ -1,8 +1,8 @@
 // Opening the statement viewer on a text, at the font size the student chose there last.
-#include "lesson_store.h"
-#include "numbers.h"
-#include "tavin_zad.h"
-#include "workspace_session.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "workspace/tavin_zad.h"
+#include "workspace/workspace_session.h"
 
 namespace lesson {
 

@@ -1,9 +1,9 @@
-#include "workspace_session.h"
+#include "workspace/workspace_session.h"
 
-#include "tavin_glos.h"
-#include "tavin_gra.h"
-#include "tavin_n.h"
-#include "tavin_zad.h"
+#include "workspace/tavin_glos.h"
+#include "workspace/tavin_gra.h"
+#include "workspace/tavin_n.h"
+#include "workspace/tavin_zad.h"
 
 namespace lesson {
 

@@ -2,10 +2,10 @@
 // The services and windows the workspace side of the lesson shares: the store, the desktop services,
 // the workspace, the statement viewer and the task type window, and a way back to the main window.
 
-#include "files.h"
-#include "lesson_store.h"
-#include "platform.h"
-#include "toolkit.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/toolkit.h"
+#include "store/lesson_store.h"
 
 namespace lesson {
 

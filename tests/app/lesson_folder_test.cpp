@@ -1,5 +1,5 @@
-#include "lesson_folder.h"
-#include "temporary_folder.h"
+#include "app/lesson_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "permission_flags.h"
+#include "config/permission_flags.h"
 
 #include "settings_fixture.h"
 

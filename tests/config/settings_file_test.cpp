@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
 
-#include "numbers.h"
+#include "platform/numbers.h"
 
 #include <gmock/gmock.h>
 

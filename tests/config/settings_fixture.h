@@ -1,12 +1,12 @@
 #pragma once
 // Shared set-up of the settings reader tests: a fresh store, files in memory, a scripted platform.
 
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "scripted_platform.h"
-#include "settings_file.h"
-#include "settings_record.h"
+#include "config/settings_file.h"
+#include "config/settings_record.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
 #include "store_differences.h"
+#include "support/scripted_platform.h"
 
 #include <gtest/gtest.h>
 

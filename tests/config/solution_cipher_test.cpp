@@ -1,6 +1,6 @@
-#include "solution_cipher.h"
+#include "config/solution_cipher.h"
 
-#include "cp1251.h"
+#include "platform/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // Test helpers for the settings reader: files held in memory, and a member-by-member comparison of two
 // stores.
 
-#include "lesson_store.h"
-#include "memory_files.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
 
 #include <algorithm>
 #include <map>

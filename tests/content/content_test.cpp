@@ -1,9 +1,9 @@
 // The embedded lesson: shape of the tasks, first lines of the texts, and the build's refusal of bad
 // content files.
-#include "cp1251.h"
-#include "embedded.h"
-#include "lesson_store.h"
-#include "temporary_folder.h"
+#include "lesson-content/embedded.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

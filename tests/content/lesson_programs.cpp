@@ -1,8 +1,8 @@
 #include "lesson_programs.h"
 
-#include "cp1251.h"
-#include "temporary_folder.h"
-#include "text_lines.h"
+#include "platform/cp1251.h"
+#include "support/temporary_folder.h"
+#include "support/text_lines.h"
 
 #include <cstdlib>
 #include <fstream>

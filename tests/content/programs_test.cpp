@@ -1,9 +1,9 @@
 // Every complete C or C++ program in the lesson compiles: a teacher must be able to type in any example
 // and have it work.
-#include "embedded.h"
+#include "lesson-content/embedded.h"
 #include "lesson_programs.h"
-#include "lesson_store.h"
-#include "text_lines.h"
+#include "store/lesson_store.h"
+#include "support/text_lines.h"
 
 #include <gtest/gtest.h>
 

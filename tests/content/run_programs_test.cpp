@@ -1,11 +1,11 @@
 // The lesson's example programs behave as their texts say: the direct-access programs make the binary
 // files that tasks 5 and 13 work on, with the records the tasks' examples rely on, and the search with
 // break tells the end of the data from data that is not a number.
-#include "cp1251.h"
 #include "lesson_programs.h"
-#include "lesson_store.h"
-#include "temporary_folder.h"
-#include "text_lines.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "support/temporary_folder.h"
+#include "support/text_lines.h"
 
 #include <gtest/gtest.h>
 

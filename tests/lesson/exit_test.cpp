@@ -1,6 +1,6 @@
 // "Изход" and the answers summary written at the end of the lesson.
 #include "lesson_fixture.h"
-#include "temporary_folder.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #pragma once
 // A lesson run on the toolkit model: scripted message boxes, files in memory, no display.
 
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "memory_files.h"
-#include "scripted_platform.h"
-#include "session.h"
-#include "tavin.h"
-#include "tavin_glos.h"
-#include "tavin_n.h"
-#include "tavin_zad.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
+#include "workspace/tavin_glos.h"
+#include "workspace/tavin_n.h"
+#include "workspace/tavin_zad.h"
 
 namespace lesson::testing {
 

@@ -1,6 +1,6 @@
 // The main window's picture at full size and its "Фокус" command.
 #include "lesson_fixture.h"
-#include "tavin_gra.h"
+#include "workspace/tavin_gra.h"
 
 #include <gtest/gtest.h>
 

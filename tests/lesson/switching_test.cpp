@@ -1,7 +1,7 @@
 // The workspace window, the hand-over between the lesson and the workspace, and the start-up permissions
 // that reach the workspace.
+#include "config/permission_flags.h"
 #include "lesson_fixture.h"
-#include "permission_flags.h"
 
 #include <gtest/gtest.h>
 

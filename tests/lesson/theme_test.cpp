@@ -1,4 +1,4 @@
-#include "cwiat.h"
+#include "appearance/cwiat.h"
 #include "lesson_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "message_catalogue.h"
+#include "messages/message_catalogue.h"
 
-#include "cp1251.h"
-#include "scripted_platform.h"
-#include "text_lines.h"
+#include "platform/cp1251.h"
+#include "support/scripted_platform.h"
+#include "support/text_lines.h"
 
 #include <gtest/gtest.h>
 

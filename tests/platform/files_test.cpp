@@ -1,5 +1,5 @@
-#include "files.h"
-#include "temporary_folder.h"
+#include "platform/files.h"
+#include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>

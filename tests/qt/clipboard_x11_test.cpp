@@ -1,7 +1,7 @@
 // The clipboard guarantee on a real X server: what another X client copies (xclip), and what is copied
 // inside the lesson, is gone within one tick of the lesson's 100 ms timer.
+#include "lesson/tavin.h"
 #include "qt_fixture.h"
-#include "tavin.h"
 #include "x11_session.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // The full-size picture window on screen: a tool window that follows the size the lesson gives it,
 // also when it is opened again while it is open.
 #include "qt_fixture.h"
-#include "tavin_gra.h"
+#include "workspace/tavin_gra.h"
 
 #include <QApplication>
 #include <QMainWindow>

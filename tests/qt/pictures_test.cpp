@@ -1,5 +1,5 @@
 // The lesson's pictures decode in their formats at their display size (15 twips a pixel).
-#include "lesson_store.h"
+#include "store/lesson_store.h"
 
 #include <QImage>
 

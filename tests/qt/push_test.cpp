@@ -1,7 +1,7 @@
 // What a timer tick pushes into the widgets: nothing when it changed nothing, and only the moving ribbon
 // (and what lies under or over it) when the time ribbon steps.
+#include "lesson/tavin.h"
 #include "qt_fixture.h"
-#include "tavin.h"
 
 #include <QCoreApplication>
 #include <QEvent>

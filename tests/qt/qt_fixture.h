@@ -3,9 +3,9 @@
 // message boxes.
 
 #include "../lesson/lesson_fixture.h"
-#include "message_boxes.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
+#include "support/message_boxes.h"
 
 namespace lesson::testing {
 

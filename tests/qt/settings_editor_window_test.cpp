@@ -1,9 +1,9 @@
 // The settings editor window rendered by the Qt adapter: its check boxes and text boxes reach the model.
 
-#include "memory_files.h"
-#include "qt_desktop.h"
-#include "qt_platform.h"
-#include "settings_editor.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_platform.h"
+#include "support/memory_files.h"
+#include "tools/settings_editor.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

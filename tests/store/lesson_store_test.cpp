@@ -1,5 +1,5 @@
-#include "lesson_store.h"
-#include "cp1251.h"
+#include "store/lesson_store.h"
+#include "platform/cp1251.h"
 
 #include <gtest/gtest.h>
 

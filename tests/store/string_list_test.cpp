@@ -1,6 +1,6 @@
-#include "string_list.h"
-#include "collation.h"
-#include "cp1251.h"
+#include "platform/string_list.h"
+#include "platform/collation.h"
+#include "platform/cp1251.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // File services held in memory, for tests and benchmarks: files are a name-to-bytes map, the drive
 // type is chosen by the test, and a write can be made to fail.
 
-#include "files.h"
+#include "platform/files.h"
 
 #include <map>
 #include <set>

@@ -1,6 +1,6 @@
-#include "scripted_platform.h"
+#include "support/scripted_platform.h"
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 namespace lesson {
 

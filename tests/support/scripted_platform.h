@@ -2,7 +2,7 @@
 // A Platform for tests and benchmarks: message boxes are answered from a script, and every call is
 // recorded.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <deque>
 #include <functional>

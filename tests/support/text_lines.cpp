@@ -1,4 +1,4 @@
-#include "text_lines.h"
+#include "support/text_lines.h"
 
 #include <sstream>
 

@@ -1,9 +1,9 @@
 // lesson-settings encipher, run as the teacher runs it: lines in on standard input, stored forms out.
 
-#include "cp1251.h"
-#include "solution_cipher.h"
-#include "temporary_folder.h"
-#include "text_lines.h"
+#include "config/solution_cipher.h"
+#include "platform/cp1251.h"
+#include "support/temporary_folder.h"
+#include "support/text_lines.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,9 +1,9 @@
 // The presets follow the lesson's own texts.
 
-#include "presets.h"
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "settings_checks.h"
+#include "tools/presets.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "tools/settings_checks.h"
 
 #include <gtest/gtest.h>
 

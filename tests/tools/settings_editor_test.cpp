@@ -1,13 +1,13 @@
 // The settings editor window on the toolkit model: clicks, typing and answered message boxes.
 
-#include "settings_editor.h"
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "memory_files.h"
-#include "permission_flags.h"
-#include "presets.h"
-#include "scripted_platform.h"
-#include "settings_file.h"
+#include "tools/settings_editor.h"
+#include "config/permission_flags.h"
+#include "config/settings_file.h"
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
+#include "tools/presets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The teacher's settings tool, run as the teacher runs it.
 
-#include "cp1251.h"
-#include "lesson_store.h"
-#include "memory_files.h"
-#include "numbers.h"
-#include "permission_flags.h"
-#include "scripted_platform.h"
-#include "settings_description.h"
-#include "settings_file.h"
-#include "temporary_folder.h"
-#include "text_lines.h"
+#include "config/permission_flags.h"
+#include "config/settings_file.h"
+#include "platform/cp1251.h"
+#include "platform/numbers.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
+#include "support/temporary_folder.h"
+#include "support/text_lines.h"
+#include "tools/settings_description.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

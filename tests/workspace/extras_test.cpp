@@ -1,7 +1,7 @@
 // The workspace's focus view, its extra tasks and the zoom of its illustration.
-#include "settings_file.h"
-#include "settings_record.h"
-#include "tavin_gra.h"
+#include "config/settings_file.h"
+#include "config/settings_record.h"
+#include "workspace/tavin_gra.h"
 #include "workspace_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Saving the displayed task from "Запис".
-#include "temporary_folder.h"
-#include "text_lines.h"
+#include "support/temporary_folder.h"
+#include "support/text_lines.h"
 #include "workspace_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Glossary and task selection in the workspace, and the decoding of task lines.
-#include "solution_cipher.h"
+#include "config/solution_cipher.h"
 #include "workspace_fixture.h"
 
 #include <gtest/gtest.h>

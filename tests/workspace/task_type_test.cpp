@@ -1,5 +1,5 @@
 // The task type window: its two lists built from the task list, and choosing a task from them.
-#include "collation.h"
+#include "platform/collation.h"
 #include "workspace_fixture.h"
 
 #include <gtest/gtest.h>

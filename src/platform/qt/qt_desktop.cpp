@@ -1,6 +1,6 @@
-#include "qt_desktop.h"
+#include "platform/qt/qt_desktop.h"
 
-#include "cp1251.h"
+#include "platform/cp1251.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -6,7 +6,7 @@
 // after a timer tick only what the model counted as changed is pushed, so a tick that changed nothing
 // costs next to nothing.
 
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "qt_platform.h"
+#include "platform/qt/qt_platform.h"
 
-#include "qt_desktop.h"
-#include "toolkit.h"
+#include "platform/qt/qt_desktop.h"
+#include "platform/toolkit.h"
 
 #include <QApplication>
 #include <QClipboard>

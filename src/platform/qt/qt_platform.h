@@ -2,7 +2,7 @@
 // The desktop services of a Qt session: real modal message boxes, the system clipboard, the installed
 // fonts, pop-up menus and quitting.
 
-#include "platform.h"
+#include "platform/platform.h"
 
 #include <QMetaObject>
 #include <QMimeData>
