@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace lesson::testing {
 namespace {
 
@@ -376,6 +378,52 @@ TEST(QtMenus, F10AndAloneAltReachTheMenuBarAndTheArrowsEnterAndEscapeWorkThere) 
   QTest::keyClick(bar, Qt::Key_Down);
   QTest::qWait(150);
   EXPECT_EQ(chosen, (std::vector<std::string>{"second", "inner"}));
+}
+
+// Every coloured control fills its own area with its background colour, whatever lies beneath it, and
+// takes a change of colour at the next push; a transparent label fills nothing. Disabled text is grey.
+TEST(QtColours, ControlsFillTheirAreaWithTheirBackgroundAndTakeItsChanges) {
+  QtLesson l;
+  tk::Window window{l.model, "Colours", 6000, 6000};
+  tk::Label label{window, "Label", tk::Geometry{100, 100, 2000, 400}};
+  tk::Label transparent{window, "Transparent", tk::Geometry{100, 600, 2000, 400}};
+  tk::TextBox box{window, "Box", tk::Geometry{100, 1100, 2000, 800}};
+  tk::ListBox list{window, "List", tk::Geometry{100, 2000, 2000, 800}};
+  tk::OptionButton option{window, "Option", tk::Geometry{100, 2900, 2000, 400}};
+  transparent.transparent = true;
+  const std::vector<tk::Control*> opaque{&label, &box, &list, &option};
+  l.view.Dispatch([&] { window.Show(); });
+  // A point well inside the widget, away from frames and from where text would be.
+  auto inside = [&](tk::Control& c) {
+    const QImage image = l.view.WidgetOf(c)->grab().toImage();
+    return image.pixelColor(image.width() - 8, image.height() / 2);
+  };
+  for (const Colour back : {RGB(0, 128, 0), RGB(125, 110, 105)}) {
+    l.view.Dispatch([&] {
+      for (tk::Control* c : opaque) c->backColour = back;
+    });
+    for (tk::Control* c : opaque) EXPECT_EQ(inside(*c), QColor(RedOf(back), GreenOf(back), BlueOf(back))) << c->name();
+  }
+  EXPECT_FALSE(l.view.WidgetOf(transparent)->autoFillBackground());
+  l.view.Dispatch([&] {
+    label.foreColour = RGB(255, 255, 0);
+    label.enabled = false;
+  });
+  const QPalette palette = l.view.WidgetOf(label)->palette();
+  EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 0));
+  EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(0x8c, 0x8c, 0x8c));
+}
+
+// A kind of control the adapter has no view for is a programming error, not a control left out.
+TEST(QtControls, AControlOfAnUnknownKindFailsLoudly) {
+  struct Unknown : tk::Control {
+    using Control::Control;
+  };
+  QtLesson l;
+  tk::Window window{l.model, "Unknown", 4000, 3000};
+  Unknown unknown{window, "Unknown", tk::Geometry{100, 100, 1000, 500}};
+  window.Show();
+  EXPECT_THROW(l.view.Sync(), std::logic_error);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // (and what lies under or over it) when the time ribbon steps.
 #include "lesson/tavin.h"
 #include "qt_fixture.h"
+#include "workspace/tavin_n.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -68,6 +69,42 @@ TEST(QtPush, ATickThatChangesNothingPaintsNothingAndARibbonStepPaintsOnlyTheRibb
     counter.paints.clear();
   }
   qApp->removeEventFilter(&counter);
+}
+
+// The workspace's clock label changes every second; being opaque, it repaints itself and nothing
+// beneath it (the window's surface, which has no name, stays as it is).
+TEST(QtPush, AClockSecondInTheWorkspacePaintsOnlyTheClockLabel) {
+  MessageBoxCloser closer;  // the missing-settings message
+  QtLesson l;
+  for (int flag : {1, 3, 5, 16}) {  // the glossary and the tasks
+    l.store.PermissionFlags.set(flag, "1");
+    l.store.List_Un[4].set(flag, "1");
+  }
+  for (int t = 1; t <= 15; ++t) l.store.List_Un[1].add(l.store.Uslowie_L[0].at(t));
+  l.store.Wremena[1].set(1, "3000");  // task 1's time and its hint, far beyond the test
+  l.store.Wremena[0].set(1, "2999");
+  l.store.Wremena[4].set(1, "1");
+  l.view.Dispatch([&] { l.session.tavin().Show(); });
+  l.view.Dispatch([&] { l.session.tavin().mnu_Wyprosi_Click(); });
+  Tavin_n& w = l.session.tavin_n();
+  ASSERT_TRUE(w.Timer_n.enabled);
+  const QList<QTimer*> timers = l.view.WidgetOf(w)->findChildren<QTimer*>();
+  ASSERT_EQ(timers.size(), 1);
+  QTimer* timer = timers.front();
+  timer->stop();  // the test delivers the ticks itself
+  Settle();
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  const std::string before = w.Chasownik_Label[0]->caption;
+  for (int i = 0; i < 30 && w.Chasownik_Label[0]->caption == before; ++i) {
+    QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+    Settle();
+  }
+  qApp->removeEventFilter(&counter);
+  ASSERT_NE(w.Chasownik_Label[0]->caption.get(), before) << "the clock did not move";
+  EXPECT_GT(counter.paints["Chasownik_Label(0)"], 0);
+  for (const auto& [name, count] : counter.paints)
+    EXPECT_EQ(name, "Chasownik_Label(0)") << "the clock's second painted " << (name.empty() ? "the surface" : name);
 }
 
 }  // namespace

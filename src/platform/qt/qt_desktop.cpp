@@ -32,6 +32,10 @@
 #include <QTextOption>
 #include <QTimer>
 
+#include <optional>
+#include <stdexcept>
+#include <typeinfo>
+
 namespace lesson::qt {
 
 QString ToQt(const std::string& text) {
@@ -110,17 +114,17 @@ class ControlView {
     if (w->geometry() != rect) w->setGeometry(rect);
     if (w->isEnabled() != control_.enabled) w->setEnabled(control_.enabled);
     if (w->isVisibleTo(w->parentWidget()) != control_.visible) w->setVisible(control_.visible);
-    if (tooltip_ != control_.tooltip || caption_ != caption) {
-      tooltip_ = control_.tooltip;
-      caption_ = caption;
-      w->setToolTip(ToQt(tooltip_));
-      w->setAccessibleName(AccessibleName(caption_, tooltip_));
+    if (shown_.tooltip != control_.tooltip || shown_.name != caption) {
+      shown_.tooltip = control_.tooltip;
+      shown_.name = caption;
+      w->setToolTip(ToQt(*shown_.tooltip));
+      w->setAccessibleName(AccessibleName(*shown_.name, *shown_.tooltip));
     }
-    if (fontName_ != control_.fontName || fontSize_ != control_.fontSize) {
-      fontName_ = control_.fontName;
-      fontSize_ = control_.fontSize;
-      QFont font(ToQt(fontName_));
-      font.setPointSizeF(std::max(1.0f, fontSize_));
+    if (shown_.fontName != control_.fontName || shown_.fontSize != control_.fontSize) {
+      shown_.fontName = control_.fontName;
+      shown_.fontSize = control_.fontSize;
+      QFont font(ToQt(*shown_.fontName));
+      font.setPointSizeF(std::max(1.0f, *shown_.fontSize));
       w->setFont(font);
     }
   }
@@ -141,40 +145,51 @@ class ControlView {
  protected:
   virtual bool OutsideStateChanged() const { return false; }
 
+  // The palette roles a kind of widget paints its background and its text with.
+  struct ColourRoles {
+    QPalette::ColorRole back;
+    QPalette::ColorRole text;
+  };
+  static constexpr ColourRoles kWindowRoles{QPalette::Window, QPalette::WindowText};
+  static constexpr ColourRoles kBaseRoles{QPalette::Base, QPalette::Text};
+
+  // Gives the widget the control's background and text colours when they changed, through its palette.
+  // An opaque control fills its whole area itself, so Qt repaints nothing beneath it when it changes; a
+  // transparent one paints no background at all. Disabled text is grey whatever the colours.
+  void ApplyColours(ColourRoles roles, bool transparent = false) {
+    if (shown_.back == control_.backColour && shown_.fore == control_.foreColour && shown_.transparent == transparent)
+      return;
+    shown_.back = control_.backColour;
+    shown_.fore = control_.foreColour;
+    shown_.transparent = transparent;
+    QWidget* w = widget();
+    QPalette palette = w->palette();
+    // The widget's own roles too: a button fills itself with Button and writes with ButtonText.
+    for (const QPalette::ColorRole text : {roles.text, w->foregroundRole()}) {
+      palette.setColor(text, ToColour(*shown_.fore));
+      if (!transparent) palette.setColor(QPalette::Disabled, text, QColor(0x8c, 0x8c, 0x8c));
+    }
+    if (!transparent)
+      for (const QPalette::ColorRole back : {roles.back, w->backgroundRole()})
+        palette.setColor(back, ToColour(*shown_.back));
+    w->setPalette(palette);
+    w->setAutoFillBackground(!transparent);
+  }
+
   QtDesktop& desktop_;
   tk::Control& control_;
 
  private:
-  std::string tooltip_{"\x01"};
-  std::string caption_;
-  std::string fontName_;
-  float fontSize_ = -1;
+  // What was last pushed into the widget; empty before the first push, so that one applies everything.
+  struct Shown {
+    std::optional<std::string> tooltip, name, fontName;
+    std::optional<float> fontSize;
+    std::optional<Colour> back, fore;
+    std::optional<bool> transparent;
+  };
+  Shown shown_;
   std::uint64_t pushed_ = ~0ull;
 };
-
-// Applies background and text colours through a style sheet when they change.
-template <typename Widget>
-void ApplyColours(Widget* w, Colour back, Colour fore, bool transparent, Colour& lastBack, Colour& lastFore,
-                  int& lastTransparent, const char* selector) {
-  if (back == lastBack && fore == lastFore && lastTransparent == static_cast<int>(transparent)) return;
-  lastBack = back;
-  lastFore = fore;
-  lastTransparent = transparent;
-  const QColor b = ToColour(back), f = ToColour(fore);
-  if (transparent) {
-    // A transparent control paints no background at all: its text colour comes from the palette, so that
-    // no style sheet has to be drawn over whatever lies beneath it.
-    w->setStyleSheet(QString());
-    w->setAutoFillBackground(false);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::WindowText, f);
-    w->setPalette(palette);
-    return;
-  }
-  const QString background = b.name();
-  w->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; } %1:disabled { color: #8c8c8c; }")
-                       .arg(selector, background, f.name()));
-}
 
 class ModelLabel : public QLabel {
  public:
@@ -196,22 +211,19 @@ class LabelView : public ControlView {
     SyncCommon(label_.caption);
     if (caption_ != label_.caption) {
       caption_ = label_.caption;
-      widget_->setText(ToQt(caption_));
+      widget_->setText(ToQt(*caption_));
     }
     const Qt::Alignment alignment = label_.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop;
     if (widget_->alignment() != alignment) widget_->setAlignment(alignment);
     const QFrame::Shape frame = label_.border ? QFrame::Box : QFrame::NoFrame;
     if (widget_->frameShape() != frame) widget_->setFrameShape(frame);
-    ApplyColours(widget_, label_.backColour, label_.foreColour, label_.transparent, back_, fore_, transparent_,
-                 "QLabel");
+    ApplyColours(kWindowRoles, label_.transparent);
   }
 
  private:
   tk::Label& label_;
   ModelLabel* widget_;
-  std::string caption_{"\x01"};
-  Colour back_ = -1, fore_ = -1;
-  int transparent_ = -1;
+  std::optional<std::string> caption_;
 };
 
 // A text field that takes a paste through the adapter: only text copied in one of the lesson's own
@@ -327,7 +339,7 @@ class TextBoxView : public ControlView {
     if (shown_ != box_.text()) {
       shown_ = box_.text();
       pushing_ = true;
-      widget_->setPlainText(ToQt(shown_));
+      widget_->setPlainText(ToQt(*shown_));
       pushing_ = false;
     }
     if (widget_->isReadOnly() != box_.readOnly) {
@@ -345,7 +357,7 @@ class TextBoxView : public ControlView {
     }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
-    ApplyColours(widget_, box_.backColour, box_.foreColour, false, back_, fore_, transparent_, "QPlainTextEdit");
+    ApplyColours(kBaseRoles);
   }
 
  protected:
@@ -373,11 +385,9 @@ class TextBoxView : public ControlView {
 
   tk::TextBox& box_;
   ModelTextEdit* widget_;
-  std::string shown_{"\x01"};
+  std::optional<std::string> shown_;
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
-  Colour back_ = -1, fore_ = -1;
-  int transparent_ = -1;
 };
 
 // A list whose entries are chosen only by the student: a press of the left mouse button on an entry,
@@ -453,7 +463,7 @@ class ListBoxView : public ControlView {
     if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
     if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
-    ApplyColours(widget_, list_.backColour, list_.foreColour, false, back_, fore_, transparent_, "QListWidget");
+    ApplyColours(kBaseRoles);
   }
 
  protected:
@@ -467,8 +477,6 @@ class ListBoxView : public ControlView {
   ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
   bool pushing_ = false;
-  Colour back_ = -1, fore_ = -1;
-  int transparent_ = -1;
 };
 
 class PictureWidget : public QWidget {
@@ -683,18 +691,16 @@ class OptionButtonView : public ControlView {
     SyncCommon(option_.caption.empty() && option_.tooltip.empty() ? LabelBeside(option_) : option_.caption);
     if (caption_ != option_.caption) {
       caption_ = option_.caption;
-      widget_->setText(CaptionText(caption_));
+      widget_->setText(CaptionText(*caption_));
     }
     if (widget_->isChecked() != option_.checked) widget_->setChecked(option_.checked);
-    ApplyColours(widget_, option_.backColour, option_.foreColour, false, back_, fore_, transparent_, "QRadioButton");
+    ApplyColours(kWindowRoles);
   }
 
  private:
   tk::OptionButton& option_;
   QRadioButton* widget_;
-  std::string caption_{"\x01"};
-  Colour back_ = -1, fore_ = -1;
-  int transparent_ = -1;
+  std::optional<std::string> caption_;
 };
 
 class CheckBoxView : public ControlView {
@@ -709,7 +715,7 @@ class CheckBoxView : public ControlView {
     SyncCommon(box_.caption);
     if (caption_ != box_.caption) {
       caption_ = box_.caption;
-      widget_->setText(ToQt(caption_));
+      widget_->setText(ToQt(*caption_));
     }
     if (widget_->isChecked() != box_.checked) widget_->setChecked(box_.checked);
   }
@@ -717,7 +723,7 @@ class CheckBoxView : public ControlView {
  private:
   tk::CheckBox& box_;
   QCheckBox* widget_;
-  std::string caption_{"\x01"};
+  std::optional<std::string> caption_;
 };
 
 }  // namespace
@@ -837,7 +843,7 @@ class WindowView : public QMainWindow {
   void SyncOwnLook() {
     if (caption_ != window_.caption) {
       caption_ = window_.caption;
-      setWindowTitle(TitleText(caption_));
+      setWindowTitle(TitleText(*caption_));
     }
     if (back_ != window_.backColour) {
       back_ = window_.backColour;
@@ -888,7 +894,12 @@ class WindowView : public QMainWindow {
           view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
         else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
           view = std::make_unique<CheckBoxView>(desktop_, *check, surface_);
-        if (!view) continue;
+        // Every kind of control the model knows has a view; one without would silently vanish.
+        if (!view) {
+          const std::string what = "no view for the control " + c->name() + " of type " + typeid(*c).name();
+          qCritical("%s", what.c_str());
+          throw std::logic_error(what);
+        }
         view->widget()->setObjectName(QString::fromStdString(c->name()));
         view->widget()->raise();
         it = controls_.emplace(c, std::move(view)).first;
@@ -993,7 +1004,7 @@ class WindowView : public QMainWindow {
   QtDesktop& desktop_;
   tk::Window& window_;
   Surface* surface_;
-  std::string caption_{"\x01"};
+  std::optional<std::string> caption_;
   Colour back_ = -1;
   bool menusBuilt_ = false;
   bool placed_ = false;
