@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -405,6 +406,9 @@ TEST(QtColours, ControlsFillTheirAreaWithTheirBackgroundAndTakeItsChanges) {
     for (tk::Control* c : opaque) EXPECT_EQ(inside(*c), QColor(RedOf(back), GreenOf(back), BlueOf(back))) << c->name();
   }
   EXPECT_FALSE(l.view.WidgetOf(transparent)->autoFillBackground());
+  // A field's scroll bars keep the application's colours.
+  for (QScrollBar* bar : l.view.WidgetOf(box)->findChildren<QScrollBar*>())
+    EXPECT_EQ(bar->palette().color(QPalette::Window), QApplication::palette(bar).color(QPalette::Window));
   l.view.Dispatch([&] {
     label.foreColour = RGB(255, 255, 0);
     label.enabled = false;

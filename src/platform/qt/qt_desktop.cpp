@@ -145,18 +145,23 @@ class ControlView {
  protected:
   virtual bool OutsideStateChanged() const { return false; }
 
-  // The palette roles a kind of widget paints its background and its text with.
+  // The palette roles a kind of widget paints its background (its frame and corner with Window) and its
+  // text with.
   struct ColourRoles {
-    QPalette::ColorRole back;
-    QPalette::ColorRole text;
+    std::vector<QPalette::ColorRole> back;
+    std::vector<QPalette::ColorRole> text;
   };
-  static constexpr ColourRoles kWindowRoles{QPalette::Window, QPalette::WindowText};
-  static constexpr ColourRoles kBaseRoles{QPalette::Base, QPalette::Text};
+  static inline const ColourRoles kLabelRoles{{QPalette::Window}, {QPalette::WindowText}};
+  static inline const ColourRoles kFieldRoles{{QPalette::Base, QPalette::Window},
+                                              {QPalette::Text, QPalette::WindowText}};
+  // A button's own background, the inside of its indicator, and its caption.
+  static inline const ColourRoles kButtonRoles{{QPalette::Window, QPalette::Button, QPalette::Base},
+                                               {QPalette::WindowText, QPalette::ButtonText}};
 
   // Gives the widget the control's background and text colours when they changed, through its palette.
   // An opaque control fills its whole area itself, so Qt repaints nothing beneath it when it changes; a
   // transparent one paints no background at all. Disabled text is grey whatever the colours.
-  void ApplyColours(ColourRoles roles, bool transparent = false) {
+  void ApplyColours(const ColourRoles& roles, bool transparent = false) {
     if (shown_.back == control_.backColour && shown_.fore == control_.foreColour && shown_.transparent == transparent)
       return;
     shown_.back = control_.backColour;
@@ -164,16 +169,20 @@ class ControlView {
     shown_.transparent = transparent;
     QWidget* w = widget();
     QPalette palette = w->palette();
-    // The widget's own roles too: a button fills itself with Button and writes with ButtonText.
-    for (const QPalette::ColorRole text : {roles.text, w->foregroundRole()}) {
+    for (const QPalette::ColorRole text : roles.text) {
       palette.setColor(text, ToColour(*shown_.fore));
       if (!transparent) palette.setColor(QPalette::Disabled, text, QColor(0x8c, 0x8c, 0x8c));
     }
     if (!transparent)
-      for (const QPalette::ColorRole back : {roles.back, w->backgroundRole()})
-        palette.setColor(back, ToColour(*shown_.back));
+      for (const QPalette::ColorRole back : roles.back) palette.setColor(back, ToColour(*shown_.back));
     w->setPalette(palette);
     w->setAutoFillBackground(!transparent);
+    // A field's scroll bars keep the application's colours rather than taking the field's.
+    for (QScrollBar* bar : w->findChildren<QScrollBar*>()) {
+      QPalette own = QApplication::palette(bar);
+      own.setResolveMask(~QPalette::ResolveMask{0});
+      bar->setPalette(own);
+    }
   }
 
   QtDesktop& desktop_;
@@ -217,7 +226,7 @@ class LabelView : public ControlView {
     if (widget_->alignment() != alignment) widget_->setAlignment(alignment);
     const QFrame::Shape frame = label_.border ? QFrame::Box : QFrame::NoFrame;
     if (widget_->frameShape() != frame) widget_->setFrameShape(frame);
-    ApplyColours(kWindowRoles, label_.transparent);
+    ApplyColours(kLabelRoles, label_.transparent);
   }
 
  private:
@@ -357,7 +366,7 @@ class TextBoxView : public ControlView {
     }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
-    ApplyColours(kBaseRoles);
+    ApplyColours(kFieldRoles);
   }
 
  protected:
@@ -463,7 +472,7 @@ class ListBoxView : public ControlView {
     if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
     if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
-    ApplyColours(kBaseRoles);
+    ApplyColours(kFieldRoles);
   }
 
  protected:
@@ -694,7 +703,7 @@ class OptionButtonView : public ControlView {
       widget_->setText(CaptionText(*caption_));
     }
     if (widget_->isChecked() != option_.checked) widget_->setChecked(option_.checked);
-    ApplyColours(kWindowRoles);
+    ApplyColours(kButtonRoles);
   }
 
  private:
