@@ -178,6 +178,9 @@ class TextBox : public Control {
   Tracked<bool> verticalScrollBar{revision_, true};
   Tracked<bool> keepSelectionVisible{revision_, false};
   Tracked<TextAlignment> alignment{revision_, TextAlignment::Left};
+  // A paste takes text copied in other programs too. Off in the lesson, which keeps text from being
+  // carried in from elsewhere; on in the teacher's settings window.
+  bool pastesFromOtherPrograms = false;
   std::function<void()> onGotFocus;
   // Runs after every change the user makes (not after a change by code).
   std::function<void()> onChange;

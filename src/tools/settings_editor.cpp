@@ -73,6 +73,7 @@ tk::TextBox* SettingsEditor::AddBox(float left, float top, float width) {
                                            tk::Geometry{left * kPixel, top * kPixel, width * kPixel, 26 * kPixel});
   box->multiLine = false;
   box->verticalScrollBar = false;
+  box->pastesFromOtherPrograms = true;  // a teacher may paste a value from a timetable or a note
   box->fontName = kFont;
   box->fontSize = 9;
   box->onChange = [this] { FieldEdited(); };

@@ -326,6 +326,51 @@ TEST(QtTextBox, APasteInsertsTheLessonsOwnClipboardTextAsTypedAndNothingWhenRead
   EXPECT_EQ(box.text(), twice);
 }
 
+TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
+  QtLesson l;
+  tk::Window window(l.model, "Paste", 4000, 2000);
+  tk::TextBox box(window, "Value", {100, 100, 3000, 1500});
+  box.pastesFromOtherPrograms = true;
+  l.view.Dispatch([&] { window.Show(); });
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  l.view.WidgetOf(window)->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("45 с→"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), W("45 с?"));
+  l.view.Dispatch([&] { box.readOnly = true; });
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.text(), W("45 с?"));
+}
+
+TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {
+  QtLesson l;
+  tk::Window window(l.model, "Tab", 4000, 2000);
+  tk::TextBox first(window, "First", {100, 100, 1500, 400});
+  tk::TextBox value(window, "Value", {100, 600, 1500, 400});
+  tk::TextBox notes(window, "Notes", {100, 1100, 1500, 800});
+  first.multiLine = false;
+  value.multiLine = false;
+  value.SetText("120");
+  notes.SetText("ab");
+  l.view.Dispatch([&] { window.Show(); });
+  l.view.WidgetOf(window)->activateWindow();
+  l.view.WidgetOf(first)->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), l.view.WidgetOf(value));
+  QTest::keyClicks(QApplication::focusWidget(), "300");
+  EXPECT_EQ(value.text(), "300");
+  // A multi-line field keeps its text when reached by Tab.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), l.view.WidgetOf(notes));
+  QTest::keyClicks(QApplication::focusWidget(), "c");
+  EXPECT_NE(notes.text(), "c");
+  EXPECT_EQ(notes.text().size(), 3u);
+}
+
 TEST(QtMenus, F10AndAloneAltReachTheMenuBarAndTheArrowsEnterAndEscapeWorkThere) {
   QtLesson l;
   tk::Window window(l.model, "Keys", 4000, 3000);

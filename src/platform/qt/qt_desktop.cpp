@@ -239,11 +239,12 @@ class LabelView : public ControlView {
 // fields is inserted, read once while the lesson's emptying of the clipboard waits, and inserted as if
 // typed. Text from another program is never carried in (the lesson empties the clipboard for that
 // reason), so no transfer from another program runs, which the emptying could cut off half-way.
-// Drops from other programs are refused likewise.
+// Drops from other programs are refused likewise. A box that takes pastes from other programs (the
+// teacher's settings window, which never empties the clipboard) reads any program's text the same way.
 class ModelTextEdit : public QPlainTextEdit {
  public:
-  ModelTextEdit(QWidget* parent, std::function<void()> focused)
-      : QPlainTextEdit(parent), focused_(std::move(focused)) {}
+  ModelTextEdit(QWidget* parent, const tk::TextBox& box, std::function<void()> focused)
+      : QPlainTextEdit(parent), box_(box), focused_(std::move(focused)) {}
 
   void Paste(QClipboard::Mode mode) {
     if (isReadOnly()) return;
@@ -253,7 +254,7 @@ class ModelTextEdit : public QPlainTextEdit {
     ++clipboardReads;
     // Asking for the clipboard's data object costs no transfer; only the lesson's own copy is read.
     const QMimeData* data = clipboard->mimeData(mode);
-    if (data && data == lessonCopy) text = data->text();
+    if (data && (data == lessonCopy || box_.pastesFromOtherPrograms)) text = data->text();
     --clipboardReads;
     if (text.isEmpty()) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -264,6 +265,9 @@ class ModelTextEdit : public QPlainTextEdit {
  protected:
   void focusInEvent(QFocusEvent* e) override {
     QPlainTextEdit::focusInEvent(e);
+    // A one-line field reached by Tab is selected whole, so that typing replaces its value.
+    if (!box_.multiLine && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
+      selectAll();
     focused_();
   }
   void keyPressEvent(QKeyEvent* e) override {
@@ -331,6 +335,7 @@ class ModelTextEdit : public QPlainTextEdit {
     dragging_ = false;
   }
 
+  const tk::TextBox& box_;
   std::function<void()> focused_;
   bool dragging_ = false;
 };
@@ -338,7 +343,7 @@ class ModelTextEdit : public QPlainTextEdit {
 class TextBoxView : public ControlView {
  public:
   TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
-    widget_ = new ModelTextEdit(parent, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
+    widget_ = new ModelTextEdit(parent, box_, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
     widget_->setTabChangesFocus(true);
     QObject::connect(widget_, &QPlainTextEdit::textChanged, widget_, [this] { Edited(); });
   }
