@@ -266,8 +266,7 @@ class ModelTextEdit : public QPlainTextEdit {
   void focusInEvent(QFocusEvent* e) override {
     QPlainTextEdit::focusInEvent(e);
     // A one-line field reached by Tab is selected whole, so that typing replaces its value.
-    if (!box_.multiLine && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
-      selectAll();
+    if (!box_.multiLine && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)) selectAll();
     focused_();
   }
   void keyPressEvent(QKeyEvent* e) override {
