@@ -27,11 +27,13 @@ import threading
 import time
 
 FLOOR = "floor+label"
+FRAME_FLOOR = "floor+frame"  # the labelled floor redrawing a small ellipse once a second
 GROUPS = {
     "startup": [("lesson", "bench_startup_lesson", []), (FLOOR, "bench_startup_floor", ["--label"]),
                 ("floor", "bench_startup_floor", [])],
     "idle": [("lesson", "bench_idle_lesson", []), ("workspace", "bench_idle_lesson", ["--workspace"]),
-             (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", [])],
+             (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", []),
+             (FRAME_FLOOR, "bench_idle_floor", ["--label", "--frame"])],
     "timing": [("timing", "bench_timing", [])],
 }
 STARTUP_TIME_GOAL = 1.15   # lesson / labelled floor
@@ -251,8 +253,11 @@ def idle(args):
                                                    statistics.median(n for _, _, n in rs)))
     for name in ("lesson", "workspace"):
         r = ratio(total[name], total[FLOOR])
-        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / floor = %.2f" %
-              (name, FLOOR, r, IDLE_GOAL, verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"])))
+        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / floor = %.2f; / %s = %.2f" %
+              (name, FLOOR, r, IDLE_GOAL, verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"]),
+               FRAME_FLOOR, ratio(total[name], total[FRAME_FLOOR])))
+    print("  %s / %s = %.2f: one small frame a second, the least a window showing the time pays" %
+          (FRAME_FLOOR, FLOOR, ratio(total[FRAME_FLOOR], total[FLOOR])))
     for note in sorted(notes):
         print("  note: " + note)
 

@@ -1,6 +1,7 @@
 #include "platform/string_list.h"
 
 #include "platform/collation.h"
+#include "platform/shown_changes.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ const std::string& StringList::at(int k) const {
 }
 
 void StringList::set(int k, std::string value) {
-  ++revision_;
+  CountChange(revision_);
   if (k >= 0 && k < count()) {
     entries_[static_cast<std::size_t>(k)] = std::move(value);
   } else if (k >= count()) {
@@ -33,7 +34,7 @@ void StringList::set(int k, std::string value) {
 }
 
 int StringList::add(std::string value) {
-  ++revision_;
+  CountChange(revision_);
   if (order_ == Order::Plain) {
     entries_.push_back(std::move(value));
     return count() - 1;
@@ -47,14 +48,14 @@ int StringList::add(std::string value) {
 }
 
 void StringList::clear() {
-  ++revision_;
+  CountChange(revision_);
   ++clearings_;
   entries_.clear();
 }
 
 void StringList::removeLast() {
   if (entries_.empty()) return;
-  ++revision_;
+  CountChange(revision_);
   entries_.pop_back();
 }
 

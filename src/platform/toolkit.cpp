@@ -7,11 +7,13 @@ namespace lesson::tk {
 Control::Control(Window& owner, std::string name, Geometry geometry)
     : geometry(revision_, geometry), owner_(&owner), name_(std::move(name)) {
   owner.controls_.push_back(this);
+  CountChange(owner.revision_);
 }
 
 Control::~Control() {
   auto& list = owner_->controls_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  CountChange(owner_->revision_);
 }
 
 TextBox::TextBox(Window& owner, std::string name, Geometry geometry, std::string* storage)
@@ -56,15 +58,17 @@ Window::Window(Desktop& desktop, std::string name, float designClientWidth, floa
       outerWidth_(designClientWidth + desktop.frameWidth),
       outerHeight_(designClientHeight + desktop.frameHeight) {
   desktop.windows_.push_back(this);
+  CountChange(revision_);
 }
 
 Window::~Window() {
   auto& list = desktop_->windows_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  CountChange(revision_);
 }
 
 void Window::SetOuterSize(float width, float height) {
-  ++revision_;
+  CountChange(revision_);
   outerWidth_ = width;
   outerHeight_ = height;
   clientWidth_ = std::max(0.0f, width - desktop_->frameWidth);
@@ -73,7 +77,7 @@ void Window::SetOuterSize(float width, float height) {
 }
 
 void Window::Close() {
-  ++revision_;
+  CountChange(revision_);
   visible_ = false;
   closed_ = true;
   if (onClosed) onClosed();

@@ -5,6 +5,7 @@
 
 #include "platform/colour.h"
 #include "platform/picture.h"
+#include "platform/shown_changes.h"
 #include "platform/string_list.h"
 
 #include <concepts>
@@ -38,7 +39,7 @@ class Tracked {
   requires std::assignable_from<T&, U&&> Tracked& operator=(U&& value) {
     if (!(value_ == value)) {
       value_ = std::forward<U>(value);
-      ++*revision_;
+      CountChange(*revision_);
     }
     return *this;
   }
@@ -131,7 +132,7 @@ class Control {
  protected:
   std::uint64_t revision_ = 0;
   // Counts one change of shown state that a subclass keeps outside the tracked values.
-  void Changed() { ++revision_; }
+  void Changed() { CountChange(revision_); }
 
  public:
   TrackedGeometry geometry{revision_};
@@ -378,11 +379,11 @@ class Window {
   void SetOuterSize(float width, float height);
 
   void Show() {
-    if (!visible_) ++revision_;
+    if (!visible_) CountChange(revision_);
     visible_ = true;
   }
   void Hide() {
-    if (visible_) ++revision_;
+    if (visible_) CountChange(revision_);
     visible_ = false;
   }
   // Ends the window: hidden at once and destroyed after the event being handled (see WindowSlot).

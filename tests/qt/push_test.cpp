@@ -6,13 +6,18 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QListWidget>
 #include <QMetaObject>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace lesson::testing {
@@ -105,6 +110,63 @@ TEST(QtPush, AClockSecondInTheWorkspacePaintsOnlyTheClockLabel) {
   EXPECT_GT(counter.paints["Chasownik_Label(0)"], 0);
   for (const auto& [name, count] : counter.paints)
     EXPECT_EQ(name, "Chasownik_Label(0)") << "the clock's second painted " << (name.empty() ? "the surface" : name);
+}
+
+// A tick that counts no change costs one comparison; whatever a tick does change reaches the widgets,
+// including state that no revision of a control counts: a text written straight into the storage a
+// text box shows, a list kept elsewhere, the current entry a list widget moved by itself.
+TEST(QtPush, EveryChangeATickMakesReachesTheWidgetsAndWhatQtMovedByItselfIsPutBack) {
+  QtLesson l;
+  tk::Window window{l.model, "Ticking", 5000, 4000};
+  std::string storage = "first text";
+  StringList entries;
+  entries.add("one");
+  entries.add("two");
+  tk::TextBox held{window, "Held", tk::Geometry{100, 100, 3000, 600}, &storage};
+  tk::ListBox list{window, "List", tk::Geometry{100, 900, 3000, 1200}, &entries};
+  tk::Label label{window, "Label", tk::Geometry{100, 2300, 3000, 300}};
+  tk::Timer timer{"Timer"};
+  window.timers.push_back(&timer);
+  std::function<void()> step;
+  timer.onTick = [&step] {
+    if (step) step();
+  };
+  std::unique_ptr<tk::Window> opened;
+  l.view.Dispatch([&] {
+    window.Show();
+    timer.enabled = true;
+    list.SetSelected(0);
+  });
+  auto* text = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(held));
+  auto* rows = qobject_cast<QListWidget*>(l.view.WidgetOf(list));
+  auto* caption = qobject_cast<QLabel*>(l.view.WidgetOf(label));
+  ASSERT_TRUE(text && rows && caption);
+  auto tick = [&](std::function<void()> change) {
+    step = std::move(change);
+    l.view.DispatchTick([&timer] { timer.Tick(); });
+    step = nullptr;
+  };
+
+  tick([&] { storage = "written straight into the storage"; });
+  EXPECT_EQ(text->toPlainText().toStdString(), "written straight into the storage");
+  tick([&] { entries.add("three"); });
+  EXPECT_EQ(rows->count(), 3);
+  tick([&] { label.caption = "a caption"; });
+  EXPECT_EQ(caption->text().toStdString(), "a caption");
+  tick([&] {
+    opened = std::make_unique<tk::Window>(l.model, "Opened", 2000, 1000);
+    opened->Show();
+  });
+  ASSERT_NE(l.view.WidgetOf(*opened), nullptr);
+  EXPECT_TRUE(l.view.WidgetOf(*opened)->isVisible());
+
+  rows->setCurrentRow(2);  // as Qt does by itself, for instance on gaining the focus
+  tick({});
+  EXPECT_EQ(rows->currentRow(), 0) << "the model's selection was not put back";
+  EXPECT_EQ(list.selected(), 0);
+
+  tick([&] { opened->Close(); });
+  EXPECT_EQ(l.view.WidgetOf(*opened), nullptr);
 }
 
 }  // namespace

@@ -142,6 +142,12 @@ class ControlView {
     Sync();
   }
 
+  // True for a view whose shown state can differ from the model's without any revision counting it: a
+  // text kept in storage that code may write directly, a list whose widget moves its own current entry.
+  virtual bool KeepsUncountedState() const { return false; }
+  // For such a view: whether that state now differs from what is shown.
+  virtual bool UncountedStateChanged() const { return false; }
+
  protected:
   virtual bool OutsideStateChanged() const { return false; }
 
@@ -374,7 +380,11 @@ class TextBoxView : public ControlView {
   }
 
  protected:
-  bool OutsideStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
+  bool OutsideStateChanged() const override { return UncountedStateChanged(); }
+
+ public:
+  bool KeepsUncountedState() const override { return box_.textHeldElsewhere(); }
+  bool UncountedStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
 
  private:
   // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
@@ -462,10 +472,15 @@ class ListBoxView : public ControlView {
       if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
     });
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Qt moves the current entry by itself too; the model's selection is put back at the next push.
+    QObject::connect(widget_, &QListWidget::currentRowChanged, widget_, [this](int row) {
+      if (!pushing_) movedByItself_ = row != list_.selected();
+    });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
     SyncCommon({});
+    movedByItself_ = false;
     pushing_ = true;
     if (revision_ != list_.list().revision()) {
       revision_ = list_.list().revision();
@@ -485,11 +500,16 @@ class ListBoxView : public ControlView {
     return revision_ != list_.list().revision() || widget_->currentRow() != list_.selected();
   }
 
+ public:
+  bool KeepsUncountedState() const override { return true; }
+  bool UncountedStateChanged() const override { return movedByItself_; }
+
  private:
   tk::ListBox& list_;
   ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
   bool pushing_ = false;
+  bool movedByItself_ = false;
 };
 
 class PictureWidget : public QWidget {
@@ -769,6 +789,12 @@ class WindowView : public QMainWindow {
     if (windowChanged || isVisible() != window_.visible()) SyncVisibility();
   }
 
+  // Whether a shown control keeps state that no revision counts and that now differs from the model's.
+  bool UncountedStateChanged() const {
+    return window_.visible() && std::any_of(uncounted_.begin(), uncounted_.end(),
+                                            [](const ControlView* view) { return view->UncountedStateChanged(); });
+  }
+
   QWidget* ControlWidget(const tk::Control& c) const {
     const auto it = controls_.find(&c);
     return it == controls_.end() ? nullptr : it->second->widget();
@@ -919,6 +945,9 @@ class WindowView : public QMainWindow {
       }
       ordered_.emplace_back(c, it->second.get());
     }
+    uncounted_.clear();
+    for (const auto& [control, view] : ordered_)
+      if (view->KeepsUncountedState()) uncounted_.push_back(view);
   }
 
   void SyncMenus(bool everything) {
@@ -1035,6 +1064,7 @@ class WindowView : public QMainWindow {
   std::vector<ActionView> actions_;
   std::map<const tk::Control*, std::unique_ptr<ControlView>> controls_;
   std::vector<std::pair<const tk::Control*, ControlView*>> ordered_;
+  std::vector<const ControlView*> uncounted_;
   struct TimerView {
     QTimer* timer = nullptr;
     std::uint64_t pushed = 0;  // the timer's revision when last applied
@@ -1120,6 +1150,13 @@ void QtDesktop::Sync() { Push(true); }
 
 void QtDesktop::Push(bool everything) {
   if (ended_) return;
+  // After a tick that counted no change anywhere, only state no revision counts can need a push; most
+  // ticks change nothing shown, and cost this one comparison.
+  const std::uint64_t changes = ShownChanges();
+  if (!everything && pushedChanges_ == changes &&
+      std::none_of(views_.begin(), views_.end(), [](const auto& v) { return v.second->UncountedStateChanged(); }))
+    return;
+  pushedChanges_ = changes;
   // Views of windows that no longer exist, or that are closed, go first.
   for (auto it = views_.begin(); it != views_.end();) {
     const auto& live = desktop_.windows();

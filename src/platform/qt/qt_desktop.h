@@ -11,9 +11,11 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -72,6 +74,8 @@ class QtDesktop : public QObject {
   int depth_ = 0;
   bool ended_ = false;
   double dpi_ = 96;
+  // The program-wide count of shown changes when the last push began.
+  std::optional<std::uint64_t> pushedChanges_;
 };
 
 }  // namespace lesson::qt

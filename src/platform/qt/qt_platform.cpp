@@ -72,6 +72,7 @@ std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
 
 QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    selection_ = clipboard->supportsSelection();
     // Every change that the program did not make itself by taking the clipboard empty (a copy in another
     // program, or in one of the lesson's own fields) is taken back at the next emptying.
     clipboardWatch_ = QObject::connect(clipboard, &QClipboard::changed, clipboard, [this](QClipboard::Mode mode) {
@@ -89,18 +90,20 @@ QtPlatform::~QtPlatform() { QObject::disconnect(clipboardWatch_); }
 // round trip to the display server unless something was copied since the last one. Every ten seconds
 // it is taken again whatever was reported, in case a change went unnoticed.
 void QtPlatform::EmptyClipboard() {
-  QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return;
   // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
   if (ClipboardReadInProgress()) return;
   const bool due = ++callsSinceTaken_ >= kCallsBetweenTakes;
   if (due) callsSinceTaken_ = 0;
+  // Asking the clipboard what it holds costs a round trip; while the program's empty data is alive and
+  // no change was reported, it is still there, and most calls end here.
+  const auto stillHeld = [this](QClipboard::Mode mode) { return !stale_[mode] && held_[mode]; };
+  if (!due && stillHeld(QClipboard::Clipboard) && (!selection_ || stillHeld(QClipboard::Selection))) return;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return;
   for (QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-    if (mode == QClipboard::Selection && !clipboard->supportsSelection()) continue;
+    if (mode == QClipboard::Selection && !selection_) continue;
     QPointer<QMimeData>& ours = held_[mode];
-    // Asking the clipboard what it holds costs a round trip; while the data is alive and no change was
-    // reported, it is still there.
-    if (!due && !stale_[mode] && ours) continue;
+    if (!due && stillHeld(mode)) continue;
     auto* empty = new QMimeData;
     taking_ = true;
     clipboard->setMimeData(empty, mode);  // the clipboard owns the data from now on

@@ -36,6 +36,8 @@ class QtPlatform : public Platform {
   // since.
   QPointer<QMimeData> held_[2];
   bool stale_[2] = {true, true};
+  // Whether the display has a selection besides the clipboard (X11 has; it does not change).
+  bool selection_ = false;
   bool taking_ = false;
   int callsSinceTaken_ = 0;
   QMetaObject::Connection clipboardWatch_;
