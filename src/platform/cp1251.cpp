@@ -1,39 +1,42 @@
 #include "platform/cp1251.h"
 
-#include <unicode/ucnv.h>
 #include <unicode/utf8.h>
 
 #include <array>
 #include <mutex>
-#include <stdexcept>
 #include <utility>
 
 namespace lesson::cp1251 {
 
 namespace {
 
-// Both directions are table lookups built once from ICU's converter.
+// The characters of bytes 0x80 to 0xBF (Windows-1251's code page); 0x98 has none. Bytes below 0x80 are
+// ASCII, and 0xC0 to 0xFF are А to я in order.
+constexpr char16_t kUpperHalf[64] = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // 0xA0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // 0xA8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // 0xB8
+};
+
+// Both directions are table lookups, built once. The code page is written here rather than taken from
+// a converter library, whose data would cost the start-up more memory than the whole table.
 struct Tables {
   std::array<char16_t, 256> toUnicode{};
   std::array<unsigned char, 0x10000> fromUnicode{};  // 0 = no byte (except U+0000 itself)
 
   Tables() {
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open("windows-1251", &status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no windows-1251 converter");
-    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
     for (int byte = 0; byte < 256; ++byte) {
-      const char in = static_cast<char>(byte);
-      UChar out[4];
-      status = U_ZERO_ERROR;
-      ucnv_reset(converter);
-      const int32_t n = ucnv_toUChars(converter, out, 4, &in, 1, &status);
-      // 0x98 is unassigned in Windows-1251, whatever a converter's fallback makes of it.
-      const bool assigned = U_SUCCESS(status) && n == 1 && byte != 0x98;
-      toUnicode[byte] = assigned ? out[0] : u'\uFFFD';
-      if (assigned) fromUnicode[out[0]] = static_cast<unsigned char>(byte);
+      const char16_t u = byte < 0x80   ? static_cast<char16_t>(byte)
+                         : byte < 0xC0 ? kUpperHalf[byte - 0x80]
+                                       : static_cast<char16_t>(u'\u0410' + (byte - 0xC0));
+      toUnicode[byte] = u;
+      if (u != u'\uFFFD') fromUnicode[u] = static_cast<unsigned char>(byte);
     }
-    ucnv_close(converter);
   }
 };
 

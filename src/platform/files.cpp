@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -39,13 +38,24 @@ std::optional<std::uint64_t> DiskFileServices::Length(const std::string& name) {
   return size;
 }
 
+// Read with the system's calls rather than a stream, which would set up the C++ locale machinery first.
 std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return bytes.str();
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return bytes;
 }
 
 namespace {
@@ -333,11 +343,13 @@ DriveType DiskFileServices::CurrentDriveType() {
     fs::path device = fs::canonical(node, error);
     if (!error) {
       for (int step = 0; step < 2 && !known; ++step) {
-        std::ifstream flag(device / "removable");
-        int value = 0;
-        if (flag >> value) {
-          known = true;
-          removable = value == 1;
+        if (const std::optional<std::string> flag = DiskFileServices::ReadAll((device / "removable").string());
+            flag && !flag->empty()) {
+          const char first = (*flag)[0];
+          if (first >= '0' && first <= '9') {
+            known = true;
+            removable = std::atoi(flag->c_str()) == 1;
+          }
         }
         device = device.parent_path();
       }

@@ -39,8 +39,8 @@ StringList Numbered(std::string first, int last, F value) {
 PictureHolder Embedded(const content::EmbeddedPicture& picture) {
   PictureHolder holder{nullptr, picture.width, picture.height};
   if (!picture.bytes.empty())
-    holder.picture = std::make_shared<const tk::PictureData>(
-        tk::PictureData{std::string(picture.format), std::string(picture.bytes)});
+    holder.picture =
+        std::make_shared<const tk::PictureData>(tk::PictureData{std::string(picture.format), picture.bytes});
   return holder;
 }
 

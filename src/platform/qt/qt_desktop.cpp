@@ -6,11 +6,14 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -512,6 +515,15 @@ class ListBoxView : public ControlView {
   bool movedByItself_ = false;
 };
 
+// Decoded by the reader of the picture's own format only: probing would load every image format Qt has.
+QImage Decoded(const tk::PictureData& picture) {
+  QByteArray bytes = QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, QByteArray::fromStdString(picture.format));
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 class PictureWidget : public QWidget {
  public:
   PictureWidget(QWidget* parent, QtDesktop& desktop, tk::PictureBox& box)
@@ -537,9 +549,7 @@ class PictureWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), ToColour(back_));
-    if (!decoded_ && picture_)
-      image_.loadFromData(reinterpret_cast<const uchar*>(picture_->bytes.data()),
-                          static_cast<int>(picture_->bytes.size()));
+    if (!decoded_ && picture_) image_ = Decoded(*picture_);
     decoded_ = true;
     if (!image_.isNull()) DrawImage(painter);
     // A picture box has a sunken frame, so an empty one still shows where it is.
@@ -1075,12 +1085,50 @@ class WindowView : public QMainWindow {
 
 namespace {
 
+// An icon made when it is first drawn or measured.
+class DeferredIcon : public QIconEngine {
+ public:
+  explicit DeferredIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
+  QIconEngine* clone() const override { return new DeferredIcon(*this); }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Icon().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Icon().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Icon().availableSizes(mode, state);
+  }
+  bool isNull() override { return Icon().isNull(); }
+
+ private:
+  const QIcon& Icon() {
+    if (!icon_) icon_ = make_();
+    return *icon_;
+  }
+  std::function<QIcon()> make_;
+  std::optional<QIcon> icon_;
+};
+
 // Menu bars are reached from the keyboard as desktop users expect: Alt pressed and released alone
 // (and F10, below) moves into the menu bar, the arrow keys move between the items and into a menu,
 // Enter opens a menu or runs a command, Escape goes back to the field that had the focus.
 class KeyboardMenuStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
+  // The menu bar's extension button, shown only when the bar is too narrow for its menus, gets its
+  // icon when it is first drawn: looking the icon's file up at once would load every image format.
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+    if (icon == SP_ToolBarHorizontalExtensionButton && !option)
+      return QIcon(new DeferredIcon([this, icon, widget] { return QProxyStyle::standardIcon(icon, nullptr, widget); }));
+    return QProxyStyle::standardIcon(icon, option, widget);
+  }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* data) const override {
     if (hint == SH_MenuBar_AltKeyNavigation) return 1;
