@@ -18,9 +18,11 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace lesson::testing {
@@ -179,6 +181,34 @@ TEST(QtMenus, CaptionsShowExactlyAndTheMenusFollowTheModel) {
   EXPECT_EQ(popupNames,
             (QStringList{QString::fromUtf8("Използвана литература & Internet site"), QString::fromUtf8("Второ")}));
   EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first", "second"}));
+}
+
+// A menu bar too narrow for its menus offers the rest behind its extension button, which shows the
+// style's arrow although its icon is looked up only when it is first drawn.
+TEST(QtMenus, AMenuBarTooNarrowForItsMenusShowsItsExtensionButtonWithItsIcon) {
+  QtLesson l;
+  tk::Window window(l.model, "Narrow", 1500, 1500);
+  window.resizable = true;
+  std::vector<std::unique_ptr<tk::MenuItem>> items;
+  for (const char* caption : {"Изход", "Фокус", "Цвят/шрифт", "Задачи/Речник", "Информация за урока", "Автори"}) {
+    items.push_back(std::make_unique<tk::MenuItem>("item", W(caption)));
+    window.menuBar.push_back(items.back().get());
+  }
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QMainWindow*>(l.view.WidgetOf(window));
+  ASSERT_NE(shown, nullptr);
+  shown->resize(160, 200);
+  QApplication::processEvents();
+  auto* extension = shown->menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+  ASSERT_NE(extension, nullptr);
+  EXPECT_TRUE(extension->isVisible());
+  EXPECT_FALSE(extension->icon().isNull());
+  const QImage drawn = extension->grab().toImage();
+  const QColor background = drawn.pixelColor(0, 0);
+  int differing = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixelColor(x, y) != background;
+  EXPECT_GT(differing, 4) << "the extension button shows no arrow";
 }
 
 TEST(QtMessageBox, ShowsTitleAndTextAsWrittenWithTheRequestedButtons) {
