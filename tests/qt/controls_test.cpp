@@ -183,6 +183,35 @@ TEST(QtMenus, CaptionsShowExactlyAndTheMenusFollowTheModel) {
   EXPECT_EQ(chosen, (std::vector<std::string>{"command", "first", "second"}));
 }
 
+// A control gets its widget when it is first shown; the widget then lies under the controls after it
+// in the window's order and over those before it, and Tab reaches it in that order.
+TEST(QtControls, AControlShownLaterTakesItsPlaceInTheStackAndInTheTabOrder) {
+  QtLesson l;
+  tk::Window window(l.model, "Later", 5000, 4000);
+  tk::TextBox first(window, "First", tk::Geometry{100, 100, 3000, 600});
+  tk::TextBox later(window, "Later", tk::Geometry{100, 900, 3000, 900});
+  tk::TextBox last(window, "Last", tk::Geometry{100, 1500, 3000, 900});  // overlaps the later one
+  later.visible = false;
+  l.view.Dispatch([&] { window.Show(); });
+  EXPECT_EQ(l.view.WidgetOf(later), nullptr) << "a control nobody has seen got a widget";
+  l.view.Dispatch([&] { later.visible = true; });
+  QWidget* shown = l.view.WidgetOf(later);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  const QObjectList stack = shown->parentWidget()->children();  // bottom to top
+  EXPECT_LT(stack.indexOf(l.view.WidgetOf(first)), stack.indexOf(shown));
+  EXPECT_LT(stack.indexOf(shown), stack.indexOf(l.view.WidgetOf(last)));
+
+  l.view.WidgetOf(window)->activateWindow();
+  l.view.WidgetOf(first)->setFocus(Qt::OtherFocusReason);
+  QApplication::processEvents();
+  ASSERT_TRUE(l.view.WidgetOf(first)->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(shown->hasFocus()) << "Tab skipped the control shown later";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(l.view.WidgetOf(last)->hasFocus());
+}
+
 // A menu bar too narrow for its menus offers the rest behind its extension button, which shows the
 // style's arrow although its icon is looked up only when it is first drawn.
 TEST(QtMenus, AMenuBarTooNarrowForItsMenusShowsItsExtensionButtonWithItsIcon) {

@@ -904,16 +904,24 @@ class WindowView : public QMainWindow {
   }
 
   void SyncControls(bool everything) {
-    // The views in the order of the window's controls; rebuilt only when controls came or went.
+    // The controls in the window's order, each with its view once it has one; rebuilt only when
+    // controls came or went.
     if (ordered_.size() != window_.controls().size() ||
         !std::equal(ordered_.begin(), ordered_.end(), window_.controls().begin(),
                     [](const auto& shown, const tk::Control* c) { return shown.first == c; }))
       OrderViews();
-    for (auto& [control, view] : ordered_) {
-      if (everything)
+    for (std::size_t i = 0; i < ordered_.size(); ++i) {
+      auto& [control, view] = ordered_[i];
+      if (!view) {
+        // A control gets its widget when it is first shown: until then nothing of it can be seen.
+        if (!control->visible) continue;
+        view = MakeView(i);
         view->SyncNow();
-      else
+      } else if (everything) {
+        view->SyncNow();
+      } else {
         view->SyncIfChanged();
+      }
     }
   }
 
@@ -924,40 +932,58 @@ class WindowView : public QMainWindow {
     }
     ordered_.clear();
     for (tk::Control* c : window_.controls()) {
-      auto it = controls_.find(c);
-      if (it == controls_.end()) {
-        std::unique_ptr<ControlView> view;
-        if (auto* label = dynamic_cast<tk::Label*>(c))
-          view = std::make_unique<LabelView>(desktop_, *label, surface_);
-        else if (auto* text = dynamic_cast<tk::TextBox*>(c))
-          view = std::make_unique<TextBoxView>(desktop_, *text, surface_);
-        else if (auto* list = dynamic_cast<tk::ListBox*>(c))
-          view = std::make_unique<ListBoxView>(desktop_, *list, surface_);
-        else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
-          view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
-        else if (auto* shape = dynamic_cast<tk::Shape*>(c))
-          view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
-        else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
-          view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
-        else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
-          view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
-        else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
-          view = std::make_unique<CheckBoxView>(desktop_, *check, surface_);
-        // Every kind of control the model knows has a view; one without would silently vanish.
-        if (!view) {
-          const std::string what = "no view for the control " + c->name() + " of type " + typeid(*c).name();
-          qCritical("%s", what.c_str());
-          throw std::logic_error(what);
-        }
-        view->widget()->setObjectName(QString::fromStdString(c->name()));
-        view->widget()->raise();
-        it = controls_.emplace(c, std::move(view)).first;
-      }
-      ordered_.emplace_back(c, it->second.get());
+      const auto it = controls_.find(c);
+      ordered_.emplace_back(c, it == controls_.end() ? nullptr : it->second.get());
     }
     uncounted_.clear();
     for (const auto& [control, view] : ordered_)
-      if (view->KeepsUncountedState()) uncounted_.push_back(view);
+      if (view && view->KeepsUncountedState()) uncounted_.push_back(view);
+  }
+
+  // The view of the control at `position` in the window's order, its widget stacked and reached by Tab
+  // in that order among the widgets made so far: a later control lies over an earlier one.
+  ControlView* MakeView(std::size_t position) {
+    tk::Control* c = ordered_[position].first;
+    std::unique_ptr<ControlView> view;
+    if (auto* label = dynamic_cast<tk::Label*>(c))
+      view = std::make_unique<LabelView>(desktop_, *label, surface_);
+    else if (auto* text = dynamic_cast<tk::TextBox*>(c))
+      view = std::make_unique<TextBoxView>(desktop_, *text, surface_);
+    else if (auto* list = dynamic_cast<tk::ListBox*>(c))
+      view = std::make_unique<ListBoxView>(desktop_, *list, surface_);
+    else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
+      view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
+    else if (auto* shape = dynamic_cast<tk::Shape*>(c))
+      view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
+    else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
+      view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
+    else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
+      view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
+    else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
+      view = std::make_unique<CheckBoxView>(desktop_, *check, surface_);
+    // Every kind of control the model knows has a view; one without would silently vanish.
+    if (!view) {
+      const std::string what = "no view for the control " + c->name() + " of type " + typeid(*c).name();
+      qCritical("%s", what.c_str());
+      throw std::logic_error(what);
+    }
+    QWidget* widget = view->widget();
+    widget->setObjectName(QString::fromStdString(c->name()));
+    const auto made = [](const auto& entry) { return entry.second != nullptr; };
+    const auto before = std::find_if(
+        std::make_reverse_iterator(ordered_.begin() + static_cast<std::ptrdiff_t>(position)), ordered_.rend(), made);
+    const auto after = std::find_if(ordered_.begin() + static_cast<std::ptrdiff_t>(position) + 1, ordered_.end(), made);
+    if (after != ordered_.end())
+      widget->stackUnder(after->second->widget());
+    else
+      widget->raise();
+    if (before != ordered_.rend())
+      QWidget::setTabOrder(before->second->widget(), widget);
+    else if (after != ordered_.end())
+      QWidget::setTabOrder(widget, after->second->widget());
+    ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
+    if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
+    return shown;
   }
 
   void SyncMenus(bool everything) {
@@ -1073,7 +1099,7 @@ class WindowView : public QMainWindow {
   };
   std::vector<ActionView> actions_;
   std::map<const tk::Control*, std::unique_ptr<ControlView>> controls_;
-  std::vector<std::pair<const tk::Control*, ControlView*>> ordered_;
+  std::vector<std::pair<tk::Control*, ControlView*>> ordered_;
   std::vector<const ControlView*> uncounted_;
   struct TimerView {
     QTimer* timer = nullptr;
