@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -133,15 +135,18 @@ inline void ShowMaximisedLikeTheLesson(QMainWindow& window) {
 }
 
 // The floor's window: a maximised main window, empty or holding one line of text in a label (in the
-// lesson's default font), named "Floor".
+// lesson's default font), named "Floor"; with `menu`, also a menu bar with the lesson's six menus.
 inline bool HasArgument(int argc, char** argv, const char* flag) {
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == flag) return true;
   return false;
 }
 
-inline void ShowFloorWindow(QMainWindow& window, bool labelled) {
+inline void ShowFloorWindow(QMainWindow& window, bool labelled, bool menu = false) {
   window.setObjectName(QStringLiteral("Floor"));
+  if (menu)
+    for (const char* caption : {"Изход", "Фокус", "Цвят/шрифт", "Задачи/Речник", "Информация за урока", "Автори"})
+      window.menuBar()->addMenu(QString::fromUtf8(caption))->addAction(QStringLiteral("…"));
   if (labelled) {
     auto* label = new QLabel(QStringLiteral("Файлове и взаимодействие с операционната система"), &window);
     QFont font(QStringLiteral("Times New Roman"));

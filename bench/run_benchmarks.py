@@ -27,10 +27,11 @@ import threading
 import time
 
 FLOOR = "floor+label"
+MENU_FLOOR = "floor+menu"    # the labelled floor with the lesson's menu bar
 FRAME_FLOOR = "floor+frame"  # the labelled floor redrawing a small ellipse once a second
 GROUPS = {
     "startup": [("lesson", "bench_startup_lesson", []), (FLOOR, "bench_startup_floor", ["--label"]),
-                ("floor", "bench_startup_floor", [])],
+                ("floor", "bench_startup_floor", []), (MENU_FLOOR, "bench_startup_floor", ["--label", "--menu"])],
     "idle": [("lesson", "bench_idle_lesson", []), ("workspace", "bench_idle_lesson", ["--workspace"]),
              (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", []),
              (FRAME_FLOOR, "bench_idle_floor", ["--label", "--frame"])],
@@ -204,6 +205,9 @@ def startup(args):
     print("  RSS   lesson - %s = %+.1f MiB (goal at most +%d)%s; lesson/floor = %.2f, lesson/%s = %.2f" %
           (FLOOR, rss_over, STARTUP_RSS_GOAL_MIB, verdict(rss_over <= STARTUP_RSS_GOAL_MIB),
            ratio(med["lesson"][1], med["floor"][1]), FLOOR, ratio(med["lesson"][1], med[FLOOR][1])))
+    print("  with the lesson's menu bar: lesson/%s = %.2f, lesson - %s = %+.1f MiB; %s/%s = %.2f, %+.1f MiB" %
+          (MENU_FLOOR, ratio(med["lesson"][0], med[MENU_FLOOR][0]), MENU_FLOOR, med["lesson"][1] - med[MENU_FLOOR][1],
+           MENU_FLOOR, FLOOR, ratio(med[MENU_FLOOR][0], med[FLOOR][0]), med[MENU_FLOOR][1] - med[FLOOR][1]))
     for note in sorted(notes):
         print("  note: " + note)
 

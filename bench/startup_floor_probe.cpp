@@ -1,5 +1,5 @@
 // Start-up probe, floor side: a maximised Qt main window, empty or (--label) holding one line of text,
-// left when its first complete frame is flushed.
+// with --menu also the lesson's menu bar, left when its first complete frame is flushed.
 #include "probe_support.h"
 
 #include <QApplication>
@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   app.installEventFilter(&answerer);
   app.installEventFilter(&watcher);
   QMainWindow window;
-  lesson::bench::ShowFloorWindow(window, lesson::bench::HasArgument(argc, argv, "--label"));
+  lesson::bench::ShowFloorWindow(window, lesson::bench::HasArgument(argc, argv, "--label"),
+                                 lesson::bench::HasArgument(argc, argv, "--menu"));
   return app.exec();
 }
