@@ -15,7 +15,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
-  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
 )
 # Making and checking the Debian package.
 package_packages=(
@@ -39,8 +39,13 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# The tests run the lesson under a Bulgarian locale too, whose numbers have a decimal comma.
+if [[ " ${groups[*]} " == *" test "* ]] && ! locale -a 2>/dev/null | grep -qi '^bg_BG\.utf-\?8$'; then
+  "${sudo_cmd[@]}" localedef -i bg_BG -f UTF-8 bg_BG.UTF-8
+fi

@@ -6,12 +6,34 @@
 #include <cstdlib>
 #include <limits>
 
+#include <locale.h>
+
 namespace lesson {
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The lesson writes and reads its numbers with "." whatever the desktop's locale, which may use a
+// decimal comma (the windowing toolkit takes on the user's locale at start-up). While one lives, the
+// C library's number conversions of this thread follow the C locale.
+class ClassicNumbers {
+ public:
+  ClassicNumbers() : previous_(Classic() ? uselocale(Classic()) : nullptr) {}
+  ~ClassicNumbers() {
+    if (previous_) uselocale(previous_);
+  }
+  ClassicNumbers(const ClassicNumbers&) = delete;
+  ClassicNumbers& operator=(const ClassicNumbers&) = delete;
+
+ private:
+  static locale_t Classic() {
+    static const locale_t classic = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return classic;
+  }
+  locale_t previous_;
+};
 
 // Reads a number at text[pos...]; returns the number of characters used (0 when no digit).
 std::size_t ScanNumber(std::string_view text, std::size_t pos, double& value) {
@@ -53,6 +75,7 @@ std::size_t ScanNumber(std::string_view text, std::size_t pos, double& value) {
       pos = p;
     }
   }
+  const ClassicNumbers classic;
   value = std::strtod(buffer.c_str(), nullptr);
   return pos - start;
 }
@@ -73,6 +96,7 @@ std::string NumberText(double value) {
   std::string sign = value < 0 ? "-" : " ";
   const double magnitude = std::fabs(value);
   char digits[64];
+  const ClassicNumbers classic;
   // Fifteen significant digits, as a single number reads back without noise.
   std::snprintf(digits, sizeof digits, "%.15g", magnitude);
   std::string text = digits;

@@ -1,9 +1,20 @@
 #include "lesson_fixture.h"
+#include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
 namespace lesson::testing {
 namespace {
+
+// On a desktop in Bulgarian the version keeps its point: ".96", not "0,96".
+TEST(TavinStartUp, TheCaptionReadsTheSameOnADesktopThatWritesADecimalComma) {
+  const CommaLocale comma;
+  if (!comma.name()) GTEST_SKIP() << CommaLocale::kMissing;
+  LessonFixture f;
+  Tavin& t = f.Start();
+  EXPECT_EQ(t.caption.get(), W("Tavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от 2009/10/28"))
+      << comma.name();
+}
 
 TEST(TavinStartUp, CaptionPlanAndLockedLessonWithInitialData) {
   LessonFixture f;

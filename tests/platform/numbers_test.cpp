@@ -1,7 +1,9 @@
 #include "platform/numbers.h"
+#include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 
 namespace lesson {
@@ -44,6 +46,22 @@ TEST(StrictNumber, RejectsTrailingText) {
   EXPECT_FALSE(StrictNumber("12a", v));
   EXPECT_FALSE(StrictNumber("", v));
   EXPECT_FALSE(StrictNumber("В", v));
+}
+
+// A desktop in Bulgarian (and many other languages) writes numbers with a decimal comma, and the
+// windowing toolkit takes the desktop's locale on at start-up; the lesson's numbers keep their ".".
+TEST(NumberText, KeepsItsDecimalPointUnderALocaleWithADecimalComma) {
+  const testing::CommaLocale comma;
+  if (!comma.name()) GTEST_SKIP() << testing::CommaLocale::kMissing;
+  EXPECT_EQ(*std::localeconv()->decimal_point, ',');
+  EXPECT_EQ(NumberText(0.96), " .96") << comma.name();
+  EXPECT_EQ(NumberText(-12.125), "-12.125") << comma.name();
+  EXPECT_DOUBLE_EQ(LeadingNumber(" 12.5"), 12.5) << comma.name();
+  EXPECT_DOUBLE_EQ(LeadingNumber("146,4"), 146) << comma.name();
+  double v = 0;
+  EXPECT_TRUE(StrictNumber("0.5", v));
+  EXPECT_DOUBLE_EQ(v, 0.5);
+  EXPECT_EQ(*std::localeconv()->decimal_point, ',') << "the conversions changed the program's locale";
 }
 
 TEST(Conversions, HalfToEvenFloorAndTruncation) {
