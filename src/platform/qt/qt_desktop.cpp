@@ -152,7 +152,8 @@ class ControlView {
   virtual bool UncountedStateChanged() const { return false; }
 
  protected:
-  virtual bool OutsideStateChanged() const { return false; }
+  // State kept outside the control: by default the state no revision counts.
+  virtual bool OutsideStateChanged() const { return UncountedStateChanged(); }
 
   // The palette roles a kind of widget paints its background (its frame and corner with Window) and its
   // text with.
@@ -382,10 +383,6 @@ class TextBoxView : public ControlView {
     ApplyColours(kFieldRoles);
   }
 
- protected:
-  bool OutsideStateChanged() const override { return UncountedStateChanged(); }
-
- public:
   bool KeepsUncountedState() const override { return box_.textHeldElsewhere(); }
   bool UncountedStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
 
