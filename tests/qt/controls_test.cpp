@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -402,6 +405,57 @@ TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
   l.view.Dispatch([&] { box.readOnly = true; });
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.text(), W("45 с?"));
+}
+
+// Clipboard data whose reading takes a while, during which an emptying comes (as a timer's tick would).
+class SlowData : public QMimeData {
+ public:
+  explicit SlowData(std::function<void()> duringRead) : duringRead_(std::move(duringRead)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (!type.startsWith(QLatin1String("text/plain"))) return {};
+    const std::function<void()> duringRead = duringRead_;  // an emptying that took the data deletes it
+    duringRead();
+    return QStringLiteral("read");
+  }
+
+ private:
+  std::function<void()> duringRead_;
+};
+
+// The paste keeps the clipboard until its reading is over. The data here belongs to no lesson field,
+// so the box is one that reads any program's text; every paste reads through the same path.
+TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
+  QtLesson l;
+  tk::Window window(l.model, "Paste", 4000, 2000);
+  tk::TextBox box(window, "Value", {100, 100, 3000, 1500});
+  box.pastesFromOtherPrograms = true;
+  l.view.Dispatch([&] { window.Show(); });
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  l.view.WidgetOf(window)->activateWindow();
+  edit->setFocus();
+  QApplication::processEvents();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QPointer<QMimeData> data;
+  int reads = 0;
+  bool keptDuringRead = false;
+  data = new SlowData([&] {
+    ++reads;
+    l.platform.EmptyClipboard();
+    keptDuringRead = data && clipboard->mimeData() == data;
+  });
+  clipboard->setMimeData(data);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(keptDuringRead) << "the emptying took the clipboard from under the paste";
+  EXPECT_EQ(box.text(), "read");
+  // Once the reading is over, the next emptying takes it.
+  l.platform.EmptyClipboard();
+  EXPECT_TRUE(data.isNull());
+  EXPECT_TRUE(clipboard->text().isEmpty());
 }
 
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {
