@@ -321,7 +321,7 @@ Entry Checked(int flag) {
 TEST_F(SettingsToolTest, EachLimitTakesItsLowestAndHighestValueAndRefusesOneBeyond) {
   // The largest factor of a point keeps it within 32767 seconds: point 4 has the plan's longest text,
   // point 3 its shortest.
-  ASSERT_EQ(store.Podtochki[4].size(), 5067u) << "the point's text changed: work out its largest factor again";
+  ASSERT_EQ(store.Podtochki[4].size(), 5429u) << "the point's text changed: work out its largest factor again";
   ASSERT_EQ(store.Podtochki[3].size(), 416u) << "the point's text changed: work out its largest factor again";
   const struct {
     const char* key;   // the description's line replaced
@@ -342,7 +342,7 @@ TEST_F(SettingsToolTest, EachLimitTakesItsLowestAndHighestValueAndRefusesOneBeyo
       {"task 5", "task 5 = level 2, hint 1, time @", 1, 8640, TaskFive("2", "1", "@")},
       {"task 5", "task 5 = level 3, hint 1, time @", 1, 86, TaskFive("3", "1", "@")},
       {"task 5", "task 5 = level 9, hint 1, time @", 1, 86, TaskFive("9", "1", "@")},
-      {"point 4", "point 4 = @", 1, 646, OfPoint(4)},
+      {"point 4", "point 4 = @", 1, 603, OfPoint(4)},
       {"point 3", "point 3 = @", 1, 7876, OfPoint(3)},
       {"point 30", "point 30 = @", 1, 32767, nullptr},  // the window lists only the plan's points
       {"flag 7", "flag 7 = @", 0, 1, Checked(7)},
