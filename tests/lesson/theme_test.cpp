@@ -130,14 +130,24 @@ TEST(ColourChooser, AFontOrSizeTheListsLackLeavesThemUnselected) {
   EXPECT_EQ(f.Entry(2), "9.75");
 }
 
-TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyChoosesThatFamily) {
-  ThemeFixture f;
-  f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
-  f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
-  Cwiat& c = f.Open();
-  EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
-  EXPECT_EQ(c.Text_Cv[0]->fontName, "Nimbus Roman");
-  EXPECT_EQ(f.Entry(1), "Nimbus Roman");
+TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyMarksThatFamilyUntilTheStudentChooses) {
+  // The theme takes the substitute only when the student chooses it: "Запис" without a choice keeps
+  // the theme's own name.
+  for (const bool choose : {false, true}) {
+    SCOPED_TRACE(choose ? "chosen" : "only marked");
+    ThemeFixture f;
+    f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
+    f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
+    Cwiat& c = f.Open();
+    EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
+    EXPECT_EQ(c.Text_Cv[0]->fontName, "Times New Roman");
+    EXPECT_EQ(f.Entry(1), "Times New Roman");
+    if (choose) c.List_font[0]->UserClick(c.List_font[0]->selected());
+    EXPECT_EQ(f.Entry(1), choose ? "Nimbus Roman" : "Times New Roman");
+    c.mnu_zapis.UserClick();
+    EXPECT_EQ(f.Entry(1), choose ? "Nimbus Roman" : "Times New Roman");
+    EXPECT_EQ(f.t->Text_U[0]->fontName, choose ? "Nimbus Roman" : "Times New Roman");
+  }
 }
 
 TEST(ColourChooser, MovingASliderWritesTheTargetsEntriesAndPreviewsTheColour) {
