@@ -42,8 +42,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, check, children, extents, find,  # noqa: E402
-                           is_enabled, is_showing, item, selected_items, text_of, wait_for)
+from lesson_driver import (Display, Failure, Lesson, WaylandOnlyDisplay, WestonDisplay, check,  # noqa: E402
+                           children, extents, find, is_enabled, is_showing, item, selected_items, text_of,
+                           wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -349,6 +350,35 @@ def case_accessibility(lesson):
     lesson.answer("Не")
 
 
+def case_xwayland_clipboard(lesson):
+    """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
+    emptied at once."""
+    display = lesson.display
+    windows = subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
+                             capture_output=True, text=True).stdout.split()
+    check(windows, "the lesson has no window on XWayland %s: it is not an X client" % display.xwayland)
+    for attempt in range(3):
+        display.wayland_copy("copied elsewhere %d" % attempt)
+        copied = time.monotonic()
+        wait_for("the copy emptied", lambda: display.wayland_clipboard() == "", timeout=2)
+        elapsed = time.monotonic() - copied
+        check(elapsed <= 0.2, "copy %d stayed %.0f ms on the clipboard" % (attempt + 1, elapsed * 1000))
+        time.sleep(0.5)
+
+
+def case_wayland_only(lesson):
+    """On Wayland without X the lesson runs natively, says once that other programs' copies stay, and
+    leaves the clipboard alone instead of failing to take it on every tick."""
+    plan, _ = plan_and_content(lesson)
+    check(is_showing(plan), "the plan is not shown")
+    time.sleep(3)  # thirty ticks
+    check(lesson.alive(), "the lesson ended")
+    with open(lesson.display.lesson_errors, encoding="utf-8", errors="replace") as errors:
+        said = errors.read()
+    notice = "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите програми."
+    check(said.count(notice) == 1, "the notice was not said once: %r" % said)
+
+
 CASES = {
     "task_type_window": (case_task_type_window, dict(flags={1, 8, 10, 16, 26})),
     "plan_round_trips": (case_plan_round_trips, dict(flags={10, 16})),
@@ -359,6 +389,8 @@ CASES = {
     "exit": (case_exit, dict(flags={10})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
+    "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
+    "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
 }
 
 
@@ -376,7 +408,8 @@ def main():
     failed = 0
     for name in options.case or sorted(CASES):
         run, settings = CASES[name]
-        display = Display()
+        settings = dict(settings)
+        display = settings.pop("display", Display)()
         lesson = None
         try:
             lesson = Lesson(display, options.lesson, options.settings_tool, **settings)
