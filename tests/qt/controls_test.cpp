@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace lesson::testing {
@@ -402,6 +404,33 @@ TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
   l.view.Dispatch([&] { box.readOnly = true; });
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.text(), W("45 с?"));
+}
+
+TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {
+  // In the lesson the clipboard is emptied before its context menu could paste anything.
+  for (const bool fromOtherPrograms : {false, true}) {
+    SCOPED_TRACE(fromOtherPrograms ? "the settings window's field" : "a lesson's field");
+    QtLesson l;
+    tk::Window window(l.model, "Menu", 4000, 2000);
+    tk::TextBox box(window, "Field", {100, 100, 3000, 1500});
+    box.pastesFromOtherPrograms = fromOtherPrograms;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+    std::optional<bool> pasteEnabled;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) pasteEnabled = paste->isEnabled();
+      menu->close();
+    });
+    const QPoint at = edit->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit->viewport(), &event);
+    ASSERT_TRUE(pasteEnabled.has_value()) << "no menu with a paste item opened";
+    EXPECT_EQ(*pasteEnabled, fromOtherPrograms);
+  }
 }
 
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {

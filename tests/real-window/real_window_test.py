@@ -350,6 +350,37 @@ def case_accessibility(lesson):
     lesson.answer("Не")
 
 
+STATEMENT = "Съдържание на въпроси/условия на задачи"
+
+
+def case_drop(lesson):
+    """Text dragged from one of the lesson's fields into the answer field is not dropped there: the
+    student copies by hand."""
+    workspace = to_workspace(lesson)
+    statement = lesson.control(workspace, pyatspi.ROLE_TEXT, STATEMENT)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    wait_for("task 1's statement", lambda: len(text_of(statement).strip()) > 20)
+    check(text_of(answer) == "", "the answer field is not empty at first")
+    x, y, w, h = extents(statement)
+    ax, ay, aw, ah = extents(answer)
+    display = lesson.display
+    # A word of the statement's second line, selected by a double click, then dragged by its middle.
+    word = (x + 40, y + h // 3)
+    display.xdotool("mousemove", "--sync", *word)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    time.sleep(1)  # longer than a double click takes, so the press below is a press of its own
+    display.xdotool("mousedown", 1)
+    for step in range(1, 21):
+        display.xdotool("mousemove", "--sync", word[0] + (ax + aw // 2 - word[0]) * step // 20,
+                        word[1] + (ay + ah // 2 - word[1]) * step // 20)
+        time.sleep(0.03)
+    time.sleep(0.3)
+    display.xdotool("mouseup", 1)
+    time.sleep(0.8)
+    check(lesson.alive(), "the lesson ended")
+    check(text_of(answer) == "", "text was dropped into the answer field: %r" % text_of(answer)[:60])
+
+
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
     emptied at once."""
@@ -389,6 +420,7 @@ CASES = {
     "exit": (case_exit, dict(flags={10})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
+    "drop": (case_drop, dict(flags={1, 16})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
 }

@@ -249,8 +249,10 @@ class LabelView : public ControlView {
 // fields is inserted, read once while the lesson's emptying of the clipboard waits, and inserted as if
 // typed. Text from another program is never carried in (the lesson empties the clipboard for that
 // reason), so no transfer from another program runs, which the emptying could cut off half-way.
-// Drops from other programs are refused likewise. A box that takes pastes from other programs (the
-// teacher's settings window, which never empties the clipboard) reads any program's text the same way.
+// Nothing is dropped into the lesson's fields either, not even text dragged from another of its fields:
+// the student copies by hand. A box that takes pastes from other programs (the teacher's settings
+// window, which never empties the clipboard) reads any program's text the same way and takes drops
+// from the program's own fields.
 class ModelTextEdit : public QPlainTextEdit {
  public:
   ModelTextEdit(QWidget* parent, const tk::TextBox& box, std::function<void()> focused)
@@ -302,6 +304,8 @@ class ModelTextEdit : public QPlainTextEdit {
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
       QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
       QObject::connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+      // In the lesson the clipboard is emptied before the menu could paste what it holds.
+      if (!box_.pastesFromOtherPrograms) paste->setEnabled(false);
     }
     menu->exec(e->globalPos());
   }
@@ -332,10 +336,10 @@ class ModelTextEdit : public QPlainTextEdit {
   }
 
  private:
-  // Text dragged inside the lesson may be dropped; text dragged from another program may not.
+  // Text dragged from another program is never dropped, and into the lesson's fields nothing is.
   template <typename Event, typename Base>
   void Drag(Event* e, Base base) {
-    if (!e->source()) {
+    if (!e->source() || !box_.pastesFromOtherPrograms) {
       e->ignore();
       return;
     }
