@@ -29,6 +29,7 @@ Cwiat::Cwiat(tk::Desktop& desktop, LessonStore& store, Platform& platform)
   mnu_zapis.onClick = [this] { mnu_zapis_Click(); };
   mnu_Otkaz.caption = W("Отказ");
   mnu_Otkaz.onClick = [this] { mnu_Otkaz_Click(); };
+  onEscape = [this] { mnu_Otkaz_Click(); };  // as "Отказ"
   menuBar = {&mnu_zapis, &mnu_Otkaz};
 }
 

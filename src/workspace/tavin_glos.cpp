@@ -23,7 +23,13 @@ Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
   Wremena[5] =
       owner_.Make<tk::ListBox>(*this, "Wremena(5)", tk::Geometry{100, 1080, 7260, 915}, &session.store.Wremena[5]);
   Wremena[5]->tooltip = W("  Описва във във взъходящ ред типа решение  на задачите ");
-  for (int i : {3, 5}) Wremena[i]->onClick = [this, i] { Wremena_Click(i); };
+  // A chosen line closes the window and switches the task: the arrows only move.
+  for (int i : {3, 5}) {
+    Wremena[i]->onClick = [this, i] { Wremena_Click(i); };
+    Wremena[i]->arrowsChoose = false;
+  }
+  // Escape closes the window as its close button does, choosing nothing.
+  onEscape = [this] { UserRequestedClose(); };
 }
 
 void Tavin_Glos::Open() {

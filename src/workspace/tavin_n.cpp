@@ -48,6 +48,8 @@ void Tavin_n::BuildControls() {
       List_Un[i]->foreColour = RGB(201, 206, 206);
       List_Un[i]->tooltip = W(lists[i].tooltip);
       List_Un[i]->onClick = [this, i] { List_Un_Click(i); };
+      // A chosen task asks to leave the one on display; a chosen term only shows its definition.
+      List_Un[i]->arrowsChoose = i == 0;
     } else {
       List_Un[i]->visible = false;
     }

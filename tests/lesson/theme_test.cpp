@@ -234,6 +234,16 @@ TEST(ColourChooser, ChoosingAFontAndASizeWritesThemIntoTheTheme) {
   EXPECT_EQ(c.Text_Cv[0]->fontSize, 14);
 }
 
+TEST(ColourChooser, EscapeIsCancel) {
+  ThemeFixture f;
+  Cwiat& c = f.Open();
+  f.Mix(c, 1, 1, 2, 3);
+  c.UserPressedEscape();
+  EXPECT_FALSE(f.session.ChooserExists());
+  EXPECT_EQ(f.t->Text_U[0]->backColour, RGB(0, 128, 0));
+  EXPECT_EQ(f.session.tavin_n().Text_Un[0]->backColour, RGB(0, 128, 0));
+}
+
 TEST(ColourChooser, CancelPaintsNothingAndTheNextOpeningStartsAfresh) {
   ThemeFixture f;
   Cwiat& c = f.Open();

@@ -97,6 +97,42 @@ TEST(QtList, GainingTheFocusChoosesNothingAndOnlyTheStudentsKeysAndLeftClicksCho
   EXPECT_EQ(w.list.selected(), -1);
 }
 
+TEST(QtList, InAListWhoseChoiceActsTheArrowsOnlyMoveAndEnterOrSpaceChooses) {
+  ListWindow w;
+  w.list.arrowsChoose = false;
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  // A push of the model (a timer's tick, another event) leaves the entry moved to where it is.
+  w.l.view.Dispatch([] {});
+  w.l.view.DispatchTick([] {});
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  EXPECT_EQ(w.runs, (std::vector<int>{2}));
+  QTest::keyClick(w.widget, Qt::Key_Up);
+  QTest::keyClick(w.widget, Qt::Key_Space);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1}));
+  // A choice made by code moves the current entry with it.
+  w.l.view.Dispatch([&w] { w.list.SetSelected(0); });
+  EXPECT_EQ(w.widget->currentRow(), 0);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1, 0}));
+}
+
+TEST(QtWindow, EscapeReachesTheWindowFromItsControls) {
+  ListWindow w;
+  int escapes = 0;
+  w.window.onEscape = [&escapes] { ++escapes; };
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Escape);
+  QTest::keyClick(w.l.view.WidgetOf(w.other), Qt::Key_Escape);
+  EXPECT_EQ(escapes, 2);
+  EXPECT_TRUE(w.runs.empty());
+}
+
 TEST(QtList, AHiddenWindowShownAgainChoosesNothingInItsFocusedList) {
   ListWindow w;
   w.FocusOtherThenList();

@@ -250,7 +250,11 @@ def case_keyboard(lesson):
     Enter, Space and Escape."""
     plan, content = plan_and_content(lesson)
     focus_by_tab(lesson, plan, lambda: text_of(content).strip() == PLACEHOLDER)
+    # The arrows only move through the plan; Enter chooses, and starts the point's time.
     lesson.display.key("Down")
+    time.sleep(0.5)
+    check(text_of(content).strip() == PLACEHOLDER, "an arrow key chose a plan point")
+    lesson.display.key("Return")
     wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
     shown = text_of(content)
     # F10, then Escape: back where it was, nothing run.
@@ -298,6 +302,40 @@ def case_keyboard(lesson):
     lesson.display.key("space")
     wait_for("the lesson to end", lambda: not lesson.alive())
     check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+
+
+def case_keyboard_task_type(lesson):
+    """The task type window without a mouse: the arrows move to the third line and Enter chooses it;
+    Escape closes the window choosing nothing."""
+    workspace = to_workspace(lesson)
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    wait_for("task 1 selected", lambda: [n.strip() for n in selected_items(tasks)] == ["01"])
+    for attempt in ("escape", "choose"):
+        # "Ниво/Вид на задачи" is the second item of the workspace's menu bar.
+        lesson.display.key("F10", "Right", "Return")
+        types = lesson.window(TYPES)
+        levels = lesson.control(types, pyatspi.ROLE_LIST, LEVELS)
+        focus_by_tab(lesson, levels)
+        if attempt == "escape":
+            lesson.display.key("Down", "Escape")
+            wait_for("the window to close", lambda: not lesson.window_showing(TYPES))
+            time.sleep(0.3)
+            check(lesson.dialog() is None, "Escape asked a question")
+            check([n.strip() for n in selected_items(tasks)] == ["01"], "Escape chose a task")
+            continue
+        lesson.display.key("Down", "Down", "Down")
+        time.sleep(0.5)
+        check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
+        check(selected_items(levels) == ["Сложност 1 за задача 2"],
+              "the third line is not the one moved to: %r" % selected_items(levels))
+        lesson.display.key("Return")
+        box = wait_for("the switch question", lesson.dialog)
+        yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                                    and n.name.replace("&", "") == "Да"))
+        focus_by_tab(lesson, yes)
+        lesson.display.key("space")
+        wait_for("the window to close", lambda: not lesson.window_showing(TYPES))
+        wait_for("task 2 selected", lambda: [n.strip() for n in selected_items(tasks)] == ["02"])
 
 
 ROLES_WITHOUT_NAME = {pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_PANEL,
@@ -419,6 +457,7 @@ CASES = {
     "paste": (case_paste, dict(flags={1, 16})),
     "exit": (case_exit, dict(flags={10})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
+    "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),

@@ -205,6 +205,20 @@ TEST(TaskTypeWindow, TheLineOfTheTaskOnDisplayOnlyClosesTheWindow) {
   EXPECT_EQ(f.w->RemainingTime, running);
 }
 
+TEST(TaskTypeWindow, EscapeClosesTheWindowChoosingNothing) {
+  TaskTypeFixture f;
+  Tavin_Glos& g = f.OpenTypes();
+  f.Tick(10);
+  const double running = f.w->RemainingTime;
+  const std::size_t before = f.platform.shown.size();
+  g.UserPressedEscape();
+  EXPECT_FALSE(f.session.TaskTypeWindowExists());
+  EXPECT_EQ(f.platform.shown.size(), before);
+  EXPECT_EQ(f.w->CurrentTask, 1);
+  EXPECT_EQ(f.w->RemainingTime, running);
+  EXPECT_TRUE(f.w->Timer_n.enabled);
+}
+
 TEST(TaskTypeWindow, ChoosingALineClearsTheOtherListBeforeTheWindowCloses) {
   for (const int list : {3, 5}) {
     SCOPED_TRACE(list);

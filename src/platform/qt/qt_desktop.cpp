@@ -422,7 +422,8 @@ class TextBoxView : public ControlView {
 // (when a list without one gains the focus); such moves choose nothing.
 class ModelList : public QListWidget {
  public:
-  ModelList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {}
+  ModelList(QWidget* parent, const tk::ListBox& list, std::function<void(int)> chosen)
+      : QListWidget(parent), list_(list), chosen_(std::move(chosen)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
@@ -454,7 +455,7 @@ class ModelList : public QListWidget {
     const int before = currentRow();
     QListWidget::keyPressEvent(e);
     const int after = currentRow();
-    if (after >= 0 && after != before) chosen_(after);
+    if (after >= 0 && after != before && list_.arrowsChoose) chosen_(after);
   }
   void focusInEvent(QFocusEvent* e) override {
     // Qt gives a list without a current entry its first one on gaining the focus. Without a selection
@@ -466,13 +467,14 @@ class ModelList : public QListWidget {
   }
 
  private:
+  const tk::ListBox& list_;
   std::function<void(int)> chosen_;
 };
 
 class ListBoxView : public ControlView {
  public:
   ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
-    widget_ = new ModelList(parent, [this](int row) {
+    widget_ = new ModelList(parent, list_, [this](int row) {
       if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
     });
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -486,14 +488,19 @@ class ListBoxView : public ControlView {
     SyncCommon({});
     movedByItself_ = false;
     pushing_ = true;
-    if (revision_ != list_.list().revision()) {
+    const bool rebuilt = revision_ != list_.list().revision();
+    if (rebuilt) {
       revision_ = list_.list().revision();
       widget_->clear();
       for (const auto& entry : list_.list().entries()) widget_->addItem(ToQt(entry));
     }
     const int selected = list_.selected();
-    if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
-    if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
+    // In a list whose arrows only move, the entry the student moved to stays current until the model's
+    // choice changes.
+    const bool movedByKeys = !list_.arrowsChoose && !rebuilt && selected == pushedSelected_;
+    pushedSelected_ = selected;
+    if (widget_->currentRow() != selected && !movedByKeys) widget_->setCurrentRow(selected);
+    if (selected < 0 && !movedByKeys && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
     ApplyColours(kFieldRoles);
   }
@@ -512,6 +519,7 @@ class ListBoxView : public ControlView {
   tk::ListBox& list_;
   ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
+  int pushedSelected_ = -2;  // the model's selection at the last push
   bool pushing_ = false;
   bool movedByItself_ = false;
 };
@@ -849,6 +857,15 @@ class WindowView : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
     ReportSize();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Escape that no control took (none of the lesson's controls takes it) reaches the window.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && window_.onEscape) {
+      e->accept();
+      desktop_.Dispatch([this] { window_.UserPressedEscape(); });
+      return;
+    }
+    QMainWindow::keyPressEvent(e);
   }
   void showEvent(QShowEvent* e) override {
     QMainWindow::showEvent(e);
