@@ -179,6 +179,9 @@ class TextBox : public Control {
   Tracked<bool> verticalScrollBar{revision_, true};
   Tracked<bool> keepSelectionVisible{revision_, false};
   Tracked<TextAlignment> alignment{revision_, TextAlignment::Left};
+  // The line (from 0) that the box shows at its top whenever its text is set, so far as the text
+  // reaches below it; the lines above are reached by scrolling.
+  Tracked<int> firstShownLine{revision_, 0};
   // A paste takes text copied in other programs too. Off in the lesson, which keeps text from being
   // carried in from elsewhere; on in the teacher's settings window.
   bool pastesFromOtherPrograms = false;

@@ -76,6 +76,8 @@ void Tavin_n::BuildControls() {
     Text_Un[i] = box;
   }
   Text_Un[3]->keepSelectionVisible = true;
+  // A hint starts on the third line, below its notice and an empty line, where a low box would hide it.
+  Text_Un[4]->firstShownLine = 2;
   Text_Un[5]->visible = false;
 
   Chasownik_Label[0] = owner_.Make<tk::Label>(*this, "Chasownik_Label(0)", tk::Geometry{480, 3750, 1095, 375});

@@ -469,6 +469,33 @@ TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {
   }
 }
 
+TEST(QtTextBox, ABoxShowsItsFirstShownLineAtTheTopSoFarAsTheTextReaches) {
+  const struct {
+    const char* what;
+    float height;
+    int top;  // the line shown at the top
+  } cases[] = {{"one line high", 450, 2}, {"high enough for all", 3000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtLesson l;
+    tk::Window window(l.model, "Lines", 6000, 4000);
+    tk::TextBox box(window, "Hint", {100, 100, 5000, c.height});
+    box.readOnly = true;
+    box.firstShownLine = 2;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    // Each text set anew starts there again, also after the student scrolled away.
+    for (const char* hint : {"the hint itself", "another hint"}) {
+      l.view.Dispatch([&] { box.SetText(std::string("a notice\r\n\r\n") + hint); });
+      QApplication::processEvents();
+      EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).blockNumber(), c.top) << hint;
+      edit->verticalScrollBar()->setValue(0);
+    }
+  }
+}
+
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {
   QtLesson l;
   tk::Window window(l.model, "Tab", 4000, 2000);

@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyleFactory>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
@@ -363,11 +364,13 @@ class TextBoxView : public ControlView {
   QWidget* widget() override { return widget_; }
   void Sync() override {
     SyncCommon({});
+    bool fromFirstShownLine = firstShownLine_ != box_.firstShownLine;
     if (shown_ != box_.text()) {
       shown_ = box_.text();
       pushing_ = true;
       widget_->setPlainText(ToQt(*shown_));
       pushing_ = false;
+      fromFirstShownLine = true;
     }
     if (widget_->isReadOnly() != box_.readOnly) {
       widget_->setReadOnly(box_.readOnly);
@@ -384,6 +387,7 @@ class TextBoxView : public ControlView {
     }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
+    if (fromFirstShownLine) ShowFromFirstShownLine();
     ApplyColours(kFieldRoles);
   }
 
@@ -391,6 +395,16 @@ class TextBoxView : public ControlView {
   bool UncountedStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
 
  private:
+  // The box scrolls by lines, a wrapped line counting each of its rows.
+  void ShowFromFirstShownLine() {
+    firstShownLine_ = box_.firstShownLine;
+    if (firstShownLine_ <= 0) return;
+    int rows = 0;
+    for (QTextBlock block = widget_->document()->begin(); block.isValid() && block.blockNumber() < firstShownLine_;
+         block = block.next())
+      rows += std::max(1, block.lineCount());
+    widget_->verticalScrollBar()->setValue(rows);
+  }
   // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
   // into "?" in the field too, so what is seen is what is saved.
   void Edited() {
@@ -415,6 +429,7 @@ class TextBoxView : public ControlView {
   std::optional<std::string> shown_;
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
+  int firstShownLine_ = 0;
 };
 
 // A list whose entries are chosen only by the student: a press of the left mouse button on an entry,
