@@ -103,6 +103,19 @@ TEST(TaskClock, AfterATaskWithoutASolutionIsOverTheGlossaryKeepsItsPictures) {
   }
 }
 
+TEST(TaskClock, TheHintFieldShowsTheHintItselfFirst) {
+  // The field is one line high on small screens: the line it shows first is the hint's own.
+  WorkspaceFixture f;
+  f.SetTask(1, "20", "1", "1");
+  Tavin_n& w = f.Open({1, 5});
+  f.Tick(5);
+  const std::string& shown = w.Text_Un[4]->text();
+  ASSERT_EQ(shown, f.Hint(1));
+  std::size_t start = 0;
+  for (int line = 0; line < w.Text_Un[4]->firstShownLine; ++line) start = shown.find("\r\n", start) + 2;
+  EXPECT_EQ(shown.substr(start), f.store.Uslowie_L[1].at(0));
+}
+
 TEST(TaskClock, TheLevelMultipliesTheTimeAndDelaysTheHint) {
   // Level 2, time value 30: the clock starts at 300 s; the hint with delay 2 comes after 289 s, with
   // delay 5 not before the time runs out.
