@@ -419,6 +419,41 @@ def case_drop(lesson):
     check(text_of(answer) == "", "text was dropped into the answer field: %r" % text_of(answer)[:60])
 
 
+def window_frame(display, window_id):
+    """The window's frame on screen as (left, top, right, bottom) and its _NET_WM_STATE."""
+    info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
+    value = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
+    x, y = int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+    w, h = int(value["Width"]), int(value["Height"])
+    props = subprocess.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS", "_NET_WM_STATE"], env=display.env,
+                           capture_output=True, text=True).stdout
+    extents_line = next(line for line in props.splitlines() if line.startswith("_NET_FRAME_EXTENTS"))
+    left, right, top, bottom = (int(n) for n in extents_line.split("=")[1].split(","))
+    state = next(line for line in props.splitlines() if line.startswith("_NET_WM_STATE"))
+    return (x - left, y - top, x + w + right, y + h + bottom), state
+
+
+def case_restore(lesson):
+    """"Restore" on the maximised main window keeps its title bar on the screen."""
+    display = lesson.display
+    window_id = wait_for("the main window's X window", lambda: next(
+        (w for w in subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
+                                   capture_output=True, text=True).stdout.split()
+         if "урочно" in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
+                                       text=True).stdout), None))
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
+    time.sleep(0.5)
+    # A double click on the title bar is openbox's "Restore".
+    display.xdotool("mousemove", "--sync", 300, 8)
+    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    time.sleep(1)
+    (left, top, right, bottom), _ = window_frame(display, window_id)
+    check(top >= 0 and left >= 0 and right <= 1280 and bottom <= 1024,
+          "the restored window's frame %r leaves the screen" % ((left, top, right, bottom),))
+    check(lesson.alive(), "the lesson ended")
+
+
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
     emptied at once."""
@@ -460,6 +495,7 @@ CASES = {
     "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
+    "restore": (case_restore, dict(flags={10})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
 }

@@ -35,7 +35,9 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
@@ -873,6 +875,16 @@ class WindowView : public QMainWindow {
     QMainWindow::resizeEvent(e);
     ReportSize();
   }
+  void changeEvent(QEvent* e) override {
+    QMainWindow::changeEvent(e);
+    // A maximised window first takes the whole screen as its own size, so "Restore" would give it that
+    // size again with its title bar above the screen: once the window manager has framed it anew, it
+    // is brought within the screen.
+    if (e->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+      QTimer::singleShot(kSettleMs, this, [this] { KeepOnScreen(); });
+  }
   void keyPressEvent(QKeyEvent* e) override {
     // Escape that no control took (none of the lesson's controls takes it) reaches the window.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && window_.onEscape) {
@@ -905,6 +917,21 @@ class WindowView : public QMainWindow {
   void CloseForGood() {
     closing_ = true;
     close();
+  }
+  // Brings a window that is neither maximised nor minimised within its screen's free area, frame and
+  // all, shrinking it where it is larger.
+  void KeepOnScreen() {
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+    const QRect free = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (free.contains(frame)) return;
+    const QSize frameExtra = frame.size() - size();
+    const QSize fitting = size().boundedTo(free.size() - frameExtra);
+    if (fitting != size()) resize(fitting);
+    const QSize outer = fitting + frameExtra;
+    move(std::clamp(frame.x(), free.left(), free.right() + 1 - outer.width()),
+         std::clamp(frame.y(), free.top(), free.bottom() + 1 - outer.height()));
   }
 
  private:
