@@ -525,7 +525,10 @@ class ListBoxView : public ControlView {
  protected:
   // The list lives in the store, and its selection is forgotten when the list is cleared.
   bool OutsideStateChanged() const override {
-    return revision_ != list_.list().revision() || widget_->currentRow() != list_.selected();
+    if (revision_ != list_.list().revision()) return true;
+    // An entry the arrows moved to is no change to push back; a choice the model made is.
+    if (!list_.arrowsChoose) return list_.selected() != pushedSelected_;
+    return widget_->currentRow() != list_.selected();
   }
 
  public:
