@@ -34,7 +34,7 @@ DesktopChoice ChooseDesktop(const DesktopEnvironment& e) {
   return {Kind::kNone, {}};
 }
 
-std::string NoDesktopText(const DesktopEnvironment& e) {
+std::string NoDesktopText(const DesktopEnvironment& e, bool emptiesClipboard) {
   std::string why;
   if (Names(e.qtPlatform, "xcb"))
     why = "QT_QPA_PLATFORM иска X сървър, а DISPLAY не е зададена.";
@@ -44,8 +44,10 @@ std::string NoDesktopText(const DesktopEnvironment& e) {
     why = "QT_QPA_PLATFORM иска Wayland, а WAYLAND_DISPLAY не е зададена.";
   else
     why = "не са зададени нито DISPLAY, нито WAYLAND_DISPLAY.";
-  return "Няма работен плот, на който да се покаже урокът: " + why +
-         "\nСтартирайте урока от работния плот или през „ssh -X“.";
+  const std::string shown = emptiesClipboard ? "урокът" : "прозорецът с настройките";
+  const std::string start = emptiesClipboard ? "урока" : "прозореца с настройките";
+  return "Няма работен плот, на който да се покаже " + shown + ": " + why + "\nСтартирайте " + start +
+         " от работния плот или през „ssh -X“.";
 }
 
 std::string WaylandClipboardText() {
@@ -53,14 +55,15 @@ std::string WaylandClipboardText() {
          "програми.";
 }
 
-std::optional<int> PrepareDesktop(const char* program, bool waylandModule) {
+std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard) {
   const DesktopEnvironment environment{Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
                                        Environment("WAYLAND_DISPLAY"), waylandModule};
   const DesktopChoice choice = ChooseDesktop(environment);
   if (choice.kind == DesktopChoice::Kind::kNone) {
-    std::fprintf(stderr, "%s: %s\n", program, NoDesktopText(environment).c_str());
+    std::fprintf(stderr, "%s: %s\n", program, NoDesktopText(environment, emptiesClipboard).c_str());
     return 1;
   }
+  if (!emptiesClipboard) return std::nullopt;
   if (!choice.setPlatform.empty()) setenv("QT_QPA_PLATFORM", choice.setPlatform.c_str(), 1);
   if (choice.kind == DesktopChoice::Kind::kWayland)
     std::fprintf(stderr, "%s: %s\n", program, WaylandClipboardText().c_str());

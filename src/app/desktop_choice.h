@@ -34,12 +34,14 @@ DesktopChoice ChooseDesktop(const DesktopEnvironment& environment);
 
 // The lines the lesson writes on its error output (UTF-8, Bulgarian): why it ends, and what it cannot
 // do natively on Wayland.
-std::string NoDesktopText(const DesktopEnvironment& environment);
+// `emptiesClipboard`: the lesson itself, rather than the settings window.
+std::string NoDesktopText(const DesktopEnvironment& environment, bool emptiesClipboard = true);
 std::string WaylandClipboardText();
 
 // Reads the environment, sets QT_QPA_PLATFORM as chosen and writes the Wayland notice; returns the
 // exit status when there is nothing to show the lesson on, after saying so. `waylandModule` tells
-// whether Qt's Wayland module is installed.
-std::optional<int> PrepareDesktop(const char* program, bool waylandModule);
+// whether Qt's Wayland module is installed. A program that leaves the clipboard alone (the settings
+// window) is shown wherever Qt chooses; only the end without a desktop applies to it.
+std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard = true);
 
 }  // namespace lesson

@@ -51,6 +51,9 @@ TEST(DesktopChoice, TheLessonSaysInBulgarianWhyItCannotBeShown) {
     ASSERT_EQ(ChooseDesktop(c.environment).kind, Kind::kNone);
     EXPECT_EQ(NoDesktopText(c.environment), std::string("Няма работен плот, на който да се покаже урокът: ") + c.why +
                                                 "\nСтартирайте урока от работния плот или през „ssh -X“.");
+    EXPECT_EQ(NoDesktopText(c.environment, false),
+              std::string("Няма работен плот, на който да се покаже прозорецът с настройките: ") + c.why +
+                  "\nСтартирайте прозореца с настройките от работния плот или през „ssh -X“.");
   }
 }
 

@@ -1,4 +1,5 @@
-// The lesson program started where there is no desktop ends with a Bulgarian reason, before Qt starts.
+// The lesson program and the settings window started where there is no desktop end with a Bulgarian
+// reason, before Qt starts.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -14,12 +15,12 @@ struct ProgramRun {
   std::string output;
 };
 
-ProgramRun RunLesson(const std::string& environment) {
+ProgramRun RunProgram(const std::string& program, const std::string& environment) {
   // The program's error output is read; it runs in a home of its own, removed afterwards.
   const std::string command =
       "h=$(mktemp -d) && cd \"$h\" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "
       "HOME=\"$h\" " +
-      environment + " '" LESSON_PROGRAM "' 2>&1; s=$?; cd / && rm -rf \"$h\"; exit $s";
+      environment + " '" + program + "' 2>&1; s=$?; cd / && rm -rf \"$h\"; exit $s";
   ProgramRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -30,15 +31,22 @@ ProgramRun RunLesson(const std::string& environment) {
   return run;
 }
 
-TEST(NoDesktop, TheLessonEndsWithStatusOneAndSaysWhy) {
-  for (const std::string environment : {"", "QT_QPA_PLATFORM=xcb"}) {
-    SCOPED_TRACE(environment);
-    const ProgramRun run = RunLesson(environment);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("lesson: Няма работен плот, на който да се покаже урокът: "), std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("Reinstalling"), std::string::npos) << "Qt itself had its say: " << run.output;
-    EXPECT_EQ(run.output.find("qt.qpa"), std::string::npos) << "Qt itself had its say: " << run.output;
+TEST(NoDesktop, TheProgramEndsWithStatusOneAndSaysWhy) {
+  const struct {
+    const char* program;
+    const char* said;
+  } programs[] = {
+      {LESSON_PROGRAM, "lesson: Няма работен плот, на който да се покаже урокът: "},
+      {EDITOR_PROGRAM, "lesson-settings: Няма работен плот, на който да се покаже прозорецът с настройките: "}};
+  for (const auto& p : programs) {
+    for (const std::string environment : {"", "QT_QPA_PLATFORM=xcb"}) {
+      SCOPED_TRACE(std::string(p.program) + " " + environment);
+      const ProgramRun run = RunProgram(p.program, environment);
+      EXPECT_EQ(run.status, 1) << run.output;
+      EXPECT_NE(run.output.find(p.said), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("Reinstalling"), std::string::npos) << "Qt itself had its say: " << run.output;
+      EXPECT_EQ(run.output.find("qt.qpa"), std::string::npos) << "Qt itself had its say: " << run.output;
+    }
   }
 }
 
