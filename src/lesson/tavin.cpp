@@ -68,6 +68,7 @@ void Tavin::BuildControls() {
   topic->tooltip = W(" Тема на урока");
 
   tk::ListBox* plan = list(0, {1150, 1200, 10000, 1200});
+  plan->arrowsChoose = false;  // a chosen point starts its viewing time
   plan->backColour = RGB(0, 128, 0);
   plan->foreColour = RGB(201, 206, 206);
   plan->tooltip = W("План на урока - точка/подточка ");

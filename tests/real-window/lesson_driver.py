@@ -144,7 +144,8 @@ class Lesson:
         env.update(environment or {})
         # The accessibility bus and its registry come up first, so the program finds them at its start.
         pyatspi.Registry.getDesktop(0).childCount
-        self.process = subprocess.Popen([lesson], cwd=self.folder, env=env)
+        self.process = subprocess.Popen([lesson], cwd=self.folder, env=env,
+                                        stderr=getattr(display, "lesson_stderr", None))
         self.app = wait_for("the lesson on the accessibility bus", self.find_application, timeout=20)
         self.main = self.window("Tavin - урочно")
 
@@ -289,3 +290,60 @@ def item(list_node, name):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+class WestonDisplay(Display):
+    """Weston with XWayland, nested in Xvfb (its headless back end has no seat, so no program could copy
+    there): the lesson is shown through XWayland as on a Wayland desktop, and Wayland programs copy
+    through weston."""
+
+    def __init__(self):
+        super().__init__()
+        # The socket goes into the session's own runtime folder, the log into a folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="weston-log-")
+        self.log = os.path.join(self.runtime, "weston.log")
+        socket = "lesson-weston"
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--socket=" + socket, "--idle-time=0",
+             "--width=1200", "--height=900", "--log=" + self.log],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(weston)
+
+        def xwayland_display():
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                for line in log:
+                    if "xserver listening on display" in line:
+                        return line.rsplit(" ", 1)[1].strip()
+            return None
+
+        self.xwayland = wait_for("weston's XWayland", xwayland_display)
+        self.host_env = self.env
+        # As a GNOME session says it, which makes Qt prefer its Wayland module when left to choose.
+        self.env = dict(self.env, DISPLAY=self.xwayland, WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland")
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def wayland_clipboard(self):
+        """What a Wayland program pastes ("" when the clipboard holds nothing)."""
+        out = subprocess.run(["wl-paste", "--no-newline"], env=self.env, capture_output=True, timeout=5)
+        return out.stdout.decode(errors="replace") if out.returncode == 0 else ""
+
+    def wayland_copy(self, text):
+        subprocess.run(["wl-copy", text], env=self.env, check=True, timeout=5)
+
+
+class WaylandOnlyDisplay(WestonDisplay):
+    """Weston without an X server for its programs: the lesson runs natively on Wayland. Its error
+    output is kept in `lesson_errors`."""
+
+    def __init__(self):
+        super().__init__()
+        self.env.pop("DISPLAY")
+        self.lesson_errors = os.path.join(self.runtime, "lesson-errors.txt")
+        self.lesson_stderr = open(self.lesson_errors, "wb")
+
+    def close(self):
+        self.lesson_stderr.close()
+        super().close()

@@ -118,15 +118,13 @@ TEST(Saving, TheAuthorsSolutionWithoutASolutionOnDisplayWritesNothingAndSaysSo) 
   w.Text_Un[0]->UserEdited(answer);
   f.Save(2);
   ASSERT_EQ(f.files.files.at("FOS9_02.TXT"), answer);
-  // Task 2 has no author's solution: after "Консултант" the field stays empty, and once the task's
-  // time is over with flag 6 off, it shows the notice that the solution may not be viewed.
+  // Task 2 has no author's solution: after "Консултант" its field says so. Neither that notice nor the
+  // one that a solution may not be viewed, nor an empty field, is an author's solution.
   w.mnu_Konsultant->UserClick();
-  const std::string empty = w.Text_Un[3]->text();
   f.Tick(1);
-  const std::string notice = w.Text_Un[3]->text();
-  ASSERT_EQ(empty, "");
-  ASSERT_EQ(notice, kNoSolution);
-  for (const std::string& field : {empty, notice, std::string(" \r\n\r\n")}) {
+  const std::string revealed = w.Text_Un[3]->text();
+  ASSERT_EQ(revealed, kNoAuthorsSolution);
+  for (const std::string& field : {revealed, kNoSolution, std::string(), std::string(" \r\n\r\n")}) {
     w.Text_Un[3]->SetText(field);
     const std::size_t before = f.platform.shown.size();
     w.mnu_ZapReshen[3]->UserClick();
