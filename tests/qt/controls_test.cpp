@@ -531,6 +531,8 @@ TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
   f.l.platform.EmptyClipboard();
   EXPECT_TRUE(data.isNull());
   EXPECT_TRUE(clipboard->text().isEmpty());
+}
+
 TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {
   // In the lesson the clipboard is emptied before its context menu could paste anything.
   for (const bool fromOtherPrograms : {false, true}) {
