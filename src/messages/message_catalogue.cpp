@@ -32,8 +32,13 @@ const Entry kMainWindow[] = {
      Style::Stop},
     {5,
      false,
-     {"Файлът с отговорите %1 не можа да бъде записан.", "Ако излезете сега, въведените отговори ще бъдат загубени.",
+     {"Файлът с отговорите %1 не можа да бъде записан%2.", "Ако излезете сега, въведените отговори ще бъдат загубени.",
       "Да изляза ли въпреки това?"},
+     Style::Ask},
+    {6,
+     false,
+     {"Файлът с отговорите не може да бъде записан в папката на урока%2.",
+      "Ако излезете сега, въведените отговори ще бъдат загубени.", "Да изляза ли въпреки това?"},
      Style::Ask},
 };
 
@@ -42,7 +47,7 @@ const Entry kWorkspace[] = {
     {3, false, {"Задачата е с повишена трудност! ", "Смятате ли, че ще се справите?"}, Style::Ask},
     {5,
      false,
-     {"Отговорът не можа да бъде записан във файла %1.",
+     {"Отговорът не можа да бъде записан във файла %1%2.",
       "Отговорът остава в полето за отговор и можете да опитате отново."},
      Style::Stop},
     {6,
@@ -51,16 +56,28 @@ const Entry kWorkspace[] = {
      Style::Stop},
     {7,
      false,
-     {"Решението на автора не можа да бъде записано във файла %1.",
+     {"Решението на автора не можа да бъде записано във файла %1%2.",
       "Решението остава в полето за решение и можете да опитате отново."},
+     Style::Stop},
+    {8,
+     false,
+     {"Отговорите не могат да бъдат записани в папката на урока%2.",
+      "Можете да решавате задачите, но въведеното ще бъде загубено при изход от урока.",
+      "Урокът записва отговорите само в папка на твърд или сменяем диск, в която имате право да пишете."},
      Style::Stop},
 };
 
-// Where a text names its file.
+// Where a text names its file, and where the reason of a failure follows it.
 constexpr std::string_view kFileMark = "%1";
+constexpr std::string_view kReasonMark = "%2";
+
+void Fill(std::string& text, std::string_view mark, std::string_view value) {
+  if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+}
 
 template <std::size_t N>
-MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName) {
+MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName,
+                   std::string_view reason = {}) {
   for (const Entry& entry : catalogue) {
     if (entry.code != code) continue;
     std::string text = entry.codeLine ? std::to_string(code) : "";
@@ -68,8 +85,8 @@ MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t
     for (const std::string_view line : entry.lines) {
       if (!first) text += "\r\n";
       std::string encoded = W(line);
-      if (const auto mark = encoded.find(kFileMark); mark != std::string::npos)
-        encoded.replace(mark, kFileMark.size(), fileName);
+      Fill(encoded, kReasonMark, reason.empty() ? std::string() : ": " + std::string(reason));
+      Fill(encoded, kFileMark, fileName);
       text += encoded;
       first = false;
     }
@@ -98,12 +115,57 @@ MessageAnswer Greska_Otgowor1(Platform& platform, std::uint8_t code) { return Sh
 
 MessageAnswer Greska_Otgowor2(Platform& platform, std::uint8_t code) { return Show(platform, kWorkspace, code, {}); }
 
-MessageAnswer Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName) {
-  return Show(platform, kMainWindow, code, fileName);
+MessageAnswer Greska_Otgowor1File(Platform& platform, std::uint8_t code, std::string_view fileName, WriteError why) {
+  return Show(platform, kMainWindow, code, fileName, W(WriteErrorReason(why)));
 }
 
-MessageAnswer Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName) {
-  return Show(platform, kWorkspace, code, fileName);
+MessageAnswer Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::string_view fileName, WriteError why) {
+  return Show(platform, kWorkspace, code, fileName, W(WriteErrorReason(why)));
+}
+
+MessageAnswer Greska_Otgowor1Because(Platform& platform, std::uint8_t code, std::string_view reason) {
+  return Show(platform, kMainWindow, code, {}, reason);
+}
+
+MessageAnswer Greska_Otgowor2Because(Platform& platform, std::uint8_t code, std::string_view reason) {
+  return Show(platform, kWorkspace, code, {}, reason);
+}
+
+std::string SavingOffReason(SavingBlock block) {
+  switch (block) {
+    case SavingBlock::kUnknownDrive:
+      return "видът на диска, на който е тя, не може да бъде разпознат";
+    case SavingBlock::kNetwork:
+      return "тя е в мрежова папка";
+    case SavingBlock::kCdRom:
+      return "тя е на компактдиск (CD или DVD)";
+    case SavingBlock::kRamDisk:
+      return "тя е във временна памет (RAM диск), която се изчиства при изключване на компютъра";
+    case SavingBlock::kNotWritable:
+      return "нямате право да записвате в нея";
+    case SavingBlock::kNone:
+      break;
+  }
+  return {};
+}
+
+std::string WriteErrorReason(WriteError error) {
+  switch (error) {
+    case WriteError::kNoSpace:
+      return "няма място на диска";
+    case WriteError::kNoPermission:
+      return "нямате право да записвате в тази папка или в този файл";
+    case WriteError::kReadOnly:
+      return "дискът е достъпен само за четене";
+    case WriteError::kNotRegularFile:
+      return "името е заето от папка, връзка или друг специален файл";
+    case WriteError::kExists:
+      return "името е заето от друг файл";
+    case WriteError::kNone:
+    case WriteError::kOther:
+      break;
+  }
+  return {};
 }
 
 }  // namespace lesson
