@@ -160,7 +160,7 @@ void Tavin::Form_Load() {
   PlanPointCount = static_cast<std::int16_t>(s.Plan_Tavin[0].count() - 1);
   CaptureLayout();
   Tavin_n& workspace = session_.tavin_n();
-  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform);
+  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform, session_.settingsSource);
   if (settings.extraTasksCaption) workspace.mnu_All_zadachi->caption = *settings.extraTasksCaption;
   savingBlock_ = SavingBlockOf(session_.files);
   if (savingBlock_ != SavingBlock::kNone) workspace.zap_resheshenie->enabled = false;

@@ -22,13 +22,13 @@ const Entry kMainWindow[] = {
     {1,
      true,
      {"Липсва съответстващ конфигурационен файл  ", "Моля, копирайте изпълнимия и коректния конфигурационен файл",
-      "в основната директория на урока "},
+      "в основната директория на урока ", "%3"},
      Style::Stop},
     {2, false, {"Желаете ли изход от урока?"}, Style::Ask},
     {3,
      true,
      {"Използваният конфигурационния файл е некоректен!",
-      "Кодът на несъответствие е: ", "Моля, минете през режим Настройка."},
+      "Кодът на несъответствие е: ", "Моля, минете през режим Настройка.", "%3"},
      Style::Stop},
     {5,
      false,
@@ -67,9 +67,11 @@ const Entry kWorkspace[] = {
      Style::Stop},
 };
 
-// Where a text names its file, and where the reason of a failure follows it.
+// Where a text names its file, where the reason of a failure follows it, and a line that the caller
+// gives whole (left out when there is none).
 constexpr std::string_view kFileMark = "%1";
 constexpr std::string_view kReasonMark = "%2";
+constexpr std::string_view kLineMark = "%3";
 
 void Fill(std::string& text, std::string_view mark, std::string_view value) {
   if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
@@ -77,16 +79,18 @@ void Fill(std::string& text, std::string_view mark, std::string_view value) {
 
 template <std::size_t N>
 MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t code, std::string_view fileName,
-                   std::string_view reason = {}) {
+                   std::string_view reason = {}, std::string_view line3 = {}) {
   for (const Entry& entry : catalogue) {
     if (entry.code != code) continue;
     std::string text = entry.codeLine ? std::to_string(code) : "";
     bool first = !entry.codeLine;
     for (const std::string_view line : entry.lines) {
+      if (line == kLineMark && line3.empty()) continue;
       if (!first) text += "\r\n";
       std::string encoded = W(line);
       Fill(encoded, kReasonMark, reason.empty() ? std::string() : ": " + std::string(reason));
       Fill(encoded, kFileMark, fileName);
+      if (line == kLineMark) encoded = std::string(line3);
       text += encoded;
       first = false;
     }
@@ -129,6 +133,10 @@ MessageAnswer Greska_Otgowor1Because(Platform& platform, std::uint8_t code, std:
 
 MessageAnswer Greska_Otgowor2Because(Platform& platform, std::uint8_t code, std::string_view reason) {
   return Show(platform, kWorkspace, code, {}, reason);
+}
+
+MessageAnswer Greska_Otgowor1Text(Platform& platform, std::uint8_t code, std::string_view line) {
+  return Show(platform, kMainWindow, code, {}, {}, line);
 }
 
 std::string SavingOffReason(SavingBlock block) {

@@ -13,11 +13,12 @@ namespace lesson {
 
 namespace message {
 // Main window.
-inline constexpr std::uint8_t kSettingsMissing = 1;    // no settings file, or one made for another lesson
-inline constexpr std::uint8_t kExitQuestion = 2;       // "Желаете ли изход от урока?"
-inline constexpr std::uint8_t kSettingsMalformed = 3;  // the settings file is not usable
-inline constexpr std::uint8_t kSummaryNotWritten = 5;  // the answers summary failed: end all the same? (file)
-inline constexpr std::uint8_t kSummaryImpossible = 6;  // no summary can be written here: end all the same? (reason)
+inline constexpr std::uint8_t kSettingsMissing = 1;      // no settings file, or one for another lesson (line)
+inline constexpr std::uint8_t kExitQuestion = 2;         // "Желаете ли изход от урока?"
+inline constexpr std::uint8_t kSettingsMalformed = 3;    // the settings file is not usable (line)
+inline constexpr std::uint8_t kSummaryNotWritten = 5;    // the answers summary failed: end all the same? (file)
+inline constexpr std::uint8_t kSummaryImpossible = 6;    // no summary can be written here: end all the same? (reason)
+inline constexpr std::uint8_t kLessonFolderTrouble = 7;  // the lesson's folder could not be used (line)
 // Workspace.
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen
@@ -47,6 +48,11 @@ MessageAnswer Greska_Otgowor2File(Platform& platform, std::uint8_t code, std::st
 // is Windows-1251.
 MessageAnswer Greska_Otgowor1Because(Platform& platform, std::uint8_t code, std::string_view reason);
 MessageAnswer Greska_Otgowor2Because(Platform& platform, std::uint8_t code, std::string_view reason);
+
+// The same for messages 1, 3 and 7 with the line marked "(line)": `line` (Windows-1251) is added as
+// the message's last line, naming the settings file and where it was looked for, or saying why the
+// lesson's folder could not be used.
+MessageAnswer Greska_Otgowor1Text(Platform& platform, std::uint8_t code, std::string_view line);
 
 // Why answers cannot be saved in the lesson's folder, in the user's words (UTF-8).
 std::string SavingOffReason(SavingBlock block);
