@@ -254,8 +254,9 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   int error = errno;
   // The complete file gets its own mode only now; a file system without permissions (FAT) refuses the
   // change, and the file is written all the same.
-  const mode_t mode =
-      replacing ? (earlier.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~S_IWOTH) : (kNewFileMode & ~CurrentUmask());
+  const mode_t mode = fileMode_   ? static_cast<mode_t>(*fileMode_)
+                      : replacing ? (earlier.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~S_IWOTH)
+                                  : (kNewFileMode & ~CurrentUmask());
   if (written && SyncNow(out.get(), SyncOf::kFile) != 0) {
     written = false;
     error = errno;

@@ -124,6 +124,9 @@ class DiskFileServices : public FileServices {
 
   // Whether the current folder is the user's own lesson folder in the documents folder.
   void SetOwnLessonFolder(bool own) { ownLessonFolder_ = own; }
+  // Every file written from now on gets exactly this mode (0644: read by every user), whatever the
+  // umask or the mode of the file it replaces.
+  void SetFileMode(unsigned mode) { fileMode_ = mode; }
 
   // Removes the temporary files that saves of this program left in the current folder when they were
   // cut short, once they are older than `age`: regular files of the user's own with the names Replace
@@ -139,6 +142,7 @@ class DiskFileServices : public FileServices {
 
   Seams seams_;
   bool ownLessonFolder_ = false;
+  std::optional<unsigned> fileMode_;
 };
 
 // Builds a text file's bytes as written by the program: each line ended with CR LF.
