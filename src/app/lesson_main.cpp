@@ -54,11 +54,15 @@ int RunLesson(QApplication& app, const LessonPlace& place, const std::function<v
   LessonSession session(store, platform, files, model);
   if (!place.lookedIn.empty()) session.settingsSource = SourceOf(place, store.LessonCode());
   if (beforeShow) beforeShow(session);
-  const EndingSignals ending(app,
-                             [&view, &session] { view.Dispatch([&session] { session.tavin().EndLesson(false); }); });
-  view.Dispatch([&session, &platform, &place] {
+  // An end from outside before the main window is made has nothing to keep, and must not make it.
+  bool started = false;
+  const EndingSignals ending(app, [&view, &session, &platform, &started] {
+    view.Dispatch([&] { started ? session.tavin().EndLesson(false) : platform.Quit(); });
+  });
+  view.Dispatch([&session, &platform, &place, &started] {
     if (place.trouble)
       Greska_Otgowor1Text(platform, message::kLessonFolderTrouble, cp1251::FromUtf8(*place.trouble).text);
+    started = true;
     session.tavin().Show();
   });
   return app.exec();
