@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -222,6 +223,8 @@ int WithoutPrivileges(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int WithoutPrivilegesIf(bool drop, const std::function<int()>& body) { return drop ? WithoutPrivileges(body) : body(); }
+
 TEST_F(DiskFolder, AFolderThatMayNotBeWrittenIsReportedAsSuch) {
   const fs::path target = lesson / "A_01.TXT";
   Put(target, "earlier");
@@ -254,6 +257,28 @@ TEST_F(DiskFolder, KeepAsideMovesAFileToTheNextFreeNameAndReplacesNothing) {
   EXPECT_EQ(fs::read_symlink(lesson / "otgovori.004"), outside / "victim");
   EXPECT_EQ(Get(outside / "victim"), "precious");
   EXPECT_EQ(Entries(), (std::set<std::string>{"otgovori.001", "otgovori.002", "otgovori.003", "otgovori.004"}));
+}
+
+TEST_F(DiskFolder, TheUsersOwnLessonFolderSavesOnAnyDiskItMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a RAM disk of the test's own can be mounted only by root";
+  ASSERT_EQ(::mount("tmpfs", lesson.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0) << std::strerror(errno);
+  const fs::path earlier = fs::current_path();
+  fs::current_path(lesson);
+  const struct {
+    bool own, asNobody;
+    DriveType type;
+  } cases[] = {{false, false, kDriveRamDisk}, {true, false, kDriveFixed}, {true, true, kDriveRamDisk}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.own) + std::to_string(c.asNobody));
+    const int type = WithoutPrivilegesIf(c.asNobody, [&] {
+      DiskFileServices files;
+      files.SetOwnLessonFolder(c.own);
+      return static_cast<int>(files.CurrentDriveType());
+    });
+    EXPECT_EQ(type, c.type);
+  }
+  fs::current_path(earlier);
+  ::umount2(lesson.c_str(), MNT_DETACH);
 }
 
 TEST_F(DiskFolder, KeepAsideGoesOnPastTheThreeDigitNames) {
