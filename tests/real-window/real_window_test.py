@@ -392,7 +392,8 @@ def tmpfs_folder():
     """A lesson folder on a RAM disk of its own (mounted only by root; elsewhere a plain folder)."""
     folder = tempfile.mkdtemp(prefix="lesson-tmpfs-")
     if os.geteuid() == 0 and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", folder]).returncode == 0:
-        atexit.register(lambda: subprocess.run(["umount", "-l", folder]) and None)
+        atexit.register(lambda: subprocess.run(["umount", "-l", folder]).returncode == 0 and shutil.rmtree(
+            folder, ignore_errors=True))
     return folder
 
 
