@@ -195,7 +195,18 @@ bool MoveWithoutReplacing(int folder, const std::string& from, const std::string
   if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
   // Where the rename cannot refuse to replace: a second name first, then the first name goes.
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+    if (errno != EPERM && errno != EOPNOTSUPP) return false;
+    // Nor can the file system give a second name (exFAT): a look first, then the rename, which only a
+    // program taking the name in that very instant can overtake.
+    struct stat taken {};
+    if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+  }
   if (::unlinkat(folder, from.c_str(), 0) == 0) return true;
   const int error = errno;
   ::unlinkat(folder, to.c_str(), 0);
