@@ -1,8 +1,10 @@
 // The lesson's ending from outside: each case runs a small Qt program in a child process of its own
 // and looks at how it ended.
 #include "app/ending_signals.h"
+#include "app/lesson_main.h"
+#include "support/temporary_folder.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -28,7 +30,7 @@ int InChild(const std::function<int(QGuiApplication&, int& ends)>& body) {
     int argc = 1;
     char name[] = "ending";
     char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     int ends = 0;
     ::_exit(body(app, ends));
   }
@@ -67,6 +69,25 @@ TEST(EndingSignals, ASecondSignalWhileTheLessonEndsEndsTheProcessAtOnce) {
     return 0;  // the ending ran to its end: the second signal was not heeded
   });
   EXPECT_EQ(status, 128 + SIGHUP);
+}
+
+TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
+  // Without a settings file the main window's start-up shows its message; with a trouble about the
+  // lesson's folder, a message comes even before the main window is made. Either waits for an answer
+  // that nobody gives when the session ends.
+  for (const bool trouble : {false, true}) {
+    SCOPED_TRACE(trouble ? "before the main window" : "during its start-up");
+    const testing::TemporaryCurrentFolder folder("lesson-ending");
+    const int status = InChild([trouble, &folder](QGuiApplication& app, int&) {
+      LessonPlace place;
+      place.folder = folder.path();
+      place.lookedIn = {folder.path()};
+      if (trouble) place.trouble = "the lesson's folder could not be made";
+      QTimer::singleShot(300, [] { ::kill(::getpid(), SIGTERM); });
+      return RunLesson(static_cast<QApplication&>(app), place);
+    });
+    EXPECT_EQ(status, 0);
+  }
 }
 
 }  // namespace
