@@ -288,7 +288,7 @@ bool SettingsEditor::SaveForAllUsers() {
     Tell("Настройките за всички потребители на този компютър се записват в " +
          Quoted(Shown(SystemInstallPath(facts_).string(), 200)) +
          " с права на администратор. Запишете файла и изпълнете: " +
-         InstallCommand(fileName_.empty() ? lessonFile : fileName_) + ".");
+         InstallCommand(std::filesystem::absolute(fileName_.empty() ? lessonFile : fileName_).string()) + ".");
     return false;
   }
   const InstallReport report = InstallForAllUsers(settings_, facts_, fileName_.empty() ? lessonFile : fileName_);

@@ -146,7 +146,8 @@ TEST_F(SettingsEditorTest, SavingForAllUsersWritesTheSystemFileOrNamesTheCommand
   platform.shown.clear();
   EXPECT_FALSE(editor.SaveForAllUsers());
   ASSERT_EQ(platform.shown.size(), 1u);
-  EXPECT_NE(cp1251::ToUtf8(platform.shown[0].text).find("sudo lesson-settings install FOS9.UFG"), std::string::npos)
+  const std::string command = "sudo lesson-settings install " + (fs::current_path() / "FOS9.UFG").string();
+  EXPECT_NE(cp1251::ToUtf8(platform.shown[0].text).find(command), std::string::npos)
       << cp1251::ToUtf8(platform.shown[0].text);
 
   // Where it may write, the menu item puts the settings there, checked and whole.
