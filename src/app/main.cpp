@@ -12,8 +12,8 @@
 int main(int argc, char** argv) {
   if (const auto status = lesson::PrepareDesktop("lesson", lesson::qt::HasWaylandModule())) return *status;
   // Before anything reads a file: the lesson resolves its file names against the current folder.
-  if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
-    std::fprintf(stderr, "lesson: %s\n", trouble->c_str());
+  const lesson::LessonPlace place = lesson::EnterLessonPlace(lesson::kLessonCode);
+  if (place.trouble) std::fprintf(stderr, "lesson: %s\n", place.trouble->c_str());
   QApplication app(argc, argv);
-  return lesson::RunLesson(app);
+  return lesson::RunLesson(app, place);
 }

@@ -133,7 +133,9 @@ void SettingsEditor::Build() {
 
   BuildFlags(630, 10);
 
-  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_Close};
+  mnu_SaveForAll.caption = W("Запиши за всички потребители на този компютър");
+  mnu_SaveForAll.onClick = [this] { SaveForAllUsers(); };
+  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_SaveForAll, &mnu_Close};
   mnu_Open.onClick = [this] { OpenFile(); };
   mnu_Save.onClick = [this] { Save(); };
   mnu_SaveAs.onClick = [this] { SaveAs(); };

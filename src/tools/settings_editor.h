@@ -31,6 +31,9 @@ class SettingsEditor : public tk::Window {
   void OpenFile();
   bool Save();
   bool SaveAs();
+  // "Запиши за всички потребители на този компютър": the settings into the system's folder, where the
+  // lesson of every user reads them; without the right to write there, says which command does it.
+  bool SaveForAllUsers();
   void ApplyPreset(const std::string& name);  // a preset's name, or "" for the built-in values
 
   const LessonSettings& settings() const { return settings_; }
@@ -44,6 +47,7 @@ class SettingsEditor : public tk::Window {
   tk::ListBox *taskList, *pointList;
   std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
   tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets;
+  tk::MenuItem mnu_SaveForAll{"mnu_SaveForAll", ""};
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:

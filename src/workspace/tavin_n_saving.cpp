@@ -41,9 +41,10 @@ bool Tavin_n::WriteAnswerFile(int mode) {
   }
   if (mode < 3) file.Write(Text_Un[0]->text());
   if (mode == 3) file.Write(Text_Un[3]->text());
-  if (session_.files.Replace(AnswerFileName, file.bytes())) return true;
+  const WriteOutcome outcome = session_.files.Replace(AnswerFileName, file.bytes());
+  if (outcome) return true;
   Greska_Otgowor2File(session_.platform, mode == 3 ? message::kSolutionNotSaved : message::kAnswerNotSaved,
-                      AnswerFileName);
+                      AnswerFileName, outcome.error);
   return false;
 }
 

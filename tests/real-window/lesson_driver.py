@@ -122,9 +122,13 @@ class Lesson:
     """The lesson program in a lesson folder of its own, with a settings file made by the teacher's
     tool."""
 
-    def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None):
+    def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None, folder=None,
+                 settings_file=None):
+        """`folder` makes the folder the lesson starts in (default: a fresh temporary one); `settings_file`
+        and `environment`, given that folder, name where the settings file goes (default: into it) and
+        what the lesson's environment adds."""
         self.display = display
-        self.folder = tempfile.mkdtemp(prefix="lesson-folder-")
+        self.folder = folder() if folder else tempfile.mkdtemp(prefix="lesson-folder-")
         template = subprocess.run([settings_tool, "template"], capture_output=True, text=True, check=True).stdout
         lines = []
         for line in template.splitlines():
@@ -137,11 +141,12 @@ class Lesson:
         description = os.path.join(self.folder, "fos9.txt")
         with open(description, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-        subprocess.run([settings_tool, "write", description, os.path.join(self.folder, "FOS9.UFG")], check=True,
-                       stdout=subprocess.DEVNULL)
+        settings = settings_file(self.folder) if settings_file else os.path.join(self.folder, "FOS9.UFG")
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        subprocess.run([settings_tool, "write", description, settings], check=True, stdout=subprocess.DEVNULL)
         env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
-        env.update(environment or {})
+        env.update((environment(self.folder) if callable(environment) else environment) or {})
         # The accessibility bus and its registry come up first, so the program finds them at its start.
         pyatspi.Registry.getDesktop(0).childCount
         self.process = subprocess.Popen([lesson], cwd=self.folder, env=env,

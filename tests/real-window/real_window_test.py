@@ -7,6 +7,7 @@ It runs itself in a private D-Bus session (dbus-run-session) and starts its own 
 """
 
 import argparse
+import atexit
 import os
 import shutil
 import signal
@@ -43,8 +44,8 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 import pyatspi  # noqa: E402  (inside the private session only)
 
 from lesson_driver import (Display, Failure, Lesson, WaylandOnlyDisplay, WestonDisplay, check,  # noqa: E402
-                           children, extents, find, is_enabled, is_showing, item, selected_items, text_of,
-                           wait_for)
+                           children, descendants, extents, find, is_enabled, is_showing, item, selected_items,
+                           text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -509,7 +510,114 @@ def case_wayland_only(lesson):
     check(said.count(notice) == 1, "the notice was not said once: %r" % said)
 
 
+SUMMARY_HEADER = "Има въведен текст по следните задачи:"
+
+
+def summaries(folder):
+    """The answers summaries in a folder, by name, as text."""
+    found = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and "@" in name:
+            with open(path, "rb") as f:
+                found[name] = f.read().decode("cp1251")
+    return found
+
+
+def type_answer(lesson, text):
+    workspace = to_workspace(lesson)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.display.type(text)
+    wait_for("the typed answer", lambda: text_of(answer) == text)
+    return workspace
+
+
+def case_ending_signal(lesson):
+    """A logout's SIGTERM ends the lesson by itself, and the summary holds the answer being typed."""
+    type_answer(lesson, "answer typed at the bell")
+    lesson.process.send_signal(signal.SIGTERM)
+    try:
+        lesson.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the lesson did not end after SIGTERM")
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed at the bell\r\n", "the summary holds %r" % text)
+
+
+def tmpfs_folder():
+    """A lesson folder on a RAM disk of its own (mounted only by root; elsewhere a plain folder)."""
+    folder = tempfile.mkdtemp(prefix="lesson-tmpfs-")
+    if os.geteuid() == 0 and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", folder]).returncode == 0:
+        atexit.register(lambda: subprocess.run(["umount", "-l", folder]).returncode == 0 and shutil.rmtree(
+            folder, ignore_errors=True))
+    return folder
+
+
+def case_ram_disk(lesson):
+    """Started from a folder on a RAM disk, the student is told why the answers cannot be kept, and
+    "Изход" with a typed answer asks before leaving it behind."""
+    if subprocess.run(["stat", "-f", "-c", "%T", lesson.folder], capture_output=True, text=True).stdout.strip() != "tmpfs":
+        print("skipped ram_disk: mounting a RAM disk needs root, and this test does not run as root")
+        return
+    lesson.choose_menu(lesson.main, "Задачи/Речник")
+    text = lesson.answer("Добре")
+    check("временна памет" in text and "RAM диск" in text, "the notice says %r" % text)
+    workspace = lesson.window(WORKSPACE)
+    check(not is_enabled(lesson.menu(workspace, "Запис")), "saving is offered on a RAM disk")
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.display.type("lost answer")
+    wait_for("the typed answer", lambda: text_of(answer) == "lost answer")
+    back_to_lesson(lesson, workspace)
+    lesson.choose_menu(lesson.main, "Изход")
+    question = wait_for("the exit question", lesson.dialog)
+    yes = wait_for("button Да", lambda: find(question, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                                             n.name.replace("&", "") == "Да"))
+    lesson.click(yes)
+    wait_for("the next question", lambda: lesson.dialog() is not None and "изход от урока?" not in " ".join(
+        n.name for n in descendants(lesson.dialog(), pyatspi.ROLE_LABEL)))
+    text = lesson.answer("Не")
+    check("не може да бъде записан" in text and "RAM диск" in text, "the question says %r" % text)
+    time.sleep(0.5)
+    check(lesson.alive(), "\"Не\" ended the lesson")
+    check(lesson.dialog() is None and not summaries(lesson.folder), "a summary was written on a RAM disk")
+
+
+def case_system_settings(lesson):
+    """With a settings file only in the system's configuration folder and a fresh home, the lesson
+    opens with those settings and saves the answers in the home, never beside that file."""
+    check(lesson.dialog() is None, "a settings file message was shown")
+    plan, content = plan_and_content(lesson)
+    check(is_enabled(plan), "the plan is locked: the system-wide settings were not read")
+    workspace = type_answer(lesson, "lab answer")
+    lesson.choose_menu(workspace, "Запис")
+    lesson.choose_menu(workspace, "Запис само решение")
+    own = os.path.join(lesson.folder, "home", "Documents", "FOS9")
+    saved = os.path.join(own, "FOS9_01.TXT")
+    wait_for("the answer file in the home", lambda: os.path.isfile(saved))
+    with open(saved, "rb") as f:
+        check(f.read() == b"lab answer", "the answer file holds something else")
+    check(sorted(os.listdir(os.path.join(lesson.folder, "xdg", "fos9-lesson"))) == ["FOS9.UFG"],
+          "something was written beside the system-wide file")
+
+
+def system_settings_environment(folder):
+    home = os.path.join(folder, "home")
+    os.makedirs(home)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CONFIG_DIRS": "/nonexistent:" + os.path.join(folder, "xdg")}
+
+
 CASES = {
+    "ending_signal": (case_ending_signal, dict(flags={1, 12, 16})),
+    "ram_disk": (case_ram_disk, dict(flags={1, 11, 12, 16}, folder=tmpfs_folder)),
+    "system_settings": (case_system_settings, dict(
+        flags={1, 10, 11, 16}, environment=system_settings_environment,
+        settings_file=lambda folder: os.path.join(folder, "xdg", "fos9-lesson", "FOS9.UFG"))),
     "task_type_window": (case_task_type_window, dict(flags={1, 8, 10, 16, 26})),
     "plan_round_trips": (case_plan_round_trips, dict(flags={10, 16})),
     "right_click": (case_right_click, dict(flags={10, 16})),
