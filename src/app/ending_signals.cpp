@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdlib>
 
 namespace lesson {
 
@@ -30,6 +31,8 @@ extern "C" void OnEndingSignal(int number) {
 }  // namespace
 
 struct EndingSignals::Watch {
+  static Watch* living;  // the one that watches now, for the end through exit()
+
   std::function<void()> end;
   bool ended = false;
   QSocketNotifier* notifier = nullptr;
@@ -45,10 +48,23 @@ struct EndingSignals::Watch {
     // leave it would be lost: this one waits for the loop.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
   }
+
+  // When the X server goes away (the display manager ends it at a logout), Qt's X connection ends the
+  // program with exit() from inside the event loop; the lesson's objects still stand then, and the
+  // lesson ends as it would on SIGTERM before the process does.
+  static void AtExit() {
+    if (!living || living->ended) return;
+    living->ended = true;
+    living->end();
+  }
 };
+
+EndingSignals::Watch* EndingSignals::Watch::living = nullptr;
 
 EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : watch_(new Watch) {
   watch_->end = std::move(end);
+  static const bool atExitRegistered = std::atexit(Watch::AtExit) == 0;
+  if (atExitRegistered) Watch::living = watch_;
   if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
     watch_->notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, &app);
     QObject::connect(watch_->notifier, &QSocketNotifier::activated, watch_->notifier, [watch = watch_] {
@@ -71,6 +87,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
 }
 
 EndingSignals::~EndingSignals() {
+  Watch::living = nullptr;
   QObject::disconnect(watch_->sessionEnd);
   if (watch_->notifier) {
     ::sigaction(SIGTERM, &watch_->earlierTerm, nullptr);

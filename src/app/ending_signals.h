@@ -1,6 +1,6 @@
 #pragma once
 // The ends that come from outside the lesson: SIGTERM and SIGHUP (a logout, a shutdown, the end of a
-// remote session) and the desktop session manager ending the session. Each runs the lesson's own
+// remote session), the desktop session manager ending the session, and the X server going away. Each runs the lesson's own
 // ending, as "Изход" confirmed does, then the event loop ends.
 
 #include <functional>

@@ -548,6 +548,22 @@ def case_ending_signal(lesson):
     check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed at the bell\r\n", "the summary holds %r" % text)
 
 
+def case_display_gone(lesson):
+    """At a logout the display manager ends the X server: the summary still holds the answer typed."""
+    type_answer(lesson, "answer typed as the screen went")
+    xvfb = lesson.display.processes[0]
+    xvfb.terminate()
+    xvfb.wait(10)
+    try:
+        lesson.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the lesson did not end when its display went")
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed as the screen went\r\n", "the summary holds %r" % text)
+
+
 def tmpfs_folder():
     """A lesson folder on a RAM disk of its own (mounted only by root; elsewhere a plain folder)."""
     folder = tempfile.mkdtemp(prefix="lesson-tmpfs-")
@@ -614,6 +630,8 @@ def system_settings_environment(folder):
 
 CASES = {
     "ending_signal": (case_ending_signal, dict(flags={1, 12, 16})),
+    # Qt's X connection ends the program with status 1 when the server goes.
+    "display_gone": (case_display_gone, dict(flags={1, 12, 16}, status=1)),
     "ram_disk": (case_ram_disk, dict(flags={1, 11, 12, 16}, folder=tmpfs_folder)),
     "system_settings": (case_system_settings, dict(
         flags={1, 10, 11, 16}, environment=system_settings_environment,
@@ -652,11 +670,12 @@ def main():
         run, settings = CASES[name]
         settings = dict(settings)
         display = settings.pop("display", Display)()
+        status = settings.pop("status", 0)
         lesson = None
         try:
             lesson = Lesson(display, options.lesson, options.settings_tool, **settings)
             run(lesson)
-            if lesson.process.poll() not in (None, 0):
+            if lesson.process.poll() not in (None, status):
                 raise Failure("the lesson ended with status %s" % lesson.process.returncode)
             print("ok %s" % name)
         except Exception:
