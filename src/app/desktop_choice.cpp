@@ -19,6 +19,17 @@ std::string Environment(const char* name) {
   return value ? value : "";
 }
 
+DesktopEnvironment EnvironmentNow(bool waylandModule) {
+  return {Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"), Environment("WAYLAND_DISPLAY"), waylandModule};
+}
+
+std::string NoDesktopLines(const std::string& why, bool emptiesClipboard) {
+  const std::string shown = emptiesClipboard ? "урокът" : "прозорецът с настройките";
+  const std::string start = emptiesClipboard ? "урока" : "прозореца с настройките";
+  return "Няма работен плот, на който да се покаже " + shown + ": " + why + "\nСтартирайте " + start +
+         " от работния плот или през „ssh -X“.";
+}
+
 }  // namespace
 
 DesktopChoice ChooseDesktop(const DesktopEnvironment& e) {
@@ -44,10 +55,15 @@ std::string NoDesktopText(const DesktopEnvironment& e, bool emptiesClipboard) {
     why = "QT_QPA_PLATFORM иска Wayland, а WAYLAND_DISPLAY не е зададена.";
   else
     why = "не са зададени нито DISPLAY, нито WAYLAND_DISPLAY.";
-  const std::string shown = emptiesClipboard ? "урокът" : "прозорецът с настройките";
-  const std::string start = emptiesClipboard ? "урока" : "прозореца с настройките";
-  return "Няма работен плот, на който да се покаже " + shown + ": " + why + "\nСтартирайте " + start +
-         " от работния плот или през „ssh -X“.";
+  return NoDesktopLines(why, emptiesClipboard);
+}
+
+std::string UnreachedDesktopText(const DesktopEnvironment& e, bool emptiesClipboard) {
+  const bool x = Names(e.qtPlatform, "xcb") || (e.qtPlatform.empty() && !e.display.empty());
+  const std::string why =
+      x ? "X сървърът „" + e.display + "“ (DISPLAY) не отговаря или Qt не може да зареди модула си за него."
+        : "Qt не може да се свърже с работния плот или да зареди модула си за него.";
+  return NoDesktopLines(why, emptiesClipboard);
 }
 
 std::string WaylandClipboardText() {
@@ -56,8 +72,7 @@ std::string WaylandClipboardText() {
 }
 
 std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard) {
-  const DesktopEnvironment environment{Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
-                                       Environment("WAYLAND_DISPLAY"), waylandModule};
+  const DesktopEnvironment environment = EnvironmentNow(waylandModule);
   const DesktopChoice choice = ChooseDesktop(environment);
   if (choice.kind == DesktopChoice::Kind::kNone) {
     std::fprintf(stderr, "%s: %s\n", program, NoDesktopText(environment, emptiesClipboard).c_str());
@@ -68,6 +83,10 @@ std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool 
   if (choice.kind == DesktopChoice::Kind::kWayland)
     std::fprintf(stderr, "%s: %s\n", program, WaylandClipboardText().c_str());
   return std::nullopt;
+}
+
+std::string UnreachedDesktopLine(const char* program, bool emptiesClipboard) {
+  return std::string(program) + ": " + UnreachedDesktopText(EnvironmentNow(false), emptiesClipboard);
 }
 
 }  // namespace lesson

@@ -37,11 +37,17 @@ DesktopChoice ChooseDesktop(const DesktopEnvironment& environment);
 // `emptiesClipboard`: the lesson itself, rather than the settings window.
 std::string NoDesktopText(const DesktopEnvironment& environment, bool emptiesClipboard = true);
 std::string WaylandClipboardText();
+// Why the lesson ends when Qt cannot reach the desktop the environment names (an X server that does
+// not answer, as over ssh without working X forwarding).
+std::string UnreachedDesktopText(const DesktopEnvironment& environment, bool emptiesClipboard = true);
 
 // Reads the environment, sets QT_QPA_PLATFORM as chosen and writes the Wayland notice; returns the
 // exit status when there is nothing to show the lesson on, after saying so. `waylandModule` tells
 // whether Qt's Wayland module is installed. A program that leaves the clipboard alone (the settings
 // window) is shown wherever Qt chooses; only the end without a desktop applies to it.
 std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard = true);
+
+// The line said when Qt cannot reach the desktop chosen (read after PrepareDesktop), program named.
+std::string UnreachedDesktopLine(const char* program, bool emptiesClipboard = true);
 
 }  // namespace lesson

@@ -11,6 +11,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
   if (const auto status = lesson::PrepareDesktop("lesson-settings", lesson::qt::HasWaylandModule(), false))
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
   if (argc < 2)
     if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
       std::fprintf(stderr, "lesson-settings: %s\n", trouble->c_str());
+  auto reached =
+      std::make_optional<lesson::qt::PlatformStartGuard>(lesson::UnreachedDesktopLine("lesson-settings", false));
   QApplication app(argc, argv);
+  reached.reset();
   lesson::qt::InstallBulgarianTranslations();
   const lesson::LessonStore store;
   lesson::DiskFileServices files;

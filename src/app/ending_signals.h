@@ -1,7 +1,7 @@
 #pragma once
 // The ends that come from outside the lesson: SIGTERM and SIGHUP (a logout, a shutdown, the end of a
-// remote session), the desktop session manager ending the session, and the X server going away. Each runs the lesson's own
-// ending, as "Изход" confirmed does, then the event loop ends.
+// remote session), the desktop session manager ending the session, and the X server going away. Each
+// runs the lesson's own ending, as "Изход" confirmed does, then the event loop ends.
 
 #include <functional>
 

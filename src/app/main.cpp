@@ -8,12 +8,15 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
   if (const auto status = lesson::PrepareDesktop("lesson", lesson::qt::HasWaylandModule())) return *status;
   // Before anything reads a file: the lesson resolves its file names against the current folder.
   const lesson::LessonPlace place = lesson::EnterLessonPlace(lesson::kLessonCode);
   if (place.trouble) std::fprintf(stderr, "lesson: %s\n", place.trouble->c_str());
+  auto reached = std::make_optional<lesson::qt::PlatformStartGuard>(lesson::UnreachedDesktopLine("lesson", true));
   QApplication app(argc, argv);
+  reached.reset();
   return lesson::RunLesson(app, place);
 }

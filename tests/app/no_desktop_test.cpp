@@ -1,5 +1,5 @@
-// The lesson program and the settings window started where there is no desktop end with a Bulgarian
-// reason, before Qt starts.
+// The lesson program and the settings window started where there is no desktop, or where the desktop
+// named does not answer, end with a Bulgarian reason rather than Qt's own abort.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -39,13 +39,19 @@ TEST(NoDesktop, TheProgramEndsWithStatusOneAndSaysWhy) {
       {LESSON_PROGRAM, "lesson: Няма работен плот, на който да се покаже урокът: "},
       {EDITOR_PROGRAM, "lesson-settings: Няма работен плот, на който да се покаже прозорецът с настройките: "}};
   for (const auto& p : programs) {
-    for (const std::string environment : {"", "QT_QPA_PLATFORM=xcb"}) {
+    // No desktop named; X asked for and none named; an X server named that does not answer (ssh without
+    // working X forwarding).
+    for (const std::string environment :
+         {"", "QT_QPA_PLATFORM=xcb", "DISPLAY=:1999", "QT_QPA_PLATFORM=xcb DISPLAY=:1999"}) {
       SCOPED_TRACE(std::string(p.program) + " " + environment);
       const ProgramRun run = RunProgram(p.program, environment);
       EXPECT_EQ(run.status, 1) << run.output;
       EXPECT_NE(run.output.find(p.said), std::string::npos) << run.output;
       EXPECT_EQ(run.output.find("Reinstalling"), std::string::npos) << "Qt itself had its say: " << run.output;
       EXPECT_EQ(run.output.find("qt.qpa"), std::string::npos) << "Qt itself had its say: " << run.output;
+      if (environment.find(":1999") != std::string::npos) {
+        EXPECT_NE(run.output.find("X сървърът „:1999“ (DISPLAY) не отговаря"), std::string::npos) << run.output;
+      }
     }
   }
 }

@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <unistd.h>
+#include <cstdio>
+#include <vector>
+
 namespace lesson::qt {
 
 namespace {
@@ -187,6 +191,43 @@ void InstallBulgarianTranslations() {
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+}
+
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file, function, category;
+  int line;
+  QString text;
+};
+
+std::string startLine;
+QtMessageHandler handlerBefore = nullptr;
+std::vector<HeldMessage> held;
+
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", startLine.c_str());
+    std::fflush(stderr);
+    ::_exit(1);
+  }
+  held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+}  // namespace
+
+PlatformStartGuard::PlatformStartGuard(std::string line) {
+  startLine = std::move(line);
+  handlerBefore = qInstallMessageHandler(WhileStarting);
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+  qInstallMessageHandler(handlerBefore);
+  for (const HeldMessage& m : held)
+    qt_message_output(
+        m.type, QMessageLogContext(m.file.constData(), m.line, m.function.constData(), m.category.constData()), m.text);
+  held.clear();
 }
 
 }  // namespace lesson::qt
