@@ -40,7 +40,9 @@ void Say(const std::string& text) { std::fprintf(stderr, "lesson-settings: %s\n"
 const char kUsage[] =
     "Употреба:\n"
     "  lesson-settings edit [ФАЙЛ]\n"
-    "      отваря прозореца за настройки на урока (по подразбиране с файла FOS9.UFG в текущата папка)\n"
+    "      отваря прозореца за настройки на урока; без ФАЙЛ – с файла FOS9.UFG, който урокът чете,\n"
+    "      стартиран от същото място: този в текущата папка, ако го има там, иначе този в папката\n"
+    "      на урока в документите (обикновено ~/Документи/FOS9 или ~/Documents/FOS9)\n"
     "  lesson-settings template [--preset ОБРАЗЕЦ]\n"
     "      извежда описание с вградените стойности на урока или с готов образец:\n"
     "      class45 (час от 45 минути), test (контролна работа), revision (преговор)\n"
@@ -94,6 +96,13 @@ void Report(const std::vector<tool::SettingsProblem>& problems, const std::map<s
 
 int Write(const LessonStore& store, FileServices& files, const std::string& descriptionName,
           const std::string& fileName, bool otherName) {
+  // Writing the settings file over its own description would lose the teacher's text.
+  std::error_code sameError;
+  if (std::filesystem::equivalent(descriptionName, fileName, sameError)) {
+    Say("описанието " + Quoted(Shown(descriptionName, 80)) + " и файлът с настройки " + Quoted(Shown(fileName, 80)) +
+        " са един и същ файл; файлът не е записан, за да не се загуби описанието.");
+    return kBadRequest;
+  }
   const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
   if (text.problem != tool::ReadProblem::kNone) {
     Say(tool::ReadProblemText(text, "описанието", descriptionName, tool::kLongestDescription) +

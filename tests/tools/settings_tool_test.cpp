@@ -185,6 +185,16 @@ TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   EXPECT_NE(written.err.find("„fos9“ не е кодът на този урок"), std::string::npos) << written.err;
   EXPECT_NE(written.err.find("„fos9.UFG“"), std::string::npos) << written.err;
   EXPECT_EQ(Read("settings.bin").size(), 600u);
+
+  // Never over the description itself, by its own name or through a link.
+  fs::create_symlink("other.txt", folder / "link.txt");
+  for (const char* output : {"other.txt", "./other.txt", "link.txt"}) {
+    SCOPED_TRACE(output);
+    const Result same = Tool(std::string("write --other-name other.txt ") + output);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_NE(same.err.find("са един и същ файл"), std::string::npos) << same.err;
+    EXPECT_EQ(Read("other.txt"), Edited({{"lesson-code", "lesson-code = fos9"}}));
+  }
 }
 
 struct BadLine {
@@ -356,6 +366,7 @@ TEST_F(SettingsToolTest, HelpAndPresets) {
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.err, "");  // usable as it stands: not even a warning
   }
+  EXPECT_NE(help.out.find("иначе този в папката\n      на урока в документите"), std::string::npos) << help.out;
   const Result unknown = Tool("template --preset exam");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.err.find("class45, test, revision"), std::string::npos) << unknown.err;
