@@ -6,12 +6,14 @@
 #include "platform/files.h"
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
+#include "tools/class_answers.h"
 #include "tools/encipher_command.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
 #include "tools/settings_io.h"
 #include "tools/tool_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +53,10 @@ const char kUsage[] =
     "      затова друго име се приема само с --other-name\n"
     "  lesson-settings show ФАЙЛ\n"
     "      извежда описанието на файл с настройки\n"
+    "  lesson-settings collect ПАПКА… [--csv ФАЙЛ] [--html ФАЙЛ]\n"
+    "      събира отговорите на класа (FOS9_NN.TXT и обобщенията) от папките и всичко под тях\n"
+    "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
+    "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо\n"
     "  lesson-settings encipher\n"
     "      шифрова редовете на задачи от стандартния вход\n"
     "  lesson-settings --help\n"
@@ -157,6 +163,58 @@ int Show(const LessonStore& store, const std::string& fileName) {
   return kDone;
 }
 
+// True when `file` would lie inside one of `folders` (or be one of them).
+bool Inside(const std::string& file, const std::vector<std::string>& folders) {
+  std::error_code error;
+  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
+  for (const std::string& folder : folders) {
+    const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
+    const auto relative = target.lexically_relative(root);
+    if (!relative.empty() && *relative.begin() != "..") return true;
+  }
+  return false;
+}
+
+int Collect(const LessonStore& store, FileServices& files, const std::vector<std::string>& args) {
+  std::vector<std::string> folders;
+  std::string csv, html;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--csv" || args[k] == "--html") {
+      if (k + 1 >= args.size()) return Usage();
+      std::string& target = args[k] == "--csv" ? csv : html;
+      target = args[++k];
+    } else {
+      folders.push_back(args[k]);
+    }
+  }
+  if (folders.empty()) return Usage();
+  for (const std::string* out : {&csv, &html})
+    if (!out->empty() && Inside(*out, folders)) {
+      Say("файлът " + Quoted(Shown(*out, 80)) +
+          " е в папка, от която се събират отговорите, а в тях нищо не се записва; изберете друго място.");
+      return kBadRequest;
+    }
+  const tool::ClassAnswers answers =
+      tool::CollectAnswers(folders, store, tool::LessonAnswerNames(store), tool::SystemOwners());
+  std::fputs(tool::AnswersTable(answers).c_str(), stdout);
+  int status = kDone;
+  for (const auto& [name, bytes] : {std::pair{csv, csv.empty() ? std::string() : tool::AnswersCsv(answers)},
+                                    std::pair{html, html.empty() ? std::string() : tool::AnswersHtml(answers)}}) {
+    if (name.empty()) continue;
+    const WriteOutcome outcome = files.Replace(name, bytes);
+    if (outcome) {
+      std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(name, 200)).c_str());
+    } else {
+      const std::string reason = tool::WriteErrorText(outcome.error);
+      Say("файлът " + Quoted(Shown(name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
+      status = kFileTrouble;
+    }
+  }
+  for (const tool::PassedOver& p : answers.unreadable)
+    if (std::find(folders.begin(), folders.end(), p.path) != folders.end()) status = kFileTrouble;
+  return status;
+}
+
 // The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
 // folder as this one.
 int Edit(const std::vector<std::string>& rest) {
@@ -197,6 +255,7 @@ int main(int argc, char** argv) {
     return Usage();
   }
   if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
+  if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();
