@@ -51,7 +51,7 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
   fontName = kFont;
   fontSize = 9;
   Build();
-  onQueryClose = [this] { return AskToDiscard(); };
+  onQueryClose = [this] { return CloseAsked(); };
 }
 
 SettingsEditor::~SettingsEditor() = default;
@@ -138,7 +138,7 @@ void SettingsEditor::Build() {
   mnu_Save.onClick = [this] { Save(); };
   mnu_SaveAs.onClick = [this] { SaveAs(); };
   mnu_Close.onClick = [this] {
-    if (AskToDiscard()) Close();
+    if (CloseAsked()) Close();
   };
   for (const Preset& preset : Presets()) {
     presetItems.push_back(std::make_unique<tk::MenuItem>(std::string("mnu_Preset_") + preset.name, W(preset.title)));
@@ -149,6 +149,20 @@ void SettingsEditor::Build() {
   presetItems.back()->onClick = [this] { ApplyPreset(""); };
   for (auto& item : presetItems) mnu_Presets.children.push_back(item.get());
   menuBar = {&mnu_File, &mnu_Presets};
+
+  // This window's own keys: Alt with the underlined letter of a menu, and the usual file commands.
+  const auto keys = [](tk::MenuItem& item, const char* letter, const char* shortcut) {
+    item.mnemonic = item.caption.get().find(W(letter));
+    item.shortcut = shortcut;
+  };
+  keys(mnu_File, "Ф", "");
+  keys(mnu_Open, "О", "Ctrl+O");
+  keys(mnu_Save, "З", "Ctrl+S");
+  keys(mnu_SaveAs, "к", "Ctrl+Shift+S");
+  keys(mnu_Close, "т", "Ctrl+W");
+  keys(mnu_Presets, "О", "");
+  for (std::size_t k = 0; k < presetItems.size(); ++k)
+    presetItems[k]->mnemonic = 0;  // "Час…", "Контролна…", "Преговор", "Вградени…": each its first letter
 }
 
 void SettingsEditor::BuildFlags(float left, float top) {

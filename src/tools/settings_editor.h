@@ -60,7 +60,9 @@ class SettingsEditor : public tk::Window {
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
   bool WriteTo(const std::string& name, bool otherName);
-  bool AskToDiscard();
+  // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
+  bool AskToDiscard(const std::string& question);
+  bool CloseAsked();  // "Затвори" and the window's close box: one question
   void Tell(const std::string& utf8);
 
   const LessonStore& store_;

@@ -48,10 +48,26 @@ void Replace(StringList& shown, const StringList& rows) {
     if (k >= shown.count() || shown.at(k) != rows.at(k)) shown.set(k, rows.at(k));
 }
 
-constexpr long long kInt16Low = std::numeric_limits<std::int16_t>::min();
-constexpr long long kInt16High = std::numeric_limits<std::int16_t>::max();
-constexpr long long kInt32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
+
+// The values a field's place in the file can hold.
+template <typename Int>
+constexpr long long FieldLow(const Int&) {
+  return std::numeric_limits<Int>::min();
+}
+template <typename Int>
+constexpr long long FieldHigh(const Int&) {
+  return std::numeric_limits<Int>::max();
+}
+
+// A date typed as ГГГГММДД: eight digits of a year, a month 01 to 12 and a day 01 to 31.
+std::optional<std::int32_t> DateValue(const std::string& text) {
+  const auto value = Whole(text, 10000101, 99991231);
+  if (!value) return std::nullopt;
+  const long long month = *value / 100 % 100, day = *value % 100;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
 
 }  // namespace
 
@@ -111,29 +127,40 @@ void SettingsEditor::PointChosen() {
 void SettingsEditor::FieldEdited() {
   if (showing_) return;
   fieldErrors_.clear();
-  const auto field = [this](tk::TextBox* box, const char* what, long long low, long long high, auto& target) {
-    if (const auto value = Whole(box->text(), low, high))
+  // A field takes what its place in the file can hold; what the lesson can use is checked with the rest
+  // of the settings. A text that is no number is refused with the range the lesson allows.
+  const auto field = [this](tk::TextBox* box, const std::string& what, long long low, long long high, auto& target) {
+    if (const auto value = Whole(box->text(), FieldLow(target), FieldHigh(target)))
       target = static_cast<std::remove_reference_t<decltype(target)>>(*value);
     else
-      fieldErrors_.push_back(std::string(what) + ": " + Quoted(Shown(cp1251::ToUtf8(box->text()))) +
-                             " не е цяло число от " + std::to_string(low) + " до " + std::to_string(high));
+      fieldErrors_.push_back(what + ": " + Quoted(Shown(cp1251::ToUtf8(box->text()))) + " не е цяло число от " +
+                             std::to_string(low) + " до " + std::to_string(high));
   };
   const auto code = cp1251::FromUtf8(cp1251::ToUtf8(codeBox->text()));
   if (codeBox->text().empty() || codeBox->text().size() > static_cast<std::size_t>(kRecordTextBytes) ||
       FirstControl(cp1251::ToUtf8(codeBox->text())))
-    fieldErrors_.push_back("кодът на урока трябва да има от 1 до " + std::to_string(kRecordTextBytes) +
+    fieldErrors_.push_back("Кодът на урока трябва да има от 1 до " + std::to_string(kRecordTextBytes) +
                            " видими знака");
   else
     settings_.lessonCode = code.text;
-  field(versionBox, "версията", kInt32Low, kInt32High, settings_.version);
-  field(dateBox, "датата", kInt32Low, kInt32High, settings_.date);
-  field(keptBox, "задачите в урока", kInt32Low, kInt32High, settings_.tasksKept);
-  field(listedBox, "задачите в списъка", kInt32Low, kInt32High, settings_.tasksListed);
-  TaskSettings& task = settings_.tasks[std::max(0, taskList->selected())];
-  field(levelBox, "нивото", kInt16Low, kInt16High, task.level);
-  field(hintBox, "времето до подсказката", kInt16Low, kInt16High, task.hint);
-  field(timeBox, "времето за отговор", kInt16Low, kInt16High, task.time);
-  field(factorBox, "множителят", kInt16Low, kInt16High, settings_.pointFactors[std::max(0, pointList->selected())]);
+  field(versionBox, "Версията", 0, kInt32High, settings_.version);
+  if (const auto date = DateValue(dateBox->text()))
+    settings_.date = *date;
+  else
+    fieldErrors_.push_back("Датата: " + Quoted(Shown(cp1251::ToUtf8(dateBox->text()))) +
+                           " не е дата във вида ГГГГММДД (например 20091028)");
+  field(keptBox, "Задачите в урока", 1, facts_.tasks, settings_.tasksKept);
+  field(listedBox, "Задачите в списъка", 1, kMostListedTasks, settings_.tasksListed);
+  const int t = std::max(0, taskList->selected()) + 1;
+  TaskSettings& task = settings_.tasks[t - 1];
+  const std::string ofTask = " на задача " + std::to_string(t);
+  field(levelBox, "Нивото" + ofTask, 0, kHighestLevel, task.level);
+  field(hintBox, "Времето до подсказката" + ofTask, 0, kLongestTaskValue, task.hint);
+  field(timeBox, "Времето за отговор" + ofTask, 1, LongestTime(task.level), task.time);
+  const int k = std::max(0, pointList->selected()) + 1;
+  const long long characters = k <= static_cast<int>(facts_.pointCharacters.size()) ? facts_.pointCharacters[k - 1] : 0;
+  field(factorBox, "Множителят на точка " + std::to_string(k), 1, LargestPointFactor(characters),
+        settings_.pointFactors[k - 1]);
   changed_ = true;
   Refresh();
 }
@@ -193,26 +220,33 @@ std::vector<SettingsProblem> SettingsEditor::Problems() const {
 }
 
 void SettingsEditor::Tell(const std::string& utf8) {
-  statusLabel->caption = W(utf8);
+  const std::string text = Capitalized(utf8);
+  statusLabel->caption = W(text);
   MessageBoxRequest box;
   box.title = W("Настройки на урока");
-  box.text = W(utf8);
+  box.text = W(text);
   box.icon = MessageIcon::Critical;
   platform_.ShowMessageBox(box);
 }
 
-bool SettingsEditor::AskToDiscard() {
+bool SettingsEditor::AskToDiscard(const std::string& question) {
   if (!changed_) return true;
   MessageBoxRequest box;
   box.title = W("Настройки на урока");
-  box.text = W("Промените не са записани. Да се затвори ли прозорецът без тях?");
+  box.text = W("Промените не са записани. " + question);
   box.buttons = MessageButtons::YesNo;
   box.defaultButton = MessageAnswer::No;
   return platform_.ShowMessageBox(box) == MessageAnswer::Yes;
 }
 
+bool SettingsEditor::CloseAsked() {
+  if (!AskToDiscard("Да се затвори ли прозорецът без тях?")) return false;
+  changed_ = false;  // agreed once: the window's own closing asks nothing more
+  return true;
+}
+
 void SettingsEditor::OpenFile() {
-  if (!AskToDiscard()) return;
+  if (!AskToDiscard("Да се отвори ли друг файл без тях?")) return;
   const auto name = platform_.ChooseFile({W("Отваряне на файл с настройки"), fileName_, false});
   if (!name) return;
   const auto read = ReadSettingsFile(read_, *name);
@@ -279,6 +313,10 @@ bool SettingsEditor::SaveAs() {
 void SettingsEditor::ApplyPreset(const std::string& name) {
   const auto preset = name.empty() ? std::optional(BuiltInSettings(store_)) : PresetSettings(name, store_);
   if (!preset) return;
+  const Preset* wanted = FindPreset(name);
+  if (!AskToDiscard(wanted ? "Да бъдат ли заменени с образеца " + Quoted(wanted->title) + "?"
+                           : std::string("Да бъдат ли заменени с вградените стойности на урока?")))
+    return;
   settings_ = *preset;
   changed_ = true;
   const Preset* chosen = FindPreset(name);

@@ -6,9 +6,15 @@
 #include "tools/settings_editor.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <map>
 
 namespace lesson::testing {
 namespace {
@@ -43,6 +49,28 @@ TEST(QtSettingsEditor, CheckBoxesAndFieldsReachTheModel) {
   time->selectAll();
   QTest::keyClicks(time, QStringLiteral("45"));
   EXPECT_EQ(editor.settings().tasks[0].time, 45);
+
+  // A one-line field: Enter adds no line, Alt with a letter types nothing, a copied cell comes without
+  // its line end.
+  QTest::keyClick(time, Qt::Key_Return);
+  QTest::keyClick(time, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(time->toPlainText(), QStringLiteral("45"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("900\r\n"));
+  time->selectAll();
+  QTest::keyClick(time, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(time->toPlainText(), QStringLiteral("900"));
+  EXPECT_EQ(editor.settings().tasks[0].time, 900);
+
+  // The window's own menus have their letters and the file commands their keys.
+  QMenu* file = view.MenuOf(editor, editor.mnu_File);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->menuAction()->text(), QStringLiteral("&Файл"));
+  std::map<QString, QString> keys;
+  for (QAction* action : file->actions()) keys[action->text()] = action->shortcut().toString();
+  EXPECT_EQ(keys, (std::map<QString, QString>{{QStringLiteral("&Отвори…"), QStringLiteral("Ctrl+O")},
+                                              {QStringLiteral("&Запиши"), QStringLiteral("Ctrl+S")},
+                                              {QStringLiteral("Запиши &като…"), QStringLiteral("Ctrl+Shift+S")},
+                                              {QStringLiteral("За&твори"), QStringLiteral("Ctrl+W")}}));
 }
 
 }  // namespace

@@ -145,5 +145,74 @@ TEST_F(SettingsEditorTest, ClosingWithChangesKeepsTheWindowUnlessTheTeacherAgree
   EXPECT_TRUE(files.files.empty());
 }
 
+TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
+  files.files["FOS9.UFG"] = "earlier";
+  editor.Load("FOS9.UFG");
+  EXPECT_TRUE(cp1251::ToUtf8(platform.shown.at(0).text).starts_with("Файлът „FOS9.UFG“ има 7 байта"))
+      << cp1251::ToUtf8(platform.shown.at(0).text);
+  editor.taskList->UserClick(4);  // task 5, level 1
+  struct Case {
+    tk::TextBox* box;
+    const char* typed;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{editor.levelBox, "x", "Грешка: Нивото на задача 5: „x“ не е цяло число от 0 до 9"},
+           Case{editor.timeBox, "300\r\n600",
+                "Грешка: Времето за отговор на задача 5: „300\\x0D\\x0A600“ не е цяло "
+                "число от 1 до 32767"},
+           Case{editor.hintBox, "", "Грешка: Времето до подсказката на задача 5: „“ не е цяло число от 0 до 32767"},
+           Case{editor.keptBox, "99999999999", "Грешка: Задачите в урока: „99999999999“ не е цяло число от 1 до 15"},
+           Case{editor.factorBox, "7,5", "Грешка: Множителят на точка 1: „7,5“ не е цяло число от 1 до 1109"},
+           Case{editor.dateBox, "2009", "Грешка: Датата: „2009“ не е дата във вида ГГГГММДД (например 20091028)"},
+           Case{editor.dateBox, "20091328", "Грешка: Датата: „20091328“ не е дата във вида ГГГГММДД"},
+       }) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = c.box->text();
+    Type(c.box, c.typed);
+    EXPECT_NE(Problems().find(c.says), std::string::npos) << Problems();
+    EXPECT_FALSE(editor.Save());
+    EXPECT_TRUE(cp1251::ToUtf8(platform.shown.back().text).starts_with("Файлът не е записан: "));
+    Type(c.box, before);
+  }
+  // A half-typed date never reaches the caption the lesson will show.
+  Type(editor.dateBox, "2010");
+  EXPECT_TRUE(cp1251::ToUtf8(editor.captionLabel->caption.get()).ends_with(" от  20091028"));
+  Type(editor.dateBox, "20100915");
+  EXPECT_TRUE(cp1251::ToUtf8(editor.captionLabel->caption.get()).ends_with(" от  20100915"));
+  EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
+}
+
+TEST_F(SettingsEditorTest, UnsavedChangesAreAskedAboutOnceAndAboutWhatIsDone) {
+  editor.Load("FOS9.UFG");
+  editor.Show();
+  editor.flagBoxes[0]->UserClick();
+  struct Case {
+    tk::MenuItem* item;
+    const char* question;
+  };
+  for (const Case& c : {Case{&editor.mnu_Open, "Да се отвори ли друг файл без тях?"},
+                        Case{editor.presetItems[1].get(), "Да бъдат ли заменени с образеца „Контролна работа“?"},
+                        Case{editor.presetItems.back().get(), "Да бъдат ли заменени с вградените стойности на урока?"},
+                        Case{&editor.mnu_Close, "Да се затвори ли прозорецът без тях?"}}) {
+    SCOPED_TRACE(c.question);
+    const std::size_t before = platform.shown.size();
+    platform.answers = {MessageAnswer::No};
+    c.item->UserClick();
+    ASSERT_EQ(platform.shown.size(), before + 1);
+    EXPECT_EQ(cp1251::ToUtf8(platform.shown.back().text), std::string("Промените не са записани. ") + c.question);
+    EXPECT_TRUE(editor.settings().flags[0]) << "the edit is kept";
+    EXPECT_TRUE(editor.changed());
+    EXPECT_FALSE(editor.closed());
+  }
+  // Agreeing to close asks once: the close request that the window's closing brings asks nothing more.
+  const std::size_t before = platform.shown.size();
+  platform.answers = {MessageAnswer::Yes};
+  editor.mnu_Close.UserClick();
+  EXPECT_TRUE(editor.closed());
+  EXPECT_TRUE(editor.onQueryClose());
+  EXPECT_EQ(platform.shown.size(), before + 1);
+}
+
 }  // namespace
 }  // namespace lesson::testing

@@ -62,6 +62,12 @@ QString CaptionText(const std::string& caption) {
   return text;
 }
 
+QString MenuText(const tk::MenuItem& item) {
+  const std::string& caption = item.caption;
+  if (item.mnemonic >= caption.size()) return CaptionText(caption);
+  return CaptionText(caption.substr(0, item.mnemonic)) + QLatin1Char('&') + CaptionText(caption.substr(item.mnemonic));
+}
+
 QString TitleText(const std::string& caption) {
   QString text = ToQt(caption);
   text.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
@@ -269,6 +275,12 @@ class ModelTextEdit : public QPlainTextEdit {
     if (text.isEmpty()) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!box_.multiLine) {
+      // One line: a value copied with its line end (a spreadsheet's cell) comes without it, and the
+      // lines of a longer copy stand side by side.
+      while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     insertPlainText(ToQt(FromQt(text)));
   }
 
@@ -283,6 +295,13 @@ class ModelTextEdit : public QPlainTextEdit {
     if (e->matches(QKeySequence::Paste)) {
       e->accept();
       Paste(QClipboard::Clipboard);
+      return;
+    }
+    // Alt with a key is a command (a menu's letter), never typing; Enter adds no line to a one-line field.
+    const bool command = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    const bool lineEnd = !box_.multiLine && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+    if (command || lineEnd) {
+      e->ignore();
       return;
     }
     QPlainTextEdit::keyPressEvent(e);
@@ -377,6 +396,11 @@ class TextBoxView : public ControlView {
                           : alignment_ == tk::TextAlignment::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft);
       widget_->document()->setDefaultTextOption(option);
+    }
+    const QPlainTextEdit::LineWrapMode wrap = box_.multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (widget_->lineWrapMode() != wrap) {
+      widget_->setLineWrapMode(wrap);
+      widget_->setHorizontalScrollBarPolicy(box_.multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
@@ -987,12 +1011,12 @@ class WindowView : public QMainWindow {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
-          QAction* action = menuBar()->addAction(CaptionText(item->caption));
+          QAction* action = menuBar()->addAction(MenuText(*item));
           Connect(action, item);
         } else {
-          QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
+          QMenu* menu = menuBar()->addMenu(MenuText(*item));
           actions_.push_back({menu->menuAction(), item, item->caption, ~0ull});
-          for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(MenuText(*child)), child);
         }
       }
       menusBuilt_ = true;
@@ -1002,7 +1026,7 @@ class WindowView : public QMainWindow {
       pushed = item->revision();
       if (caption != item->caption) {
         caption = item->caption;
-        action->setText(CaptionText(caption));
+        action->setText(MenuText(*item));
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
@@ -1010,6 +1034,7 @@ class WindowView : public QMainWindow {
   }
 
   void Connect(QAction* action, tk::MenuItem* item) {
+    if (!item->shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut)));
     actions_.push_back({action, item, item->caption, ~0ull});
     QObject::connect(action, &QAction::triggered, this,
                      [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });
