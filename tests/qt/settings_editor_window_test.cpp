@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTest>
 
 #include <map>
@@ -71,6 +72,11 @@ TEST(QtSettingsEditor, CheckBoxesAndFieldsReachTheModel) {
                                               {QStringLiteral("&Запиши"), QStringLiteral("Ctrl+S")},
                                               {QStringLiteral("Запиши &като…"), QStringLiteral("Ctrl+Shift+S")},
                                               {QStringLiteral("За&твори"), QStringLiteral("Ctrl+W")}}));
+  // Alt with the Latin key the letter lies on opens the menu on a Latin layout too.
+  QStringList latin;
+  for (QShortcut* key : view.WidgetOf(editor)->findChildren<QShortcut*>()) latin << key->key().toString();
+  latin.sort();
+  EXPECT_EQ(latin, (QStringList{QStringLiteral("Alt+F"), QStringLiteral("Alt+O")}));
 }
 
 }  // namespace

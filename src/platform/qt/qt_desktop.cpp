@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTextDocument>
@@ -67,6 +68,20 @@ QString MenuText(const tk::MenuItem& item) {
   if (item.mnemonic >= caption.size()) return CaptionText(caption);
   return CaptionText(caption.substr(0, item.mnemonic)) + QLatin1Char('&') + CaptionText(caption.substr(item.mnemonic));
 }
+
+namespace {
+
+// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
+// Alt with a menu's letter works whichever of the two layouts is on; 0 for a letter without one.
+char LatinKeyOf(unsigned char c) {
+  // А Б В Г Д Е Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ь Ю Я, capital 0xC0 to 0xDF, small 0xE0 to 0xFF.
+  static const char kKeys[] = "abwgdevzijklmnoprstufhc\0\0\0yx\0\0q";
+  if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
+  if (c < 0xC0 || c > 0xDF) return 0;
+  return kKeys[c - 0xC0];
+}
+
+}  // namespace
 
 QString TitleText(const std::string& caption) {
   QString text = ToQt(caption);
@@ -1019,6 +1034,7 @@ class WindowView : public QMainWindow {
           for (tk::MenuItem* child : item->children) Connect(menu->addAction(MenuText(*child)), child);
         }
       }
+      AddLatinMenuKeys();
       menusBuilt_ = true;
     }
     for (auto& [action, item, caption, pushed] : actions_) {
@@ -1030,6 +1046,24 @@ class WindowView : public QMainWindow {
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
+    }
+  }
+
+  // Alt with the Latin key of a top menu's Cyrillic letter opens that menu too (Alt+F for "Файл").
+  void AddLatinMenuKeys() {
+    for (tk::MenuItem* item : window_.menuBar) {
+      const std::string& caption = item->caption;
+      if (item->mnemonic >= caption.size()) continue;
+      const char latin = LatinKeyOf(static_cast<unsigned char>(caption[item->mnemonic]));
+      if (!latin) continue;
+      auto* key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + QChar(QLatin1Char(latin)).toUpper()), this);
+      QObject::connect(key, &QShortcut::activated, this, [this, item] {
+        for (const ActionView& view : actions_)
+          if (view.item == item && view.action->isEnabled() && view.action->isVisible()) {
+            menuBar()->setActiveAction(view.action);
+            return;
+          }
+      });
     }
   }
 
