@@ -59,6 +59,7 @@ class SettingsEditor : public tk::Window {
   void TaskChosen();
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
+  void OpenDescription(const std::string& name, const std::string& bytes);
   bool WriteTo(const std::string& name, bool otherName);
   // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
   bool AskToDiscard(const std::string& question);

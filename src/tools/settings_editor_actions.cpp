@@ -247,8 +247,19 @@ bool SettingsEditor::CloseAsked() {
 
 void SettingsEditor::OpenFile() {
   if (!AskToDiscard("Да се отвори ли друг файл без тях?")) return;
-  const auto name = platform_.ChooseFile({W("Отваряне на файл с настройки"), fileName_, false});
+  FileChoice choice;
+  choice.title = W("Отваряне на файл с настройки или описание");
+  choice.proposedName = fileName_;
+  choice.filter =
+      W("Настройки и описания (*.UFG *.txt);;Файлове с настройки (*.UFG);;Описания (*.txt);;Всички файлове (*)");
+  const auto name = platform_.ChooseFile(choice);
   if (!name) return;
+  // A settings file is exactly 600 bytes; anything else that reads as a description is one.
+  const BoundedFile file = read_(*name, kLongestDescription);
+  if (file.problem == ReadProblem::kNone && file.bytes.size() != kSettingsFileSize) {
+    OpenDescription(*name, file.bytes);
+    return;
+  }
   const auto read = ReadSettingsFile(read_, *name);
   if (const auto* error = std::get_if<std::string>(&read)) {
     Tell(*error + ". Нищо не е променено.");
@@ -258,6 +269,23 @@ void SettingsEditor::OpenFile() {
   settings_ = std::get<LessonSettings>(read);
   changed_ = false;
   statusLabel->caption = W("Отворен е файлът " + Quoted(Shown(*name, 80)) + ".");
+  ShowSettings();
+}
+
+void SettingsEditor::OpenDescription(const std::string& name, const std::string& bytes) {
+  const auto parsed = ReadDescription(bytes);
+  if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
+    Tell("Описанието " + Quoted(Shown(name, 80)) +
+         (error->line > 0 ? ", ред " + std::to_string(error->line) : std::string()) + ": " + error->message +
+         ". Нищо не е променено.");
+    return;
+  }
+  settings_ = std::get<ParsedDescription>(parsed).settings;
+  // The description stays as it is: "Запиши" writes the settings file beside it.
+  fileName_ = (std::filesystem::path(name).parent_path() / LookedForName(settings_)).string();
+  changed_ = true;
+  statusLabel->caption = W("Отворено е описанието " + Quoted(Shown(name, 80)) +
+                           "; „Запиши“ ще запише файла с настройки " + Quoted(Shown(fileName_, 80)) + ".");
   ShowSettings();
 }
 
@@ -293,7 +321,11 @@ bool SettingsEditor::Save() {
 bool SettingsEditor::SaveAs() {
   const std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
   const std::string proposed = (folder / LookedForName(settings_)).string();
-  const auto name = platform_.ChooseFile({W("Записване на файла с настройки"), proposed, true});
+  FileChoice choice;
+  choice.title = W("Записване на файла с настройки");
+  choice.proposedName = proposed;
+  choice.forSaving = true;
+  const auto name = platform_.ChooseFile(choice);
   if (!name) return false;
   bool otherName = false;
   if (std::filesystem::path(*name).filename().string() != LookedForName(settings_)) {

@@ -145,6 +145,29 @@ TEST_F(SettingsEditorTest, ClosingWithChangesKeepsTheWindowUnlessTheTeacherAgree
   EXPECT_TRUE(files.files.empty());
 }
 
+TEST_F(SettingsEditorTest, ADescriptionOpensAsADescriptionAndSavesAsTheSettingsFileBesideIt) {
+  editor.Load("FOS9.UFG");
+  const std::string description = tool::DescribePreset(*tool::FindPreset("test"), store);
+  files.files["class/fos9.txt"] = description;
+  files.files["class/bad.txt"] = "lesson-code = FOS9\n# a comment\nversion = x\n";
+  platform.chosenFiles = {"class/bad.txt"};
+  editor.OpenFile();
+  ASSERT_EQ(platform.shown.size(), 1u);
+  EXPECT_EQ(cp1251::ToUtf8(platform.shown[0].text),
+            "Описанието „class/bad.txt“, ред 3: „x“ не е цяло число. Нищо не е променено.");
+  EXPECT_EQ(editor.fileName(), "FOS9.UFG");
+
+  platform.chosenFiles = {"class/fos9.txt"};
+  editor.OpenFile();
+  EXPECT_EQ(platform.shown.size(), 1u);
+  EXPECT_EQ(editor.settings(), *tool::PresetSettings("test", store));
+  EXPECT_EQ(editor.fileName(), "class/FOS9.UFG");
+  EXPECT_TRUE(editor.changed());
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(files.files.at("class/FOS9.UFG").size(), 600u);
+  EXPECT_EQ(files.files.at("class/fos9.txt"), description);
+}
+
 TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
   files.files["FOS9.UFG"] = "earlier";
   editor.Load("FOS9.UFG");
