@@ -370,6 +370,17 @@ ClassAnswers CollectAnswers(const std::vector<std::string>& folders, const Lesso
   return result;
 }
 
+bool InsideFolders(const std::string& file, const std::vector<std::string>& folders) {
+  std::error_code error;
+  const fs::path target = fs::weakly_canonical(fs::absolute(file, error), error);
+  for (const std::string& folder : folders) {
+    const fs::path root = fs::weakly_canonical(fs::absolute(folder, error), error);
+    const fs::path relative = target.lexically_relative(root);
+    if (!relative.empty() && *relative.begin() != "..") return true;
+  }
+  return false;
+}
+
 std::string LocalTime(std::int64_t time) {
   const std::time_t t = static_cast<std::time_t>(time);
   std::tm local{};

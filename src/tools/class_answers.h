@@ -66,6 +66,9 @@ AnswerFileNames LessonAnswerNames(const LessonStore& store);
 ClassAnswers CollectAnswers(const std::vector<std::string>& folders, const LessonStore& store,
                             const AnswerFileNames& names, const OwnerLookup& owners);
 
+// True when `file` would lie inside one of `folders` (or be one of them), links resolved.
+bool InsideFolders(const std::string& file, const std::vector<std::string>& folders);
+
 // The file's time as the teacher reads it: "2026-12-25 09:41" in local time.
 std::string LocalTime(std::int64_t time);
 

@@ -42,6 +42,9 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
       mnu_SaveAs("mnu_SaveAs", W("Запиши като…")),
       mnu_Close("mnu_Close", W("Затвори")),
       mnu_Presets("mnu_Presets", W("Образец")),
+      mnu_Answers("mnu_Answers", W("Отговори на класа")),
+      answersWindow(
+          [this] { return std::make_unique<ClassAnswersWindow>(this->desktop(), store_, platform_, files_, owners); }),
       store_(store),
       platform_(platform),
       files_(files),
@@ -148,7 +151,12 @@ void SettingsEditor::Build() {
   presetItems.push_back(std::make_unique<tk::MenuItem>("mnu_Preset_builtin", W("Вградени стойности")));
   presetItems.back()->onClick = [this] { ApplyPreset(""); };
   for (auto& item : presetItems) mnu_Presets.children.push_back(item.get());
-  menuBar = {&mnu_File, &mnu_Presets};
+  mnu_Answers.onClick = [this] {
+    ClassAnswersWindow& window = answersWindow.Get();
+    window.Show();
+    if (window.answers().files.empty()) window.ChooseFolder();
+  };
+  menuBar = {&mnu_File, &mnu_Presets, &mnu_Answers};
 
   // This window's own keys: Alt with the underlined letter of a menu, and the usual file commands.
   const auto keys = [](tk::MenuItem& item, const char* letter, const char* shortcut) {
@@ -161,6 +169,7 @@ void SettingsEditor::Build() {
   keys(mnu_SaveAs, "к", "Ctrl+Shift+S");
   keys(mnu_Close, "т", "Ctrl+W");
   keys(mnu_Presets, "О", "");
+  keys(mnu_Answers, "г", "");
   for (std::size_t k = 0; k < presetItems.size(); ++k)
     presetItems[k]->mnemonic = 0;  // "Час…", "Контролна…", "Преговор", "Вградени…": each its first letter
 }

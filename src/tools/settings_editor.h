@@ -8,6 +8,7 @@
 #include "platform/toolkit.h"
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
+#include "tools/class_answers_window.h"
 #include "tools/settings_checks.h"
 
 #include <array>
@@ -43,7 +44,10 @@ class SettingsEditor : public tk::Window {
   tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *statusLabel;
   tk::ListBox *taskList, *pointList;
   std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
-  tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets;
+  tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets, mnu_Answers;
+  // "Отговори на класа", opened by its menu command; whose files are whose is told by `owners`.
+  tk::WindowSlot<ClassAnswersWindow> answersWindow;
+  OwnerLookup owners = SystemOwners();
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:

@@ -163,18 +163,6 @@ int Show(const LessonStore& store, const std::string& fileName) {
   return kDone;
 }
 
-// True when `file` would lie inside one of `folders` (or be one of them).
-bool Inside(const std::string& file, const std::vector<std::string>& folders) {
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(file), error);
-  for (const std::string& folder : folders) {
-    const std::filesystem::path root = std::filesystem::weakly_canonical(std::filesystem::absolute(folder), error);
-    const auto relative = target.lexically_relative(root);
-    if (!relative.empty() && *relative.begin() != "..") return true;
-  }
-  return false;
-}
-
 int Collect(const LessonStore& store, FileServices& files, const std::vector<std::string>& args) {
   std::vector<std::string> folders;
   std::string csv, html;
@@ -189,7 +177,7 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   }
   if (folders.empty()) return Usage();
   for (const std::string* out : {&csv, &html})
-    if (!out->empty() && Inside(*out, folders)) {
+    if (!out->empty() && tool::InsideFolders(*out, folders)) {
       Say("файлът " + Quoted(Shown(*out, 80)) +
           " е в папка, от която се събират отговорите, а в тях нищо не се записва; изберете друго място.");
       return kBadRequest;

@@ -76,7 +76,7 @@ TEST(QtSettingsEditor, CheckBoxesAndFieldsReachTheModel) {
   QStringList latin;
   for (QShortcut* key : view.WidgetOf(editor)->findChildren<QShortcut*>()) latin << key->key().toString();
   latin.sort();
-  EXPECT_EQ(latin, (QStringList{QStringLiteral("Alt+F"), QStringLiteral("Alt+O")}));
+  EXPECT_EQ(latin, (QStringList{QStringLiteral("Alt+F"), QStringLiteral("Alt+G"), QStringLiteral("Alt+O")}));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include "lesson/tavin.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
+#include "support/memory_files.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
+#include "tools/settings_editor.h"
 #include "workspace/tavin_n.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +169,41 @@ TEST_F(ClassAnswersTest, TheCommandWritesItsExportsOnlyOutsideTheFoldersRead) {
   EXPECT_TRUE(fs::exists(out / "a.csv")) << text;
   EXPECT_TRUE(fs::exists(out / "a.html"));
   EXPECT_EQ(Tree(root), before);
+}
+
+TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
+  editor.owners = nullptr;  // every file is named by its folder
+  editor.Load("FOS9.UFG");
+  editor.Show();
+  platform.chosenFiles = {root.string()};
+  editor.mnu_Answers.UserClick();
+  ASSERT_TRUE(platform.fileChoices.back().folder);
+  tool::ClassAnswersWindow& window = editor.answersWindow.Get();
+  EXPECT_TRUE(window.visible());
+  ASSERT_EQ(window.rowList->count(), 7);
+  int consulted = -1;
+  for (int k = 0; k < window.rowList->count(); ++k)
+    if (cp1251::ToUtf8(window.rowList->list().at(k)).find("FOS9_15.TXT  РЕШЕНИЕ НА АВТОРА") != std::string::npos)
+      consulted = k;
+  ASSERT_GE(consulted, 0);
+  window.rowList->UserClick(consulted);
+  EXPECT_NE(cp1251::ToUtf8(window.answerText->text()).find("в него е решението на автора, а не написаното от ученика"),
+            std::string::npos);
+  window.rowList->UserClick(0);
+  EXPECT_TRUE(cp1251::ToUtf8(window.answerText->text()).ends_with("\r\n\r\nрежимът \"r\" е за четене"))
+      << cp1251::ToUtf8(window.answerText->text());
+
+  // Never into the folders read; elsewhere the same bytes as the command's.
+  platform.chosenFiles = {(root / "pc01" / "class.csv").string(), "/elsewhere/class.csv"};
+  EXPECT_FALSE(window.SaveCsv());
+  EXPECT_NE(cp1251::ToUtf8(platform.shown.back().text).find("в нея нищо не се записва"), std::string::npos);
+  EXPECT_TRUE(files.files.empty());
+  EXPECT_TRUE(window.SaveCsv());
+  EXPECT_EQ(files.files.at("/elsewhere/class.csv"), tool::AnswersCsv(window.answers()));
 }
 
 }  // namespace

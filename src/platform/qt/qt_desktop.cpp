@@ -1049,7 +1049,8 @@ class WindowView : public QMainWindow {
     }
   }
 
-  // Alt with the Latin key of a top menu's Cyrillic letter opens that menu too (Alt+F for "Файл").
+  // Alt with the Latin key of a top menu's Cyrillic letter opens that menu (or runs that command) too:
+  // Alt+F for "Файл".
   void AddLatinMenuKeys() {
     for (tk::MenuItem* item : window_.menuBar) {
       const std::string& caption = item->caption;
@@ -1060,7 +1061,10 @@ class WindowView : public QMainWindow {
       QObject::connect(key, &QShortcut::activated, this, [this, item] {
         for (const ActionView& view : actions_)
           if (view.item == item && view.action->isEnabled() && view.action->isVisible()) {
-            menuBar()->setActiveAction(view.action);
+            if (view.action->menu())
+              menuBar()->setActiveAction(view.action);
+            else
+              view.action->trigger();  // a command of the menu bar itself
             return;
           }
       });
