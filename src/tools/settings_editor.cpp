@@ -35,7 +35,7 @@ const std::vector<FlagGroup>& FlagGroups() {
 
 SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
                                FileReader read)
-    : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 690 * kPixel),
+    : tk::Window(desktop, "SettingsEditor", 1340 * kPixel, 690 * kPixel),
       mnu_File("mnu_File", W("Файл")),
       mnu_Open("mnu_Open", W("Отвори…")),
       mnu_Save("mnu_Save", W("Запиши")),
@@ -101,6 +101,7 @@ void SettingsEditor::Build() {
   codeBox = AddBox(100, 10, 110);
   AddLabel("Версия (x 100)", 225, 14, 90, 20);
   versionBox = AddBox(315, 10, 70);
+  versionBox->tooltip = W("Версията на урока, умножена по 100: 96 се показва в заглавието като .96");
   AddLabel("Дата", 400, 14, 40, 20);
   dateBox = AddBox(440, 10, 100);
   captionLabel = AddLabel("", 10, 40, 600, 34);
@@ -123,15 +124,21 @@ void SettingsEditor::Build() {
 
   pointList = AddList("pointList", 348, 80, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };
-  pointLabel = AddLabel("Точка 1: множител", 10, 438, 140, 20);
-  factorBox = AddBox(150, 434, 60);
-  totalLabel = AddLabel("", 225, 438, 385, 20);
+  pointLabel = AddLabel("Точка 1: секунди на 100 знака", 10, 438, 190, 20);
+  factorBox = AddBox(200, 434, 60);
+  totalLabel = AddLabel("", 275, 438, 335, 20);
 
   AddLabel("Проверка на настройките", 10, 468, 300, 20);
-  problemsLabel = AddLabel("", 10, 488, 600, 150);
+  problemsLabel = AddLabel("", 10, 488, 600, 110);
   problemsLabel->transparent = false;
   problemsLabel->border = true;
   problemsLabel->backColour = RGB(255, 255, 255);
+  consultantLabel = AddLabel(
+      "„Консултант“ винаги прекратява задачата и показва подсказката и решението на автора, "
+      "а „Решение на автора“ може да го запише във FOS9_NN.TXT. В контролна работа събирайте "
+      "обобщението: в него е само написаното от ученика.",
+      10, 602, 600, 40);
+  consultantLabel->foreColour = RGB(120, 60, 0);
   statusLabel = AddLabel("", 10, 644, 600, 40);
 
   BuildFlags(630, 10);
@@ -177,19 +184,34 @@ void SettingsEditor::Build() {
 void SettingsEditor::BuildFlags(float left, float top) {
   float y = top;
   for (const FlagGroup& group : FlagGroups()) {
-    tk::Label* heading = AddLabel(group.heading, left, y, 600, 17);
-    heading->fontSize = 10;
-    y += 18;
     const bool unused = group.flags.size() > 8;
+    if (unused) {
+      // Folded: the lesson reads none of them, so they are shown only when asked for.
+      auto fold = std::make_unique<tk::CheckBox>(*this, "unusedFlags",
+                                                 tk::Geometry{left * kPixel, y * kPixel, 690 * kPixel, kRow});
+      fold->caption = W(std::string(group.heading) + ": " + std::to_string(group.flags.size()) + " флага – покажи");
+      fold->fontName = kFont;
+      fold->fontSize = 10;
+      unusedFlagsBox = fold.get();
+      fold->onClick = [this] {
+        for (const int k : FlagGroups().back().flags) flagBoxes[k - 1]->visible = unusedFlagsBox->checked.get();
+      };
+      owned_.push_back(std::move(fold));
+    } else {
+      tk::Label* heading = AddLabel(group.heading, left, y, 690, 17);
+      heading->fontSize = 10;
+    }
+    y += 18;
     int column = 0;
     for (const int k : group.flags) {
       const float x = unused ? left + static_cast<float>(column) * 85 : left + 10;
       auto box = std::make_unique<tk::CheckBox>(
-          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 590) * kPixel, kRow});
+          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 690) * kPixel, kRow});
       box->caption = W(std::to_string(k) + (unused ? "" : " – " + std::string(FlagComment(k))));
       box->tooltip = W("флаг " + std::to_string(k) + ": " + FlagComment(k));
       box->fontName = kFont;
       box->fontSize = 9;
+      box->visible = !unused;
       box->onClick = [this, k] {
         settings_.flags[k - 1] = flagBoxes[k - 1]->checked;
         changed_ = true;
@@ -205,6 +227,13 @@ void SettingsEditor::BuildFlags(float left, float top) {
       }
     }
     y += 3;
+  }
+  if (!facts_.taskTextsEnciphered) {
+    tk::CheckBox* enciphered = flagBoxes[30];
+    enciphered->caption =
+        W("31 – само за урок с шифровани задачи; в този урок не са шифровани и той не може да се включи");
+    enciphered->tooltip =
+        W("флаг 31: с него всяко условие и всяка подсказка на този урок биха се показали като безсмислени знаци");
   }
 }
 

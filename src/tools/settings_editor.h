@@ -41,7 +41,8 @@ class SettingsEditor : public tk::Window {
   // Controls, for the adapter and for tests.
   tk::TextBox *codeBox, *versionBox, *dateBox, *keptBox, *listedBox;
   tk::TextBox *levelBox, *hintBox, *timeBox, *factorBox;
-  tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *statusLabel;
+  tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *consultantLabel, *statusLabel;
+  tk::CheckBox* unusedFlagsBox = nullptr;  // shows the flags the lesson does not use
   tk::ListBox *taskList, *pointList;
   std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
   tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets, mnu_Answers;

@@ -96,6 +96,8 @@ void SettingsEditor::ShowSettings() {
   keptBox->SetText(std::to_string(settings_.tasksKept));
   listedBox->SetText(std::to_string(settings_.tasksListed));
   for (int k = 1; k <= kRecordItems; ++k) flagBoxes[k - 1]->checked = settings_.flags[k - 1];
+  // Flag 31 can only be switched off in a lesson whose task texts are plain.
+  flagBoxes[30]->enabled = facts_.taskTextsEnciphered || settings_.flags[30];
   fieldErrors_.clear();
   showing_ = false;
   Refresh();
@@ -119,7 +121,7 @@ void SettingsEditor::TaskChosen() {
 void SettingsEditor::PointChosen() {
   const int k = std::max(0, pointList->selected()) + 1;
   showing_ = true;
-  pointLabel->caption = W("Точка " + std::to_string(k) + ": множител");
+  pointLabel->caption = W("Точка " + std::to_string(k) + ": секунди на 100 знака");
   factorBox->SetText(std::to_string(settings_.pointFactors[k - 1]));
   showing_ = false;
 }
@@ -182,7 +184,9 @@ void SettingsEditor::Refresh() {
     std::string row = Padded("Задача " + std::to_string(t), 10) + Padded("ниво " + std::to_string(task.level), 8);
     if (task.level >= 0 && task.level <= kHighestLevel)
       row += Padded("часовник " + Clock(std::max<long long>(0, ClockSeconds(task))), 24) +
-             Padded("подсказка след " + Clock(std::max<long long>(0, HintSeconds(task))), 30);
+             Padded(settings_.flags[4] ? "подсказка след " + Clock(std::max<long long>(0, HintSeconds(task)))
+                                       : std::string("подсказка: няма"),
+                    30);
     rows.add(W(row + state));
   }
   const int selectedTask = taskList->selected();
@@ -196,7 +200,7 @@ void SettingsEditor::Refresh() {
     const long long seconds = PointSeconds(characters, settings_.pointFactors[k - 1]);
     total += seconds;
     points.add(W(Padded("Точка " + std::to_string(k), 9) + Padded(std::to_string(characters) + " знака", 12) +
-                 Padded("множител " + std::to_string(settings_.pointFactors[k - 1]), 14) + "= " +
+                 Padded(std::to_string(settings_.pointFactors[k - 1]) + " с/100 знака", 16) + "= " +
                  Clock(std::max<long long>(0, seconds))));
   }
   const int selectedPoint = pointList->selected();

@@ -8,6 +8,7 @@
 #include "support/memory_files.h"
 #include "support/scripted_platform.h"
 #include "tools/presets.h"
+#include "tools/settings_description.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,30 @@ TEST_F(SettingsEditorTest, ADescriptionOpensAsADescriptionAndSavesAsTheSettingsF
   ASSERT_TRUE(editor.Save());
   EXPECT_EQ(files.files.at("class/FOS9.UFG").size(), 600u);
   EXPECT_EQ(files.files.at("class/fos9.txt"), description);
+}
+
+TEST_F(SettingsEditorTest, TheSwitchesSayWhatTheTeacherCanActOn) {
+  editor.Load("FOS9.UFG");
+  // The lesson reads none of these: folded until asked for.
+  const std::vector<int> unused{2, 27, 28, 29, 30, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+  for (const int k : unused) EXPECT_FALSE(editor.flagBoxes[k - 1]->visible) << k;
+  editor.unusedFlagsBox->UserClick();
+  for (const int k : unused) EXPECT_TRUE(editor.flagBoxes[k - 1]->visible) << k;
+  EXPECT_TRUE(editor.flagBoxes[0]->visible);
+  // Flag 31 would garble every task of this lesson: shown, with its reason, but not to be switched on.
+  EXPECT_FALSE(editor.flagBoxes[30]->enabled);
+  EXPECT_NE(cp1251::ToUtf8(editor.flagBoxes[30]->caption.get()).find("не може да се включи"), std::string::npos);
+  // An information item that two flags govern says so on both.
+  for (const auto& [a, b] : std::vector<std::pair<int, int>>{{19, 21}, {20, 22}, {21, 23}}) {
+    EXPECT_NE(std::string(tool::FlagComment(a)).find("само заедно с " + std::to_string(b)), std::string::npos) << a;
+    EXPECT_NE(std::string(tool::FlagComment(b)).find("само заедно с " + std::to_string(a)), std::string::npos) << b;
+  }
+  // Without flag 5 no task shows a hint time.
+  EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(0)).find("подсказка: няма"), std::string::npos);
+  editor.flagBoxes[4]->UserClick();
+  EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(0)).find("подсказка след 0 мин 05 с"), std::string::npos)
+      << cp1251::ToUtf8(editor.taskList->list().at(0));
+  EXPECT_EQ(cp1251::ToUtf8(editor.pointLabel->caption.get()), "Точка 1: секунди на 100 знака");
 }
 
 TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
