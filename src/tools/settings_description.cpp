@@ -317,7 +317,18 @@ std::string Describe(const LessonSettings& settings, const LessonStore& store) {
 
   const int points = ItemsOf(store.Plan_Tavin[0]);
   out += "\n# Точки от плана: колко секунди за разглеждане се дават на всеки 100 знака от текста на точката.\n";
-  out += "# Предложеният множител " + std::to_string(kDefaultPointFactor) + " дава около четвърт минута на 100 знака.";
+  {
+    long long plan = 0;
+    bool uniform = true;
+    for (int k = 1; k <= points && static_cast<std::size_t>(k) < store.Podtochki.size(); ++k) {
+      plan += PointSeconds(static_cast<long long>(store.Podtochki[k].size()), settings.pointFactors[k - 1]);
+      uniform = uniform && settings.pointFactors[k - 1] == settings.pointFactors[0];
+    }
+    out += "# " +
+           (uniform ? "Тук всяка точка има " + std::to_string(settings.pointFactors[0]) + " секунди на 100 знака"
+                    : std::string("Тук точките имат различни множители")) +
+           "; целият план се разглежда за " + std::to_string(plan / 60) + " мин " + std::to_string(plan % 60) + " с.";
+  }
   if (points > 0) {
     double shortest = LeadingNumber(store.Wremena[2].at(1)), longest = shortest;
     for (int k = 2; k <= points; ++k) {

@@ -177,8 +177,9 @@ void SettingsEditor::Build() {
   keys(mnu_Close, "т", "Ctrl+W");
   keys(mnu_Presets, "О", "");
   keys(mnu_Answers, "г", "");
-  for (std::size_t k = 0; k < presetItems.size(); ++k)
-    presetItems[k]->mnemonic = 0;  // "Час…", "Контролна…", "Преговор", "Вградени…": each its first letter
+  for (std::size_t k = 0; k < Presets().size(); ++k)
+    presetItems[k]->mnemonic = presetItems[k]->caption.get().find(W(Presets()[k].letter));
+  presetItems.back()->mnemonic = presetItems.back()->caption.get().find(W("д"));
 }
 
 void SettingsEditor::BuildFlags(float left, float top) {

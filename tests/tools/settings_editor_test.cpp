@@ -50,11 +50,11 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   editor.Load("FOS9.UFG");
   EXPECT_FALSE(editor.changed());
   const auto shownRevision = editor.taskList->list().revision();
-  editor.presetItems[0]->UserClick();  // class45
+  editor.presetItems[1]->UserClick();  // class45
   EXPECT_NE(editor.taskList->list().revision(), shownRevision) << "the list's view must see the new rows";
   EXPECT_TRUE(editor.flagBoxes[flag::kGlossary - 1]->checked);
   editor.flagBoxes[flag::kGlossary - 1]->UserClick();  // glossary off
-  editor.flagBoxes[16]->UserClick();                   // flag 17 on: the plan stays open
+  editor.flagBoxes[16]->UserClick();                   // flag 17 off: the plan waits for each point
   editor.taskList->UserClick(2);                       // task 3
   EXPECT_EQ(editor.timeBox->text(), "600");
   Type(editor.timeBox, "900");
@@ -64,7 +64,7 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   EXPECT_EQ(cp1251::ToUtf8(editor.captionLabel->caption.get()),
             "Заглавието на урока ще бъде:\nTavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от  "
             "20091028");
-  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption.get()), "Целият план се разглежда за 15 мин 55 с");
+  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption.get()), "Целият план се разглежда за 4 мин 39 с");
   EXPECT_TRUE(editor.changed());
   ASSERT_TRUE(editor.Save());
   EXPECT_FALSE(editor.changed());
@@ -74,12 +74,12 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   LoadSettingsFile(lesson, files, platform);
   EXPECT_TRUE(platform.shown.empty());
   EXPECT_EQ(GetFlag(lesson, flag::kGlossary), 0);
-  EXPECT_EQ(GetFlag(lesson, 17), 1);
+  EXPECT_EQ(GetFlag(lesson, 17), 0);
   EXPECT_EQ(GetFlag(lesson, 5), 1);
   EXPECT_EQ(lesson.Wremena[1].at(3), "900");
   auto expected = *tool::PresetSettings("class45", store);
   expected.flags[flag::kGlossary - 1] = false;
-  expected.flags[16] = true;
+  expected.flags[16] = false;
   expected.tasks[2].time = 900;
   EXPECT_EQ(editor.settings(), expected);
 }
@@ -240,7 +240,7 @@ TEST_F(SettingsEditorTest, UnsavedChangesAreAskedAboutOnceAndAboutWhatIsDone) {
     const char* question;
   };
   for (const Case& c : {Case{&editor.mnu_Open, "Да се отвори ли друг файл без тях?"},
-                        Case{editor.presetItems[1].get(), "Да бъдат ли заменени с образеца „Контролна работа“?"},
+                        Case{editor.presetItems[2].get(), "Да бъдат ли заменени с образеца „Контролна работа“?"},
                         Case{editor.presetItems.back().get(), "Да бъдат ли заменени с вградените стойности на урока?"},
                         Case{&editor.mnu_Close, "Да се затвори ли прозорецът без тях?"}}) {
     SCOPED_TRACE(c.question);

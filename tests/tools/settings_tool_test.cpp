@@ -353,10 +353,10 @@ TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
 TEST_F(SettingsToolTest, HelpAndPresets) {
   const Result help = Tool("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* word :
-       {"edit", "template", "--preset", "class45", "test", "revision", "write", "--other-name", "show", "encipher"})
+  for (const char* word : {"edit", "template", "--preset", "lecture45", "class45", "test", "revision", "write",
+                           "--other-name", "show", "encipher", "collect"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
-  for (const char* name : {"class45", "test", "revision"}) {
+  for (const char* name : {"lecture45", "class45", "test", "revision"}) {
     SCOPED_TRACE(name);
     const Result preset = Tool(std::string("template --preset ") + name);
     ASSERT_EQ(preset.status, 0) << preset.err;
@@ -369,7 +369,7 @@ TEST_F(SettingsToolTest, HelpAndPresets) {
   EXPECT_NE(help.out.find("иначе този в папката\n      на урока в документите"), std::string::npos) << help.out;
   const Result unknown = Tool("template --preset exam");
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("class45, test, revision"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("lecture45, class45, test, revision"), std::string::npos) << unknown.err;
 }
 
 TEST_F(SettingsToolTest, BadInputIsRefusedWithoutHangingOrEchoingItRaw) {
