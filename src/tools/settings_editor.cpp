@@ -79,8 +79,8 @@ tk::TextBox* SettingsEditor::AddBox(float left, float top, float width) {
   box->pastesFromOtherPrograms = true;  // a teacher may paste a value from a timetable or a note
   box->fontName = kFont;
   box->fontSize = 9;
-  box->onChange = [this] { FieldEdited(); };
   tk::TextBox* raw = box.get();
+  box->onChange = [this, raw] { FieldEdited(raw); };
   owned_.push_back(std::move(box));
   return raw;
 }
@@ -117,10 +117,15 @@ void SettingsEditor::Build() {
   taskLabel = AddLabel("Задача 1:", 10, 318, 80, 20);
   AddLabel("ниво", 90, 318, 35, 20);
   levelBox = AddBox(125, 314, 40);
-  AddLabel("подсказка след (с)", 180, 318, 125, 20);
-  hintBox = AddBox(305, 314, 70);
-  AddLabel("време за отговор (с)", 390, 318, 140, 20);
-  timeBox = AddBox(530, 314, 70);
+  AddLabel("подсказка след (мин:с)", 175, 318, 140, 20);
+  hintBox = AddBox(315, 314, 65);
+  hintBox->tooltip =
+      W("Кога ученикът ще види подсказката, по часовника на задачата: минути и секунди (5:30) или минути (5)");
+  AddLabel("време за отговор (мин:с)", 390, 318, 150, 20);
+  timeBox = AddBox(540, 314, 65);
+  timeBox->tooltip =
+      W("Часовникът, който ученикът ще види: минути и секунди (20:00) или минути (20); "
+        "при ниво 2 и повече урокът го пази в десетки или хиляди секунди");
 
   pointList = AddList("pointList", 348, 80, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };

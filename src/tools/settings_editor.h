@@ -58,9 +58,10 @@ class SettingsEditor : public tk::Window {
   tk::TextBox* AddBox(float left, float top, float width);
   tk::ListBox* AddList(const std::string& name, float top, float height, const std::string& tooltip);
 
-  void ShowSettings();  // every control from settings_
-  void Refresh();       // the derived texts: caption, rows, totals, problems
-  void FieldEdited();   // a text box changed: read every field back
+  void ShowSettings();                          // every control from settings_
+  void Refresh();                               // the derived texts: caption, rows, totals, problems
+  void FieldEdited(const tk::TextBox* edited);  // a text box changed: read every field back
+  void ReadTaskTimes(const tk::TextBox* edited, int t, TaskSettings& task);
   void TaskChosen();
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
@@ -81,6 +82,7 @@ class SettingsEditor : public tk::Window {
   bool changed_ = false;
   bool showing_ = false;                  // controls are being filled by code
   std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
+  std::vector<std::string> fieldNotes_;   // UTF-8, times the file cannot hold exactly as typed
   std::vector<std::unique_ptr<tk::Control>> owned_;
 };
 

@@ -40,6 +40,25 @@ std::optional<long long> Whole(std::string text, long long low, long long high) 
   return value;
 }
 
+// A clock as typed and shown in the task's time fields: "20:00", "1:05".
+std::string ClockText(long long seconds) {
+  const long long rest = seconds % 60;
+  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+// Seconds of a clock typed as minutes and seconds ("20:00", "1:5") or as whole minutes ("20").
+std::optional<long long> ClockValue(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  const std::size_t colon = text.find(':');
+  const auto minutes = Whole(text.substr(0, colon), 0, 100000);
+  if (!minutes || (colon != std::string::npos && colon == 0)) return std::nullopt;
+  if (colon == std::string::npos) return *minutes * 60;
+  const auto seconds = Whole(text.substr(colon + 1), 0, 59);
+  if (!seconds || colon + 1 == text.size()) return std::nullopt;
+  return *minutes * 60 + *seconds;
+}
+
 // Puts `rows` into a shown list entry by entry, so that the list's view sees the change; entries that
 // stay the same are left alone.
 void Replace(StringList& shown, const StringList& rows) {
@@ -113,8 +132,8 @@ void SettingsEditor::TaskChosen() {
   showing_ = true;
   taskLabel->caption = W("Задача " + std::to_string(t) + ":");
   levelBox->SetText(std::to_string(task.level));
-  hintBox->SetText(std::to_string(task.hint));
-  timeBox->SetText(std::to_string(task.time));
+  hintBox->SetText(ClockText(HintSeconds(task)));
+  timeBox->SetText(ClockText(ClockSeconds(task)));
   showing_ = false;
 }
 
@@ -126,9 +145,10 @@ void SettingsEditor::PointChosen() {
   showing_ = false;
 }
 
-void SettingsEditor::FieldEdited() {
+void SettingsEditor::FieldEdited(const tk::TextBox* edited) {
   if (showing_) return;
   fieldErrors_.clear();
+  fieldNotes_.clear();
   // A field takes what its place in the file can hold; what the lesson can use is checked with the rest
   // of the settings. A text that is no number is refused with the range the lesson allows.
   const auto field = [this](tk::TextBox* box, const std::string& what, long long low, long long high, auto& target) {
@@ -157,14 +177,56 @@ void SettingsEditor::FieldEdited() {
   TaskSettings& task = settings_.tasks[t - 1];
   const std::string ofTask = " на задача " + std::to_string(t);
   field(levelBox, "Нивото" + ofTask, 0, kHighestLevel, task.level);
-  field(hintBox, "Времето до подсказката" + ofTask, 0, kLongestTaskValue, task.hint);
-  field(timeBox, "Времето за отговор" + ofTask, 1, LongestTime(task.level), task.time);
+  ReadTaskTimes(edited, t, task);
   const int k = std::max(0, pointList->selected()) + 1;
   const long long characters = k <= static_cast<int>(facts_.pointCharacters.size()) ? facts_.pointCharacters[k - 1] : 0;
   field(factorBox, "Множителят на точка " + std::to_string(k), 1, LargestPointFactor(characters),
         settings_.pointFactors[k - 1]);
   changed_ = true;
   Refresh();
+}
+
+// The times of a task are typed as the student's clock shows them; the file holds them divided by the
+// level's multiplier (1, 10 or 1000), so a time between two multiples is rounded to the nearer and the
+// teacher is told what the student will see.
+void SettingsEditor::ReadTaskTimes(const tk::TextBox* edited, int t, TaskSettings& task) {
+  const std::string ofTask = " на задача " + std::to_string(t);
+  const long long factor = TimeFactor(task.level);
+  const std::string level = "при ниво " + std::to_string(task.level) + " урокът пази времената " +
+                            (factor == 10 ? "в десетки секунди" : "в хиляди секунди (по 16:40)");
+  const long long longest = LongestTime(task.level) * factor;
+  const std::string typedTime = cp1251::ToUtf8(timeBox->text());
+  if (const auto clock = ClockValue(typedTime); !clock || *clock < 1 || *clock > longest) {
+    fieldErrors_.push_back("Времето за отговор" + ofTask + ": " + Quoted(Shown(typedTime)) + " не е време от 0:01 до " +
+                           ClockText(longest) + " (минути:секунди или минути)");
+  } else {
+    task.time = static_cast<std::int16_t>(std::max(1LL, (*clock + factor / 2) / factor));
+    if (ClockSeconds(task) != *clock)
+      fieldNotes_.push_back("времето за отговор" + ofTask + ": " + level + ", затова ученикът ще види " +
+                            ClockText(ClockSeconds(task)) + ", а не " + ClockText(*clock));
+  }
+  if (edited != hintBox) {
+    // The hint stays where the file puts it; its clock follows the answer time and the level.
+    showing_ = true;
+    hintBox->SetText(ClockText(HintSeconds(task)));
+    showing_ = false;
+    return;
+  }
+  const std::string typedHint = cp1251::ToUtf8(hintBox->text());
+  const long long earliest = (factor - 1) * task.time;  // the lesson compares with the unscaled time
+  const auto hint = ClockValue(typedHint);
+  if (!hint || *hint > earliest + kLongestTaskValue * factor) {
+    fieldErrors_.push_back("Времето до подсказката" + ofTask + ": " + Quoted(Shown(typedHint)) +
+                           " не е време от 0:00 до " + ClockText(earliest + kLongestTaskValue * factor) +
+                           " (минути:секунди или минути)");
+    return;
+  }
+  task.hint = static_cast<std::int16_t>(std::max(0LL, (*hint - earliest + factor / 2) / factor));
+  if (HintSeconds(task) != *hint)
+    fieldNotes_.push_back(
+        "подсказката" + ofTask + ": " + level +
+        (*hint < earliest ? " и показва подсказката най-рано в последната десета от времето" : std::string()) +
+        ", затова тя ще дойде след " + ClockText(HintSeconds(task)) + ", а не след " + ClockText(*hint));
 }
 
 void SettingsEditor::Refresh() {
@@ -210,6 +272,7 @@ void SettingsEditor::Refresh() {
 
   std::string text;
   for (const std::string& e : fieldErrors_) text += "Грешка: " + e + "\n";
+  for (const std::string& n : fieldNotes_) text += "Внимание: " + n + "\n";
   for (const SettingsProblem& p : Problems()) text += (p.warning ? "Внимание: " : "Грешка: ") + p.message + "\n";
   std::string problems = W(text.empty() ? "Настройките могат да бъдат записани." : text);
   if (problems.size() > 4000) problems.resize(4000);

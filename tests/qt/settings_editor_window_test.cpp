@@ -48,18 +48,18 @@ TEST(QtSettingsEditor, CheckBoxesAndFieldsReachTheModel) {
   auto* time = qobject_cast<QPlainTextEdit*>(view.WidgetOf(*editor.timeBox));
   ASSERT_NE(time, nullptr);
   time->selectAll();
-  QTest::keyClicks(time, QStringLiteral("45"));
+  QTest::keyClicks(time, QStringLiteral("0:45"));
   EXPECT_EQ(editor.settings().tasks[0].time, 45);
 
   // A one-line field: Enter adds no line, Alt with a letter types nothing, a copied cell comes without
   // its line end.
   QTest::keyClick(time, Qt::Key_Return);
   QTest::keyClick(time, Qt::Key_F, Qt::AltModifier);
-  EXPECT_EQ(time->toPlainText(), QStringLiteral("45"));
-  QGuiApplication::clipboard()->setText(QStringLiteral("900\r\n"));
+  EXPECT_EQ(time->toPlainText(), QStringLiteral("0:45"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("15:00\r\n"));
   time->selectAll();
   QTest::keyClick(time, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(time->toPlainText(), QStringLiteral("900"));
+  EXPECT_EQ(time->toPlainText(), QStringLiteral("15:00"));
   EXPECT_EQ(editor.settings().tasks[0].time, 900);
 
   // The window's own menus have their letters and the file commands their keys.

@@ -56,8 +56,8 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   editor.flagBoxes[flag::kGlossary - 1]->UserClick();  // glossary off
   editor.flagBoxes[16]->UserClick();                   // flag 17 off: the plan waits for each point
   editor.taskList->UserClick(2);                       // task 3
-  EXPECT_EQ(editor.timeBox->text(), "600");
-  Type(editor.timeBox, "900");
+  EXPECT_EQ(editor.timeBox->text(), "10:00");
+  Type(editor.timeBox, "15:00");
   EXPECT_NE(cp1251::ToUtf8(editor.taskList->list().at(2)).find("часовник 15 мин 00 с"), std::string::npos)
       << cp1251::ToUtf8(editor.taskList->list().at(2));
   EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
@@ -206,10 +206,13 @@ TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
   };
   for (const Case& c : {
            Case{editor.levelBox, "x", "Грешка: Нивото на задача 5: „x“ не е цяло число от 0 до 9"},
-           Case{editor.timeBox, "300\r\n600",
-                "Грешка: Времето за отговор на задача 5: „300\\x0D\\x0A600“ не е цяло "
-                "число от 1 до 32767"},
-           Case{editor.hintBox, "", "Грешка: Времето до подсказката на задача 5: „“ не е цяло число от 0 до 32767"},
+           Case{editor.timeBox, "5\r\n10",
+                "Грешка: Времето за отговор на задача 5: „5\\x0D\\x0A10“ не е време от 0:01 до 546:07 (минути:секунди "
+                "или "
+                "минути)"},
+           Case{editor.timeBox, "20:75",
+                "Грешка: Времето за отговор на задача 5: „20:75“ не е време от 0:01 до 546:07"},
+           Case{editor.hintBox, "", "Грешка: Времето до подсказката на задача 5: „“ не е време от 0:00 до 546:07"},
            Case{editor.keptBox, "99999999999", "Грешка: Задачите в урока: „99999999999“ не е цяло число от 1 до 15"},
            Case{editor.factorBox, "7,5", "Грешка: Множителят на точка 1: „7,5“ не е цяло число от 1 до 1109"},
            Case{editor.dateBox, "2009", "Грешка: Датата: „2009“ не е дата във вида ГГГГММДД (например 20091028)"},
@@ -229,6 +232,39 @@ TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
   Type(editor.dateBox, "20100915");
   EXPECT_TRUE(cp1251::ToUtf8(editor.captionLabel->caption.get()).ends_with(" от  20100915"));
   EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
+}
+
+// The times are typed as the student's clock shows them and go into the file divided by the level's
+// multiplier; what the file cannot hold exactly is said, with what the student will see.
+TEST_F(SettingsEditorTest, TimesAreTheStudentsClockInMinutesAndSeconds) {
+  editor.Load("FOS9.UFG");
+  editor.flagBoxes[4]->UserClick();  // hints on
+  editor.taskList->UserClick(0);     // task 1, level 1
+  Type(editor.timeBox, "20");
+  EXPECT_EQ(editor.settings().tasks[0].time, 1200);
+  Type(editor.hintBox, "2:30");
+  EXPECT_EQ(editor.settings().tasks[0].hint, 150);
+  EXPECT_EQ(Problems(), "Настройките могат да бъдат записани.");
+  // A higher level keeps the clock the teacher typed: the file's value follows.
+  Type(editor.levelBox, "2");
+  EXPECT_EQ(editor.settings().tasks[0].time, 120);
+  EXPECT_EQ(editor.timeBox->text(), "20");
+  EXPECT_EQ(editor.hintBox->text(), "43:00") << "9/10 of the time and 10 x the delay of 150";
+  Type(editor.timeBox, "20:05");
+  EXPECT_EQ(editor.settings().tasks[0].time, 121);
+  EXPECT_NE(Problems().find("Внимание: времето за отговор на задача 1: при ниво 2 урокът пази времената в десетки "
+                            "секунди, затова ученикът ще види 20:10, а не 20:05"),
+            std::string::npos)
+      << Problems();
+  Type(editor.timeBox, "20:00");
+  Type(editor.hintBox, "5");
+  EXPECT_EQ(editor.settings().tasks[0].hint, 0);
+  EXPECT_NE(Problems().find("Внимание: подсказката на задача 1: при ниво 2 урокът пази времената в десетки секунди и "
+                            "показва подсказката най-рано в последната десета от времето, затова тя ще дойде след "
+                            "18:00, а не след 5:00"),
+            std::string::npos)
+      << Problems();
+  EXPECT_TRUE(editor.Save()) << "a note does not stop the file";
 }
 
 TEST_F(SettingsEditorTest, UnsavedChangesAreAskedAboutOnceAndAboutWhatIsDone) {
