@@ -151,7 +151,13 @@ CollectedAnswer TaskAnswer(int task, const std::string& bytes, const LessonStore
 // the documents' lesson folder that a home holds ("ivan/Документи/FOS9" is "ivan").
 std::string FolderStudent(const fs::path& root, const fs::path& folder) {
   fs::path relative = folder.lexically_relative(root);
-  if (relative.empty() || relative == ".") relative = root.filename().empty() ? root : root.filename();
+  if (relative.empty() || relative == ".") {
+    // The file lies in the folder given itself ("." too): named by that folder's own name.
+    std::error_code error;
+    fs::path whole = fs::absolute(root, error).lexically_normal();
+    if (whole.filename().empty()) whole = whole.parent_path();
+    relative = whole.filename().empty() ? whole : whole.filename();
+  }
   std::vector<std::string> parts;
   for (const auto& part : relative) parts.push_back(part.string());
   if (parts.size() >= 3 && (parts[parts.size() - 2] == "Документи" || parts[parts.size() - 2] == "Documents")) {

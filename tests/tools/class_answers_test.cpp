@@ -127,6 +127,14 @@ TEST_F(ClassAnswersTest, EveryRunsAnswersAreFoundWithTheirStudent) {
   for (const auto& s : found.skipped) skipped.push_back(fs::path(s.path).filename().string());
   EXPECT_EQ(skipped, std::vector<std::string>{"бележки.odt"}) << "only what lies beside the lesson's files";
   EXPECT_TRUE(found.unreadable.empty());
+
+  // Files in the folder given itself are named by that folder, also when it is given as ".".
+  const fs::path earlier = fs::current_path();
+  fs::current_path(root / "pc01");
+  const tool::ClassAnswers here = tool::CollectAnswers({"."}, store, names, nullptr);
+  fs::current_path(earlier);
+  ASSERT_FALSE(here.files.empty());
+  for (const auto& file : here.files) EXPECT_EQ(file.student, "pc01");
 }
 
 TEST_F(ClassAnswersTest, AnAccountNamesItsStudentAndExportsCarryEveryRow) {
