@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh run            build and run the lesson and the teacher's tool
 #   scripts/install-deps.sh                the same and the tests and benchmarks (run test)
 #   scripts/install-deps.sh run test package   and the package checks of .ci/run
+#   scripts/install-deps.sh pictures       redrawing the lesson's pictures (draw_pictures.py)
 set -euo pipefail
 # Building and running the programs; the virtual display, screenshot and window tools let the run
 # command show the lesson on a machine without a display.
@@ -21,6 +22,11 @@ test_packages=(
 package_packages=(
   dpkg-dev file desktop-file-utils appstream lintian
 )
+# Redrawing the lesson's pictures: Pillow for /usr/bin/python3, the fonts the drawings use, ImageMagick
+# for the GIF picture.
+picture_packages=(
+  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra fonts-liberation imagemagick
+)
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(run test)
 packages=()
@@ -29,8 +35,9 @@ for group in "${groups[@]}"; do
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
+    pictures) packages+=("${picture_packages[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group \"$group\" (run, test, package)" >&2
+      echo "install-deps.sh: unknown group \"$group\" (run, test, package, pictures)" >&2
       exit 2
       ;;
   esac

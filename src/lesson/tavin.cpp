@@ -110,7 +110,7 @@ void Tavin::BuildControls() {
 
   tk::Label* timeLabel = label(2, {11400, 495, 1195, 5000});
   timeLabel->transparent = true;
-  timeLabel->tooltip = W("Показва оставащащото време, за което трябва да се напише заглавието и плана на урока");
+  timeLabel->tooltip = W("Показва оставащото време, за което трябва да се напише заглавието и плана на урока");
   tk::Label* planRibbonLabel = label(1, {360, 7200, 11000, 355});
   planRibbonLabel->transparent = true;
 }
@@ -129,7 +129,7 @@ void Tavin::BuildMenus() {
                           "Продължителност на урока",
                           "Цел на урока",
                           "Междупредметни връзки",
-                          "Вътрешно предметни връзки",
+                          "Вътрешнопредметни връзки",
                           "Необходими пособия",
                           "Ход на урока"};
   for (int i = 1; i <= 9; ++i) {

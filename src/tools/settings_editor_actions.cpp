@@ -50,6 +50,7 @@ std::string ClockText(long long seconds) {
 std::optional<long long> ClockValue(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
   while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (text.find_first_not_of("0123456789:") != std::string::npos) return std::nullopt;  // no sign, no blank
   const std::size_t colon = text.find(':');
   const auto minutes = Whole(text.substr(0, colon), 0, 100000);
   if (!minutes || (colon != std::string::npos && colon == 0)) return std::nullopt;

@@ -19,7 +19,7 @@ bool HintsPermitted(const LessonStore& s) { return ToInt32(LeadingNumber(s.Permi
 
 }  // namespace
 
-std::string Tavin_n::NoSolutionNotice() { return W("Нямате достъп за раглеждане на решението!"); }
+std::string Tavin_n::NoSolutionNotice() { return W("Нямате достъп за разглеждане на решението!"); }
 
 double Tavin_n::TimeFactor(double level) {
   if (level <= 1) return 1;

@@ -77,6 +77,20 @@ TEST(Exit, Flag31ChoosesTheMailboxThatNamesTheSummary) {
   }
 }
 
+TEST(Exit, Flag12DecidesWhetherTheSummaryIsWritten) {
+  for (const char* flag12 : {"0", "1"}) {
+    SCOPED_TRACE(flag12);
+    ExitFixture f;
+    f.store.PermissionFlags.set(12, flag12);
+    f.store.List_Un[3].set(1, "a long enough answer");
+    f.Exit({Yes});
+    EXPECT_TRUE(f.platform.quitRequested);
+    EXPECT_EQ(f.files.files.count(kSecondMailbox), flag12 == std::string("1") ? 1u : 0u);
+    // The question was the last message: a summary left unwritten is no failure.
+    EXPECT_EQ(f.platform.shown.back().text, W("Желаете ли изход от урока?"));
+  }
+}
+
 TEST(Exit, OnlyARemovableOrFixedDriveGetsASummary) {
   const struct {
     DriveType drive;

@@ -26,6 +26,9 @@ TEST(Workspace, CreatedHiddenAtStartUpWithItsDesignState) {
   EXPECT_FALSE(w.closeBox);
   EXPECT_EQ(w.caption, W("Tavin - задачи + речник"));
   EXPECT_FALSE(w.Timer_n.enabled);
+  // The task clock takes 0.1 s off at every tick: the timer must tick every 100 ms.
+  EXPECT_EQ(w.timers, std::vector<tk::Timer*>{&w.Timer_n});
+  EXPECT_EQ(w.Timer_n.interval.get(), 100);
   EXPECT_EQ(w.CurrentTask, 1);
   EXPECT_EQ(w.RemainingTime, 10);
   EXPECT_EQ(w.FocusedField, 2);

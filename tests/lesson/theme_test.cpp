@@ -44,6 +44,22 @@ std::vector<std::string> ComponentLabels(const Cwiat& c) {
   return {c.Label_ST[0]->caption, c.Label_ST[1]->caption, c.Label_ST[2]->caption};
 }
 
+// Tooltips and captions of the lesson window and the chooser that once carried slips of the pen.
+TEST(ColourChooser, TheTextsAroundItAreSpelledRight) {
+  ThemeFixture f;
+  Cwiat& c = f.Open();
+  const struct {
+    std::string shown, spelled;
+  } texts[] = {
+      {f.t->Label_U[2]->tooltip, "Показва оставащото време, за което трябва да се напише заглавието и плана на урока"},
+      {f.t->Sydyrv_pla[7]->caption, "Вътрешнопредметни връзки"},
+      {c.Slider1[0]->tooltip, "Промяна на стойността на червената съставка "},
+      {c.Slider1[1]->tooltip, "Промяна на стойността на зелената съставка "},
+      {c.Slider1[2]->tooltip, "Промяна на стойността на синята съставка "},
+  };
+  for (const auto& t : texts) EXPECT_EQ(t.shown, W(t.spelled));
+}
+
 TEST(ColourChooser, OpensWithTheInitialLookUntouchedUntilTheFirstMove) {
   ThemeFixture f;
   ASSERT_TRUE(f.t->mnu_Cwqt.enabled);

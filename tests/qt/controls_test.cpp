@@ -12,7 +12,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -402,6 +405,94 @@ TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
   l.view.Dispatch([&] { box.readOnly = true; });
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.text(), W("45 с?"));
+}
+
+// A text box on a shown window, with the keyboard focus in it.
+struct FocusedBox {
+  QtLesson l;
+  tk::Window window{l.model, "Typing", 4000, 2000};
+  tk::TextBox box{window, "Answer", {100, 100, 3000, 1500}};
+  QPlainTextEdit* edit = nullptr;
+
+  FocusedBox() {
+    l.view.Dispatch([this] { window.Show(); });
+    edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    l.view.WidgetOf(window)->activateWindow();
+    if (edit) edit->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+TEST(QtTextBox, TypedLineBreaksReachTheModelAsCrLf) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  QTest::keyClicks(f.edit, "ab");
+  QTest::keyClick(f.edit, Qt::Key_Return);
+  QTest::keyClicks(f.edit, "cd");
+  QTest::keyClick(f.edit, Qt::Key_Enter);
+  EXPECT_EQ(f.box.text(), "ab\r\ncd\r\n");
+  EXPECT_EQ(f.edit->blockCount(), 3);
+}
+
+TEST(QtTextBox, AReadOnlyBoxTakesNoKeysButMovesItsCaretAndTakesThemAgainWhenUnlocked) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  QTest::keyClicks(f.edit, "ab");
+  f.l.view.Dispatch([&] { f.box.readOnly = true; });
+  EXPECT_TRUE(f.edit->isReadOnly());
+  QTest::keyClicks(f.edit, "cd");
+  QTest::keyClick(f.edit, Qt::Key_Backspace);
+  EXPECT_EQ(f.box.text(), "ab");
+  QTest::keyClick(f.edit, Qt::Key_Home);
+  EXPECT_EQ(f.edit->textCursor().position(), 0) << "the cursor keys no longer move through a locked box";
+  f.l.view.Dispatch([&] { f.box.readOnly = false; });
+  EXPECT_FALSE(f.edit->isReadOnly());
+  QTest::keyClicks(f.edit, "x");
+  EXPECT_EQ(f.box.text(), "xab");
+}
+
+// Clipboard data whose reading takes a while, during which an emptying comes (as a timer's tick would).
+class SlowData : public QMimeData {
+ public:
+  explicit SlowData(std::function<void()> duringRead) : duringRead_(std::move(duringRead)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (!type.startsWith(QLatin1String("text/plain"))) return {};
+    const std::function<void()> duringRead = duringRead_;  // an emptying that took the data deletes it
+    duringRead();
+    return QStringLiteral("read");
+  }
+
+ private:
+  std::function<void()> duringRead_;
+};
+
+// The paste keeps the clipboard until its reading is over. The data here belongs to no lesson field,
+// so the box is one that reads any program's text; every paste reads through the same path.
+TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  f.box.pastesFromOtherPrograms = true;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QPointer<QMimeData> data;
+  int reads = 0;
+  bool keptDuringRead = false;
+  data = new SlowData([&] {
+    ++reads;
+    f.l.platform.EmptyClipboard();
+    keptDuringRead = data && clipboard->mimeData() == data;
+  });
+  clipboard->setMimeData(data);
+  QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(keptDuringRead) << "the emptying took the clipboard from under the paste";
+  EXPECT_EQ(f.box.text(), "read");
+  // Once the reading is over, the next emptying takes it.
+  f.l.platform.EmptyClipboard();
+  EXPECT_TRUE(data.isNull());
+  EXPECT_TRUE(clipboard->text().isEmpty());
 }
 
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {

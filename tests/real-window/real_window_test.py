@@ -230,6 +230,32 @@ def case_paste(lesson):
     check(text_of(answer) == "abc", "text from another program was pasted: %r" % text_of(answer)[:40])
 
 
+CLOCK = "Оставащо време"
+
+
+def shown_seconds(label):
+    """The whole seconds a clock label shows, or None while it shows none."""
+    return int(label.name) if label.name.strip().isdigit() else None
+
+
+def case_task_clock(lesson):
+    """The task clock counts down one second a second of wall time: five seconds take four to six off
+    it (task 1 has 20), so a clock that runs several times too slow or too fast fails."""
+    workspace = to_workspace(lesson)
+    label = wait_for("the task clock", lambda: find(workspace, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
+                                                    n.description.strip() == CLOCK and is_showing(n)))
+    start = wait_for("the clock to show its seconds", lambda: shown_seconds(label))
+    # Timed from a change of the shown value, so that the reading is not off by a part of a second.
+    wait_for("the clock's next second", lambda: (shown_seconds(label) or start) < start, timeout=3)
+    began = time.monotonic()
+    first = shown_seconds(label)
+    check(first >= 7, "task 1's clock shows %d s, too little for the test" % first)
+    time.sleep(5.0)
+    counted = first - (shown_seconds(label) or 0)
+    elapsed = time.monotonic() - began
+    check(4 <= counted <= 6, "the clock counted %d s in %.1f s of wall time" % (counted, elapsed))
+
+
 def case_exit(lesson):
     """"Изход" asks through a message box; "Не" keeps the lesson, "Да" ends it."""
     lesson.choose_menu(lesson.main, "Изход")
@@ -393,6 +419,7 @@ CASES = {
     "ribbon_round_trip": (case_ribbon_round_trip, dict(flags={10, 16, 19}, point_factor=1)),
     "paste": (case_paste, dict(flags={1, 16})),
     "exit": (case_exit, dict(flags={10})),
+    "task_clock": (case_task_clock, dict(flags={1, 3, 16})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),

@@ -64,7 +64,7 @@ TEST_F(SettingsEditorTest, PresetTwoFlagsAndATaskTimeReachTheLesson) {
   EXPECT_EQ(cp1251::ToUtf8(editor.captionLabel->caption.get()),
             "Заглавието на урока ще бъде:\nTavin - урочно съдържание. Файлове и взаимодействие с ОС  Версия  .96 от  "
             "20091028");
-  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption.get()), "Целият план се разглежда за 4 мин 39 с");
+  EXPECT_EQ(cp1251::ToUtf8(editor.totalLabel->caption.get()), "Целият план се разглежда за 4 мин 56 с");
   EXPECT_TRUE(editor.changed());
   ASSERT_TRUE(editor.Save());
   EXPECT_FALSE(editor.changed());

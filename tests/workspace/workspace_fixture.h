@@ -63,6 +63,6 @@ struct WorkspaceFixture : LessonFixture {
 
 inline const std::string kSwitchQuestion = W("Да премина ли към друга задача?");
 inline const std::string kHarderQuestion = W("Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?");
-inline const std::string kNoSolution = W("Нямате достъп за раглеждане на решението!");
+inline const std::string kNoSolution = W("Нямате достъп за разглеждане на решението!");
 
 }  // namespace lesson::testing
