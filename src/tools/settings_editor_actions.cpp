@@ -376,7 +376,10 @@ bool SettingsEditor::WriteTo(const std::string& name, bool otherName) {
   }
   fileName_ = name;
   changed_ = false;
-  statusLabel->caption = W("Готово: " + WrittenLine(settings_, name) + ".");
+  // The whole path, so that the teacher sees where the file went.
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
+  statusLabel->caption = W("Готово: " + WrittenLine(settings_, error ? name : whole.string()) + ".");
   Refresh();
   return true;
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace lesson::testing {
 namespace {
 
@@ -166,6 +168,10 @@ TEST_F(SettingsEditorTest, ADescriptionOpensAsADescriptionAndSavesAsTheSettingsF
   EXPECT_TRUE(editor.changed());
   ASSERT_TRUE(editor.Save());
   EXPECT_EQ(files.files.at("class/FOS9.UFG").size(), 600u);
+  EXPECT_NE(cp1251::ToUtf8(editor.statusLabel->caption.get())
+                .find("„" + (std::filesystem::current_path() / "class" / "FOS9.UFG").string() + "“"),
+            std::string::npos)
+      << "the whole path written: " << cp1251::ToUtf8(editor.statusLabel->caption.get());
   EXPECT_EQ(files.files.at("class/fos9.txt"), description);
 }
 
