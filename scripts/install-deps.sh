@@ -17,6 +17,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
+  weston xwayland wl-clipboard qt6-wayland
 )
 # Making and checking the Debian package.
 package_packages=(

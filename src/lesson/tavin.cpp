@@ -3,6 +3,7 @@
 #include "config/permission_flags.h"
 #include "config/settings_file.h"
 #include "lesson/session.h"
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "store/lesson_store.h"
@@ -68,6 +69,7 @@ void Tavin::BuildControls() {
   topic->tooltip = W(" Тема на урока");
 
   tk::ListBox* plan = list(0, {1150, 1200, 10000, 1200});
+  plan->arrowsChoose = false;  // a chosen point starts its viewing time
   plan->backColour = RGB(0, 128, 0);
   plan->foreColour = RGB(201, 206, 206);
   plan->tooltip = W("План на урока - точка/подточка ");
@@ -159,9 +161,10 @@ void Tavin::Form_Load() {
   PlanPointCount = static_cast<std::int16_t>(s.Plan_Tavin[0].count() - 1);
   CaptureLayout();
   Tavin_n& workspace = session_.tavin_n();
-  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform);
+  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform, session_.settingsSource);
   if (settings.extraTasksCaption) workspace.mnu_All_zadachi->caption = *settings.extraTasksCaption;
-  if (!SavingPossible(session_.files.CurrentDriveType())) workspace.zap_resheshenie->enabled = false;
+  savingBlock_ = SavingBlockOf(session_.files);
+  if (savingBlock_ != SavingBlock::kNone) workspace.zap_resheshenie->enabled = false;
   ApplyPermissions();
   InitPointTiming();
   if (GetFlag(s, flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;
@@ -251,6 +254,21 @@ void Tavin::mnu_Wyprosi_Click() {
     store().List_Ur[1].set(work::kCurrentTask, IntegerText(w.List_Un[1]->selected()));
   }
   w.Show();
+  TellWhySavingIsOff();
+}
+
+void Tavin::TellWhySavingIsOff() {
+  const LessonStore& s = store();
+  const bool wanted = GetFlag(s, flag::kSaveAnswer) >= 1 || GetFlag(s, flag::kSaveStatementAnswer) >= 1 ||
+                      GetFlag(s, flag::kAnswersSummary) >= 1;
+  if (savingBlock_ == SavingBlock::kNone || !wanted || savingOffTold_) return;
+  savingOffTold_ = true;
+  // The task clock waits while the student reads.
+  tk::Timer& clock = session_.tavin_n().Timer_n;
+  const bool running = clock.enabled;
+  clock.enabled = false;
+  Greska_Otgowor2Because(session_.platform, message::kSavingOff, W(SavingOffReason(savingBlock_)));
+  clock.enabled = running;
 }
 
 void Tavin::FillPlanList() {

@@ -179,6 +179,9 @@ class TextBox : public Control {
   Tracked<bool> verticalScrollBar{revision_, true};
   Tracked<bool> keepSelectionVisible{revision_, false};
   Tracked<TextAlignment> alignment{revision_, TextAlignment::Left};
+  // The line (from 0) that the box shows at its top whenever its text is set, so far as the text
+  // reaches below it; the lines above are reached by scrolling.
+  Tracked<int> firstShownLine{revision_, 0};
   // A paste takes text copied in other programs too. Off in the lesson, which keeps text from being
   // carried in from elsewhere; on in the teacher's settings window.
   bool pastesFromOtherPrograms = false;
@@ -219,6 +222,10 @@ class ListBox : public Control {
   void UserClick(int position);
 
   std::function<void()> onClick;
+  // Whether a key that moves to an entry chooses it, as in a list whose choice only shows something.
+  // In a list whose choice starts, switches or closes something the arrows only move, and Enter or
+  // Space chooses.
+  bool arrowsChoose = true;
 
  private:
   StringList own_;
@@ -403,11 +410,16 @@ class Window {
   void UserMouseDown(int button) {
     if (onMouseDown) onMouseDown(button);
   }
+  // user: Escape, which no control of the window took.
+  void UserPressedEscape() {
+    if (onEscape) onEscape();
+  }
 
   std::function<void()> onResize;
   // Asked before a close request from the window manager is granted; false keeps the window open.
   std::function<bool()> onQueryClose;
   std::function<void(int button)> onMouseDown;
+  std::function<void()> onEscape;
   std::function<void()> onClosed;
 
   const std::vector<Control*>& controls() const { return controls_; }

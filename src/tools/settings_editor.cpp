@@ -148,7 +148,9 @@ void SettingsEditor::Build() {
 
   BuildFlags(630, 10);
 
-  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_Close};
+  mnu_SaveForAll.caption = W("Запиши за всички потребители на този компютър");
+  mnu_SaveForAll.onClick = [this] { SaveForAllUsers(); };
+  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_SaveForAll, &mnu_Close};
   mnu_Open.onClick = [this] { OpenFile(); };
   mnu_Save.onClick = [this] { Save(); };
   mnu_SaveAs.onClick = [this] { SaveAs(); };
@@ -180,6 +182,7 @@ void SettingsEditor::Build() {
   keys(mnu_Save, "З", "Ctrl+S");
   keys(mnu_SaveAs, "к", "Ctrl+Shift+S");
   keys(mnu_Close, "т", "Ctrl+W");
+  keys(mnu_SaveForAll, "в", "");
   keys(mnu_Presets, "О", "");
   keys(mnu_Answers, "г", "");
   for (std::size_t k = 0; k < Presets().size(); ++k)

@@ -32,6 +32,9 @@ class SettingsEditor : public tk::Window {
   void OpenFile();
   bool Save();
   bool SaveAs();
+  // "Запиши за всички потребители на този компютър": the settings into the system's folder, where the
+  // lesson of every user reads them; without the right to write there, says which command does it.
+  bool SaveForAllUsers();
   void ApplyPreset(const std::string& name);  // a preset's name, or "" for the built-in values
 
   const LessonSettings& settings() const { return settings_; }
@@ -49,6 +52,7 @@ class SettingsEditor : public tk::Window {
   // "Отговори на класа", opened by its menu command; whose files are whose is told by `owners`.
   tk::WindowSlot<ClassAnswersWindow> answersWindow;
   OwnerLookup owners = SystemOwners();
+  tk::MenuItem mnu_SaveForAll{"mnu_SaveForAll", ""};
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:

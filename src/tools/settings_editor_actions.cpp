@@ -2,6 +2,8 @@
 
 #include "tools/settings_editor.h"
 
+#include "tools/system_install.h"
+
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "tools/presets.h"
@@ -411,6 +413,28 @@ bool SettingsEditor::SaveAs() {
     otherName = true;
   }
   return WriteTo(*name, otherName);
+}
+
+bool SettingsEditor::SaveForAllUsers() {
+  if (!fieldErrors_.empty()) {
+    Tell("Файлът не е записан: " + fieldErrors_.front() + ".");
+    return false;
+  }
+  const std::string lessonFile = cp1251::ToUtf8(facts_.lessonCode) + ".UFG";
+  if (!MayInstallForAllUsers(facts_)) {
+    Tell("Настройките за всички потребители на този компютър се записват в " +
+         Quoted(Shown(SystemInstallPath(facts_).string(), 200)) +
+         " с права на администратор. Запишете файла и изпълнете: " +
+         InstallCommand(std::filesystem::absolute(fileName_.empty() ? lessonFile : fileName_).string()) + ".");
+    return false;
+  }
+  const InstallReport report = InstallForAllUsers(settings_, facts_, fileName_.empty() ? lessonFile : fileName_);
+  if (!report.written) {
+    Tell("Файлът не е записан: " + report.text + ".");
+    return false;
+  }
+  statusLabel->caption = W("Готово: " + report.text + ".");
+  return true;
 }
 
 void SettingsEditor::ApplyPreset(const std::string& name) {

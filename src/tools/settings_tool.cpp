@@ -11,6 +11,7 @@
 #include "tools/presets.h"
 #include "tools/settings_description.h"
 #include "tools/settings_io.h"
+#include "tools/system_install.h"
 #include "tools/tool_text.h"
 
 #include <algorithm>
@@ -58,6 +59,12 @@ const char kUsage[] =
     "      събира отговорите на класа (FOS9_NN.TXT и обобщенията) от папките и всичко под тях\n"
     "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
     "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо\n"
+    "  lesson-settings install ФАЙЛ\n"
+    "      проверява файла с настройки и го записва за всички потребители на компютъра като\n"
+    "      /etc/xdg/fos9-lesson/FOS9.UFG (първата папка от XDG_CONFIG_DIRS); изпълнява се от\n"
+    "      администратора: sudo lesson-settings install FOS9.UFG. Урокът, стартиран от менюто,\n"
+    "      чете този файл, когато в папката на урока в документите на ученика няма свой FOS9.UFG;\n"
+    "      отговорите остават в папката на ученика\n"
     "  lesson-settings encipher\n"
     "      шифрова редовете на задачи от стандартния вход\n"
     "  lesson-settings --help\n"
@@ -204,6 +211,22 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   return status;
 }
 
+int Install(const LessonStore& store, const std::string& fileName) {
+  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    Say(*error + ". Нищо не е записано.");
+    return kFileTrouble;
+  }
+  const tool::InstallReport report =
+      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName);
+  if (report.written) {
+    std::printf("lesson-settings: %s\n", report.text.c_str());
+    return kDone;
+  }
+  Say(report.text);
+  return report.refused ? kBadRequest : kFileTrouble;
+}
+
 // The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
 // folder as this one.
 int Edit(const std::vector<std::string>& rest) {
@@ -245,6 +268,7 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
   if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
+  if (args.size() == 2 && args[0] == "install") return Install(store, args[1]);
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();

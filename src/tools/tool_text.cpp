@@ -158,6 +158,7 @@ std::string WriteErrorText(WriteError error) {
       return "дискът е достъпен само за четене";
     case WriteError::kNotRegularFile:
       return "името е заето от папка, устройство или друг специален файл, който не бива да бъде заменен";
+    case WriteError::kExists:  // the tool only replaces
     case WriteError::kNone:
     case WriteError::kOther:
       break;

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
@@ -26,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace lesson::testing {
@@ -96,6 +98,42 @@ TEST(QtList, GainingTheFocusChoosesNothingAndOnlyTheStudentsKeysAndLeftClicksCho
   w.FocusOtherThenList();
   EXPECT_EQ(w.runs.size(), 8u);
   EXPECT_EQ(w.list.selected(), -1);
+}
+
+TEST(QtList, InAListWhoseChoiceActsTheArrowsOnlyMoveAndEnterOrSpaceChooses) {
+  ListWindow w;
+  w.list.arrowsChoose = false;
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  // A push of the model (a timer's tick, another event) leaves the entry moved to where it is.
+  w.l.view.Dispatch([] {});
+  w.l.view.DispatchTick([] {});
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  EXPECT_EQ(w.runs, (std::vector<int>{2}));
+  QTest::keyClick(w.widget, Qt::Key_Up);
+  QTest::keyClick(w.widget, Qt::Key_Space);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1}));
+  // A choice made by code moves the current entry with it.
+  w.l.view.Dispatch([&w] { w.list.SetSelected(0); });
+  EXPECT_EQ(w.widget->currentRow(), 0);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1, 0}));
+}
+
+TEST(QtWindow, EscapeReachesTheWindowFromItsControls) {
+  ListWindow w;
+  int escapes = 0;
+  w.window.onEscape = [&escapes] { ++escapes; };
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Escape);
+  QTest::keyClick(w.l.view.WidgetOf(w.other), Qt::Key_Escape);
+  EXPECT_EQ(escapes, 2);
+  EXPECT_TRUE(w.runs.empty());
 }
 
 TEST(QtList, AHiddenWindowShownAgainChoosesNothingInItsFocusedList) {
@@ -493,6 +531,60 @@ TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
   f.l.platform.EmptyClipboard();
   EXPECT_TRUE(data.isNull());
   EXPECT_TRUE(clipboard->text().isEmpty());
+}
+
+TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {
+  // In the lesson the clipboard is emptied before its context menu could paste anything.
+  for (const bool fromOtherPrograms : {false, true}) {
+    SCOPED_TRACE(fromOtherPrograms ? "the settings window's field" : "a lesson's field");
+    QtLesson l;
+    tk::Window window(l.model, "Menu", 4000, 2000);
+    tk::TextBox box(window, "Field", {100, 100, 3000, 1500});
+    box.pastesFromOtherPrograms = fromOtherPrograms;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+    std::optional<bool> pasteEnabled;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) pasteEnabled = paste->isEnabled();
+      menu->close();
+    });
+    const QPoint at = edit->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit->viewport(), &event);
+    ASSERT_TRUE(pasteEnabled.has_value()) << "no menu with a paste item opened";
+    EXPECT_EQ(*pasteEnabled, fromOtherPrograms);
+  }
+}
+
+TEST(QtTextBox, ABoxShowsItsFirstShownLineAtTheTopSoFarAsTheTextReaches) {
+  const struct {
+    const char* what;
+    float height;
+    int top;  // the line shown at the top
+  } cases[] = {{"one line high", 450, 2}, {"high enough for all", 3000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtLesson l;
+    tk::Window window(l.model, "Lines", 6000, 4000);
+    tk::TextBox box(window, "Hint", {100, 100, 5000, c.height});
+    box.readOnly = true;
+    box.firstShownLine = 2;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    // Each text set anew starts there again, also after the student scrolled away.
+    for (const char* hint : {"the hint itself", "another hint"}) {
+      l.view.Dispatch([&] { box.SetText(std::string("a notice\r\n\r\n") + hint); });
+      QApplication::processEvents();
+      EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).blockNumber(), c.top) << hint;
+      edit->verticalScrollBar()->setValue(0);
+    }
+  }
 }
 
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {

@@ -68,10 +68,12 @@ TEST(QtSettingsEditor, CheckBoxesAndFieldsReachTheModel) {
   EXPECT_EQ(file->menuAction()->text(), QStringLiteral("&Файл"));
   std::map<QString, QString> keys;
   for (QAction* action : file->actions()) keys[action->text()] = action->shortcut().toString();
-  EXPECT_EQ(keys, (std::map<QString, QString>{{QStringLiteral("&Отвори…"), QStringLiteral("Ctrl+O")},
-                                              {QStringLiteral("&Запиши"), QStringLiteral("Ctrl+S")},
-                                              {QStringLiteral("Запиши &като…"), QStringLiteral("Ctrl+Shift+S")},
-                                              {QStringLiteral("За&твори"), QStringLiteral("Ctrl+W")}}));
+  EXPECT_EQ(keys, (std::map<QString, QString>{
+                      {QStringLiteral("&Отвори…"), QStringLiteral("Ctrl+O")},
+                      {QStringLiteral("&Запиши"), QStringLiteral("Ctrl+S")},
+                      {QStringLiteral("Запиши &като…"), QStringLiteral("Ctrl+Shift+S")},
+                      {QStringLiteral("За&твори"), QStringLiteral("Ctrl+W")},
+                      {QStringLiteral("Запиши за &всички потребители на този компютър"), QString()}}));
   // Alt with the Latin key the letter lies on opens the menu on a Latin layout too.
   QStringList latin;
   for (QShortcut* key : view.WidgetOf(editor)->findChildren<QShortcut*>()) latin << key->key().toString();

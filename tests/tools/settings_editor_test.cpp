@@ -7,12 +7,17 @@
 #include "store/lesson_store.h"
 #include "support/memory_files.h"
 #include "support/scripted_platform.h"
+#include "support/temporary_folder.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
+#include "tools/settings_io.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <variant>
 
 namespace lesson::testing {
 namespace {
@@ -126,6 +131,36 @@ TEST_F(SettingsEditorTest, SaveAsProposesTheLessonsNameAndAsksAboutAnother) {
   EXPECT_TRUE(editor.SaveAs());
   EXPECT_EQ(files.files["other.UFG"].size(), 600u);
   EXPECT_EQ(editor.fileName(), "other.UFG");
+}
+
+TEST_F(SettingsEditorTest, SavingForAllUsersWritesTheSystemFileOrNamesTheCommand) {
+  namespace fs = std::filesystem;
+  const TemporaryFolder scratch("lesson-editor");
+  const char* earlier = std::getenv("XDG_CONFIG_DIRS");
+  const std::optional<std::string> kept = earlier ? std::optional<std::string>(earlier) : std::nullopt;
+  editor.Load("FOS9.UFG");
+  editor.presetItems[0]->UserClick();
+
+  // Below a plain file nothing can be made, not even by the administrator: the window names the command.
+  std::ofstream(scratch / "file") << "x";
+  ::setenv("XDG_CONFIG_DIRS", (scratch / "file" / "xdg").c_str(), 1);
+  platform.shown.clear();
+  EXPECT_FALSE(editor.SaveForAllUsers());
+  ASSERT_EQ(platform.shown.size(), 1u);
+  const std::string command = "sudo lesson-settings install " + (fs::current_path() / "FOS9.UFG").string();
+  EXPECT_NE(cp1251::ToUtf8(platform.shown[0].text).find(command), std::string::npos)
+      << cp1251::ToUtf8(platform.shown[0].text);
+
+  // Where it may write, the menu item puts the settings there, checked and whole.
+  ::setenv("XDG_CONFIG_DIRS", (scratch / "xdg").c_str(), 1);
+  editor.mnu_SaveForAll.UserClick();
+  EXPECT_EQ(platform.shown.size(), 1u);
+  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, (scratch / "xdg/fos9-lesson/FOS9.UFG").string());
+  ASSERT_TRUE(std::holds_alternative<LessonSettings>(read));
+  EXPECT_EQ(std::get<LessonSettings>(read), editor.settings());
+  EXPECT_EQ(fs::status(scratch / "xdg/fos9-lesson/FOS9.UFG").permissions(), fs::perms(0644));
+  EXPECT_TRUE(files.files.empty());  // the window's own file stays unwritten
+  kept ? ::setenv("XDG_CONFIG_DIRS", kept->c_str(), 1) : ::unsetenv("XDG_CONFIG_DIRS");
 }
 
 TEST_F(SettingsEditorTest, ClosingWithoutChangesAsksNothing) {

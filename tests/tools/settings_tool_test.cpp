@@ -573,6 +573,54 @@ TEST_F(SettingsToolTest, AFailedWriteSaysWhy) {
   EXPECT_TRUE(fs::is_directory(folder / "FOS9.UFG" / "inside"));
 }
 
+TEST_F(SettingsToolTest, InstallPutsAFileEveryUserReadsIntoTheSystemFolder) {
+  Put("fos9.txt", templateText);
+  ASSERT_EQ(Tool("write fos9.txt FOS9.UFG").status, 0);
+  Put("short.UFG", std::string(599, 'x'));
+  const fs::path system = folder / "xdg" / "fos9-lesson";
+  const auto install = [&](const std::string& file, bool asNobody) {
+    const std::string command = "cd '" + folder.string() + "' && umask 077 && XDG_CONFIG_DIRS='" +
+                                (folder / "xdg").string() + ":/etc/xdg' " +
+                                (asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                                "'" LESSON_SETTINGS_TOOL "' install " + file + " 2>'" + (folder / "err.log").string() +
+                                "' >'" + (folder / "out.log").string() + "'";
+    const int raw = std::system(command.c_str());
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out.log"), Read("err.log")};
+  };
+  const auto mode = [](const fs::path& p) {
+    struct stat info {};
+    return ::stat(p.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+  };
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "writing into a folder of the system's needs root, and the tests do not run as root";
+
+  // Without the right, the tool names the command to run and writes nothing.
+  fs::create_directories(folder / "xdg");
+  ::chmod(folder.c_str(), 0755);
+  ::chmod((folder / "FOS9.UFG").c_str(), 0644);
+  Result result = install("FOS9.UFG", true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("sudo lesson-settings install FOS9.UFG"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(system));
+
+  // A file the lesson cannot use is refused as write refuses it.
+  result = install("short.UFG", false);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(fs::exists(system / "FOS9.UFG"));
+
+  // With it, the file goes there readable by all, into a folder all may enter, whatever the umask and
+  // the mode of an earlier file.
+  for (int round = 0; round < 2; ++round) {
+    result = install("FOS9.UFG", false);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find((system / "FOS9.UFG").string()), std::string::npos) << result.out;
+    EXPECT_EQ(Read("xdg/fos9-lesson/FOS9.UFG"), Read("FOS9.UFG"));
+    EXPECT_EQ(mode(system / "FOS9.UFG"), 0644u);
+    EXPECT_EQ(mode(system), 0755u);
+    ::chmod((system / "FOS9.UFG").c_str(), 0600);
+  }
+}
+
 TEST_F(SettingsToolTest, EditLooksForTheEditorBesideTheTool) {
   // A copy of the tool in a folder without the editor says which program it could not start.
   fs::copy_file(LESSON_SETTINGS_TOOL, folder / "lesson-settings");

@@ -11,6 +11,8 @@
 
 namespace lesson::testing {
 
+inline const std::string kNoAuthorsSolution = W("Авторът не е дал решение на тази задача!");
+
 struct WorkspaceFixture : LessonFixture {
   Tavin_n* w = nullptr;
 
@@ -55,6 +57,12 @@ struct WorkspaceFixture : LessonFixture {
   }
   std::string Solution(int t) const {
     return Lines(t, std::stoi(store.Redowe_L[2].at(t)), store.Uslowie_L[t].count() - 1);
+  }
+  // What the solution field shows once task t's solution is revealed: the solution, or the notice
+  // that the author gives none.
+  std::string RevealedSolution(int t) const {
+    const std::string solution = Solution(t);
+    return solution.find_first_not_of(" \r\n") == std::string::npos ? kNoAuthorsSolution : solution;
   }
   std::string Hint(int t, int entry = 0) const {
     return W("Имате достъп до допълнително упътване за въпроса") + "\r\n\r\n" + store.Uslowie_L[t].at(entry);

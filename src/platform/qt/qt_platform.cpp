@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -73,6 +74,7 @@ std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
 }
 
 QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
+  wayland_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     selection_ = clipboard->supportsSelection();
     // Every change that the program did not make itself by taking the clipboard empty (a copy in another
@@ -94,11 +96,13 @@ QtPlatform::~QtPlatform() { QObject::disconnect(clipboardWatch_); }
 void QtPlatform::EmptyClipboard() {
   // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
   if (ClipboardReadInProgress()) return;
-  const bool due = ++callsSinceTaken_ >= kCallsBetweenTakes;
+  // Natively on Wayland a program may take the clipboard only while it has the keyboard: the lesson takes
+  // it once for each change it is told of (its own fields' copies), never on a schedule.
+  const bool due = !wayland_ && ++callsSinceTaken_ >= kCallsBetweenTakes;
   if (due) callsSinceTaken_ = 0;
   // Asking the clipboard what it holds costs a round trip; while the program's empty data is alive and
   // no change was reported, it is still there, and most calls end here.
-  const auto stillHeld = [this](QClipboard::Mode mode) { return !stale_[mode] && held_[mode]; };
+  const auto stillHeld = [this](QClipboard::Mode mode) { return !stale_[mode] && (wayland_ || held_[mode]); };
   if (!due && stillHeld(QClipboard::Clipboard) && (!selection_ || stillHeld(QClipboard::Selection))) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
@@ -167,6 +171,15 @@ void QtPlatform::Quit() {
   // loop returns, so that whoever runs the lesson destroys it in order.
   desktop_.End();
   QCoreApplication::exit(0);
+}
+
+bool HasWaylandModule() {
+  QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+  for (const QString& folder : folders)
+    if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+      return true;
+  return false;
 }
 
 void InstallBulgarianTranslations() {

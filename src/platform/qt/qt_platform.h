@@ -38,6 +38,8 @@ class QtPlatform : public Platform {
   bool stale_[2] = {true, true};
   // Whether the display has a selection besides the clipboard (X11 has; it does not change).
   bool selection_ = false;
+  // Whether the program runs natively on Wayland, where taking the clipboard fails while unfocused.
+  bool wayland_ = false;
   bool taking_ = false;
   int callsSinceTaken_ = 0;
   QMetaObject::Connection clipboardWatch_;
@@ -45,6 +47,9 @@ class QtPlatform : public Platform {
 
 // The installed font families, each once by its own name, sorted.
 QStringList InstalledFamilies();
+
+// Whether Qt's Wayland platform module is installed; asked before the application object exists.
+bool HasWaylandModule();
 
 // Loads Qt's own Bulgarian texts, so that dialog buttons read "Да" and "Не".
 void InstallBulgarianTranslations();

@@ -1,0 +1,73 @@
+#include "app/desktop_choice.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace lesson {
+
+namespace {
+
+bool Names(std::string_view platform, std::string_view name) {
+  // "xcb", "xcb:option=value"; a list such as "wayland;xcb" is taken at its first entry.
+  return platform.starts_with(name) &&
+         (platform.size() == name.size() || platform[name.size()] == ':' || platform[name.size()] == ';');
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+DesktopChoice ChooseDesktop(const DesktopEnvironment& e) {
+  using Kind = DesktopChoice::Kind;
+  if (!e.qtPlatform.empty()) {
+    if (Names(e.qtPlatform, "xcb")) return {e.display.empty() ? Kind::kNone : Kind::kX, {}};
+    if (Names(e.qtPlatform, "wayland") || Names(e.qtPlatform, "wayland-egl"))
+      return {e.waylandDisplay.empty() || !e.waylandModule ? Kind::kNone : Kind::kWayland, {}};
+    return {Kind::kGiven, {}};
+  }
+  if (!e.display.empty()) return {Kind::kX, "xcb"};
+  if (!e.waylandDisplay.empty() && e.waylandModule) return {Kind::kWayland, "wayland"};
+  return {Kind::kNone, {}};
+}
+
+std::string NoDesktopText(const DesktopEnvironment& e, bool emptiesClipboard) {
+  std::string why;
+  if (Names(e.qtPlatform, "xcb"))
+    why = "QT_QPA_PLATFORM иска X сървър, а DISPLAY не е зададена.";
+  else if (!e.waylandModule && (!e.waylandDisplay.empty() || !e.qtPlatform.empty()))
+    why = "за Wayland липсва модулът на Qt (пакетът qt6-wayland), а X сървър няма.";
+  else if (!e.qtPlatform.empty())
+    why = "QT_QPA_PLATFORM иска Wayland, а WAYLAND_DISPLAY не е зададена.";
+  else
+    why = "не са зададени нито DISPLAY, нито WAYLAND_DISPLAY.";
+  const std::string shown = emptiesClipboard ? "урокът" : "прозорецът с настройките";
+  const std::string start = emptiesClipboard ? "урока" : "прозореца с настройките";
+  return "Няма работен плот, на който да се покаже " + shown + ": " + why + "\nСтартирайте " + start +
+         " от работния плот или през „ssh -X“.";
+}
+
+std::string WaylandClipboardText() {
+  return "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите "
+         "програми.";
+}
+
+std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard) {
+  const DesktopEnvironment environment{Environment("QT_QPA_PLATFORM"), Environment("DISPLAY"),
+                                       Environment("WAYLAND_DISPLAY"), waylandModule};
+  const DesktopChoice choice = ChooseDesktop(environment);
+  if (choice.kind == DesktopChoice::Kind::kNone) {
+    std::fprintf(stderr, "%s: %s\n", program, NoDesktopText(environment, emptiesClipboard).c_str());
+    return 1;
+  }
+  if (!emptiesClipboard) return std::nullopt;
+  if (!choice.setPlatform.empty()) setenv("QT_QPA_PLATFORM", choice.setPlatform.c_str(), 1);
+  if (choice.kind == DesktopChoice::Kind::kWayland)
+    std::fprintf(stderr, "%s: %s\n", program, WaylandClipboardText().c_str());
+  return std::nullopt;
+}
+
+}  // namespace lesson
