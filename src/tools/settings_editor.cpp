@@ -1,8 +1,11 @@
 #include "tools/settings_editor.h"
 
+#include "app/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
+
+#include <cstdlib>
 
 namespace lesson::tool {
 
@@ -55,6 +58,8 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
   fontSize = 9;
   Build();
   onQueryClose = [this] { return CloseAsked(); };
+  const std::string code = cp1251::ToUtf8(facts_.lessonCode);
+  installedLesson = {UserLessonFolder(code), SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS"))};
 }
 
 SettingsEditor::~SettingsEditor() = default;

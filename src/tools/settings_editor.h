@@ -12,6 +12,7 @@
 #include "tools/settings_checks.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,13 @@ class SettingsEditor : public tk::Window {
   tk::WindowSlot<ClassAnswersWindow> answersWindow;
   OwnerLookup owners = SystemOwners();
   tk::MenuItem mnu_SaveForAll{"mnu_SaveForAll", ""};
+  // Where the installed lesson started from the menu looks for its settings file: the user's own lesson
+  // folder, then the system-wide folders; after "Запиши" the status line says whether it finds the file.
+  struct LessonLookup {
+    std::filesystem::path ownFolder;
+    std::vector<std::filesystem::path> systemFolders;
+  };
+  LessonLookup installedLesson;
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:
@@ -71,6 +79,7 @@ class SettingsEditor : public tk::Window {
   std::vector<SettingsProblem> Problems() const;
   void OpenDescription(const std::string& name, const std::string& bytes);
   bool WriteTo(const std::string& name, bool otherName);
+  std::string WhereFound(const std::filesystem::path& written) const;
   // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
   bool AskToDiscard(const std::string& question);
   bool CloseAsked();  // "Затвори" and the window's close box: one question

@@ -378,12 +378,35 @@ bool SettingsEditor::WriteTo(const std::string& name, bool otherName) {
   }
   fileName_ = name;
   changed_ = false;
-  // The whole path, so that the teacher sees where the file went.
+  // The whole path, so that the teacher sees where the file went, and whether the lesson finds it there.
   std::error_code error;
   const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
-  statusLabel->caption = W("Готово: " + WrittenLine(settings_, error ? name : whole.string()) + ".");
+  const std::string where = WhereFound(whole);
+  statusLabel->caption =
+      W("Готово: " + (where.empty() ? WrittenLine(settings_, error ? name : whole.string()) + "."
+                                    : "записан е файлът " + Quoted(Shown(whole.string(), 200)) + ". " + where));
   Refresh();
   return true;
+}
+
+std::string SettingsEditor::WhereFound(const std::filesystem::path& written) const {
+  if (installedLesson.ownFolder.empty() || written.filename().string() != LookedForName(settings_)) return {};
+  std::error_code error;
+  const auto same = [&error](const std::filesystem::path& a, const std::filesystem::path& b) {
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+  };
+  const std::filesystem::path folder = written.parent_path();
+  if (same(folder, installedLesson.ownFolder))
+    return "Инсталираният урок, стартиран от менюто, ще го намери: това е папката на урока в документите.";
+  for (const auto& system : installedLesson.systemFolders)
+    if (same(folder, system))
+      return "Урокът на всеки потребител на този компютър ще го прочете, когато в папката на урока в документите "
+             "му няма свой файл.";
+  std::string text = "Инсталираният урок, стартиран от менюто, няма да го намери: търси файла си в " +
+                     Quoted(Shown(installedLesson.ownFolder.string(), 200));
+  if (!installedLesson.systemFolders.empty())
+    text += ", после в " + Quoted(Shown(installedLesson.systemFolders.front().string(), 200));
+  return text + "; ще го прочете урок, стартиран от папката " + Quoted(Shown(folder.string(), 200)) + ".";
 }
 
 bool SettingsEditor::Save() {

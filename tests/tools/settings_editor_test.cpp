@@ -234,6 +234,33 @@ TEST_F(SettingsEditorTest, TheSwitchesSayWhatTheTeacherCanActOn) {
   EXPECT_EQ(cp1251::ToUtf8(editor.pointLabel->caption.get()), "Точка 1: секунди на 100 знака");
 }
 
+// After "Запиши" the status line names the whole path and whether the installed lesson finds the file.
+TEST_F(SettingsEditorTest, TheStatusLineSaysWhetherTheInstalledLessonFindsTheFile) {
+  editor.installedLesson = {"/home/ana/Документи/FOS9", {"/etc/xdg/fos9-lesson", "/usr/share/fos9/fos9-lesson"}};
+  const struct {
+    const char* file;
+    const char* says;
+  } cases[] = {
+      {"/home/ana/Документи/FOS9/FOS9.UFG",
+       "Готово: записан е файлът „/home/ana/Документи/FOS9/FOS9.UFG“. Инсталираният урок, стартиран от менюто, ще го "
+       "намери: това е папката на урока в документите."},
+      {"/etc/xdg/fos9-lesson/FOS9.UFG",
+       "Готово: записан е файлът „/etc/xdg/fos9-lesson/FOS9.UFG“. Урокът на всеки потребител на този компютър ще го "
+       "прочете, когато в папката на урока в документите му няма свой файл."},
+      {"/media/usb/klas/FOS9.UFG",
+       "Готово: записан е файлът „/media/usb/klas/FOS9.UFG“. Инсталираният урок, стартиран от менюто, няма да го "
+       "намери: търси файла си в „/home/ana/Документи/FOS9“, после в „/etc/xdg/fos9-lesson“; ще го прочете урок, "
+       "стартиран от папката „/media/usb/klas“."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    editor.Load(c.file);
+    editor.flagBoxes[0]->UserClick();
+    ASSERT_TRUE(editor.Save());
+    EXPECT_EQ(cp1251::ToUtf8(editor.statusLabel->caption.get()), c.says);
+  }
+}
+
 TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
   files.files["FOS9.UFG"] = "earlier";
   editor.Load("FOS9.UFG");
