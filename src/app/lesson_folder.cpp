@@ -149,6 +149,14 @@ fs::path LessonFolder(const fs::path& current, const std::string& lessonCode, co
   return documents / lessonCode;
 }
 
+fs::path UserLessonFolder(const std::string& lessonCode) {
+  const fs::path home = HomeFolder();
+  if (home.empty()) return {};
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
+  return DocumentsFolder(home, configHome) / lessonCode;
+}
+
 LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   LessonPlace place;
   const std::string settingsName = lessonCode + ".UFG";

@@ -35,6 +35,10 @@ std::filesystem::path DocumentsFolder(const std::filesystem::path& home, const s
 std::filesystem::path LessonFolder(const std::filesystem::path& current, const std::string& lessonCode,
                                    const std::filesystem::path& documents);
 
+// The user's own lesson folder, <documents>/<lessonCode>, where a lesson started from the menu works;
+// the home and configuration folders as EnterLessonPlace takes them. Empty when the home is not known.
+std::filesystem::path UserLessonFolder(const std::string& lessonCode);
+
 // Where the lesson works and what it reads there.
 struct LessonPlace {
   std::filesystem::path folder;  // the lesson's folder, now the current folder

@@ -318,6 +318,12 @@ class MenuItem {
   Tracked<std::string> caption;
   Tracked<bool> enabled{revision_, true};
   Tracked<bool> visible{revision_, true};
+  // The caption's character (its byte offset in the Windows-1251 caption) that Alt with that key
+  // opens the item by, underlined; none by default, so a caption is shown exactly as written.
+  std::size_t mnemonic = std::string::npos;
+  // A key combination that chooses the item from anywhere in its window, in the portable form "Ctrl+S",
+  // "Ctrl+Shift+S"; empty for none. Set before the window is first shown.
+  std::string shortcut;
   std::vector<MenuItem*> children;
   std::function<void()> onClick;
   // user: the item was chosen.

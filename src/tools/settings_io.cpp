@@ -45,7 +45,7 @@ WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts&
 }
 
 std::string WrittenLine(const LessonSettings& settings, const std::string& fileName) {
-  return "записан е файлът с настройки " + Quoted(Shown(fileName, 80)) + " за урок " +
+  return "записан е файлът с настройки " + Quoted(Shown(fileName, 200)) + " за урок " +
          Quoted(Shown(cp1251::ToUtf8(settings.lessonCode))) + "; урокът го търси в своята папка под името " +
          Quoted(Shown(LookedForName(settings)));
 }

@@ -34,6 +34,9 @@ DescriptionText DescriptionFromBytes(std::string_view bytes);
 // The candidate closest to `word` by edit distance, when it is close enough to be a slip of the pen.
 std::optional<std::string> Nearest(std::string_view word, const std::vector<std::string>& candidates);
 
+// The text with its first letter capital (Latin or Cyrillic), as a message starts.
+std::string Capitalized(std::string utf8);
+
 // Why a write failed, in Bulgarian; empty when the reason is not known.
 std::string WriteErrorText(WriteError error);
 

@@ -180,6 +180,9 @@ TEST_F(LessonFolderTest, StartedFromTheMenuCreatesAndEntersTheDocumentsFolder) {
   EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
   EXPECT_TRUE(fs::is_directory(home() / "Документи" / "FOS9"));
 
+  // The settings window names the same folder as the one a start from the menu works in.
+  EXPECT_EQ(UserLessonFolder("FOS9"), home() / "Документи" / "FOS9");
+
   // The next start from the menu finds the settings file the teacher put there.
   Write(home() / "Документи" / "FOS9" / "FOS9.UFG", std::string(600, 'x'));
   fs::current_path("/");

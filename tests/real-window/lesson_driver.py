@@ -154,11 +154,13 @@ class Lesson:
         self.app = wait_for("the lesson on the accessibility bus", self.find_application, timeout=20)
         self.main = self.window("Tavin - урочно")
 
+    program = "lesson"
+
     def find_application(self):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "lesson":
+            if app is not None and app.name == self.program:
                 try:
                     if app.get_process_id() != self.process.pid:
                         continue
@@ -232,6 +234,24 @@ class Lesson:
     def control(self, window, role, name):
         return wait_for("control %r" % name,
                         lambda: find(window, lambda n: n.getRole() == role and n.name == name and is_showing(n)))
+
+
+class SettingsWindow(Lesson):
+    """The teacher's settings window, opened by "lesson-settings edit FOS9.UFG" in a folder of its own
+    (no settings file there yet)."""
+
+    program = "lesson-settings-editor"
+
+    def __init__(self, display, lesson, settings_tool, environment=None):
+        self.display = display
+        self.folder = tempfile.mkdtemp(prefix="settings-folder-")
+        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(environment or {})
+        pyatspi.Registry.getDesktop(0).childCount
+        self.process = subprocess.Popen([settings_tool, "edit", "FOS9.UFG"], cwd=self.folder, env=env)
+        self.app = wait_for("the settings window on the accessibility bus", self.find_application, timeout=20)
+        self.main = self.window("Настройки на урока")
 
 
 def is_showing(node):

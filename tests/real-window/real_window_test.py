@@ -43,9 +43,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, WaylandOnlyDisplay, WestonDisplay, check,  # noqa: E402
-                           children, descendants, extents, find, is_enabled, is_showing, item, selected_items,
-                           text_of, wait_for)
+from lesson_driver import (Display, Failure, Lesson, SettingsWindow, WaylandOnlyDisplay, WestonDisplay,  # noqa: E402
+                           check, children, descendants, extents, find, is_enabled, is_showing, item,
+                           selected_items, text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -329,6 +329,42 @@ def case_keyboard(lesson):
     lesson.display.key("space")
     wait_for("the lesson to end", lambda: not lesson.alive())
     check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+
+
+def case_settings_keys(editor):
+    """The teacher's settings window by its keys: Alt+F opens "Файл" (on the Latin layout the test types
+    with), Enter adds no line to a number field, Ctrl+S saves, and Ctrl+W with unsaved changes asks once
+    and closes."""
+    window = editor.main
+    saved = os.path.join(editor.folder, "FOS9.UFG")
+    plan = editor.control(window, pyatspi.ROLE_CHECK_BOX, "10 – планът и учебният материал на урока са достъпни")
+    editor.click(plan, dx=8)
+    wait_for("an unsaved change in the title", lambda: editor.main.name.endswith(" *"))
+    # A number field keeps one line.
+    time_field = wait_for("the answer time field", lambda: find(window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+                                                               and n.name.startswith("Часовникът, който ученикът")))
+    editor.click(time_field)
+    before = text_of(time_field)
+    editor.display.key("End", "Return")
+    time.sleep(0.3)
+    check(text_of(time_field) == before, "Enter changed the field to %r" % text_of(time_field))
+    # Alt+F opens the file menu and types nothing.
+    editor.display.key("alt+f")
+    wait_for("the file menu open", lambda: is_showing(editor.menu(window, "Отвори…")))
+    check(text_of(time_field) == before, "Alt+F typed into the field: %r" % text_of(time_field))
+    editor.display.key("Escape")
+    time.sleep(0.3)
+    editor.display.key("ctrl+s")
+    wait_for("the settings file saved by Ctrl+S", lambda: os.path.exists(saved) and os.path.getsize(saved) == 600)
+    wait_for("the title without the mark", lambda: not editor.main.name.endswith(" *"))
+    editor.click(plan, dx=8)
+    wait_for("another unsaved change", lambda: editor.main.name.endswith(" *"))
+    editor.display.key("ctrl+w")
+    question = editor.answer("Да")
+    check("Да се затвори ли прозорецът без тях?" in question, "the question was %r" % question)
+    wait_for("the window to close after one question", lambda: not editor.alive() or editor.dialog() is not None)
+    check(not editor.alive(), "a second question came instead of the end")
+    check(editor.process.returncode == 0, "the window ended with status %s" % editor.process.returncode)
 
 
 def case_keyboard_task_type(lesson):
@@ -651,6 +687,7 @@ CASES = {
     "restore": (case_restore, dict(flags={10})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
+    "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
 }
 
 
@@ -673,7 +710,7 @@ def main():
         status = settings.pop("status", 0)
         lesson = None
         try:
-            lesson = Lesson(display, options.lesson, options.settings_tool, **settings)
+            lesson = settings.pop("window", Lesson)(display, options.lesson, options.settings_tool, **settings)
             run(lesson)
             if lesson.process.poll() not in (None, status):
                 raise Failure("the lesson ended with status %s" % lesson.process.returncode)

@@ -187,6 +187,16 @@ TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   EXPECT_NE(written.err.find("„fos9“ не е кодът на този урок"), std::string::npos) << written.err;
   EXPECT_NE(written.err.find("„fos9.UFG“"), std::string::npos) << written.err;
   EXPECT_EQ(Read("settings.bin").size(), 600u);
+
+  // Never over the description itself, by its own name or through a link.
+  fs::create_symlink("other.txt", folder / "link.txt");
+  for (const char* output : {"other.txt", "./other.txt", "link.txt"}) {
+    SCOPED_TRACE(output);
+    const Result same = Tool(std::string("write --other-name other.txt ") + output);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_NE(same.err.find("са един и същ файл"), std::string::npos) << same.err;
+    EXPECT_EQ(Read("other.txt"), Edited({{"lesson-code", "lesson-code = fos9"}}));
+  }
 }
 
 struct BadLine {
@@ -288,13 +298,23 @@ Entry Typed(tk::TextBox* tool::SettingsEditor::*box) {
   };
 }
 
-// Task 5's level, hint and time as the description's line gives them, "@" standing for the value.
+// Task 5's level, hint and time as the description's line gives them, "@" standing for the value. The
+// window takes the times as the student's clock shows them (minutes:seconds), so the file's values are
+// entered as the clock they give at that level.
+std::string ClockText(long long seconds) {
+  const long long whole = seconds < 0 ? -seconds : seconds;
+  return std::string(seconds < 0 ? "-" : "") + std::to_string(whole / 60) + (whole % 60 < 10 ? ":0" : ":") +
+         std::to_string(whole % 60);
+}
 Entry TaskFive(std::string level, std::string hint, std::string time) {
   return [=](tool::SettingsEditor& editor, const std::string& value) {
+    const long long l = std::stoll(level == "@" ? value : level);
+    const long long h = std::stoll(hint == "@" ? value : hint), t = std::stoll(time == "@" ? value : time);
+    const long long factor = l >= 0 && l <= 9 ? tool::TimeFactor(static_cast<int>(l)) : 1;
     editor.taskList->UserClick(4);
-    editor.levelBox->UserEdited(level == "@" ? value : level);
-    editor.hintBox->UserEdited(hint == "@" ? value : hint);
-    editor.timeBox->UserEdited(time == "@" ? value : time);
+    editor.levelBox->UserEdited(std::to_string(l));
+    editor.timeBox->UserEdited(ClockText(t * factor));
+    editor.hintBox->UserEdited(ClockText((factor - 1) * t + factor * h));
     return true;
   };
 }
@@ -307,10 +327,11 @@ Entry OfPoint(int k) {
   };
 }
 
-// A flag's check box holds 0 and 1 only.
+// A flag's check box holds 0 and 1 only; a box the window keeps disabled cannot be switched.
 Entry Checked(int flag) {
   return [flag](tool::SettingsEditor& editor, const std::string& value) {
     if (value != "0" && value != "1") return false;
+    if ((value == "1") != editor.flagBoxes[flag - 1]->checked && !editor.flagBoxes[flag - 1]->enabled) return false;
     if ((value == "1") != editor.flagBoxes[flag - 1]->checked) editor.flagBoxes[flag - 1]->UserClick();
     return true;
   };
@@ -331,7 +352,8 @@ TEST_F(SettingsToolTest, EachLimitTakesItsLowestAndHighestValueAndRefusesOneBeyo
     char repeated = 0;  // when set, the value is a count of this character
   } limits[] = {
       {"version", "version = @", -2147483648LL, 2147483647LL, Typed(&tool::SettingsEditor::versionBox)},
-      {"date", "date = @", -2147483648LL, 2147483647LL, Typed(&tool::SettingsEditor::dateBox)},
+      // The window asks for the date in the form ГГГГММДД (the settings editor's tests).
+      {"date", "date = @", -2147483648LL, 2147483647LL, nullptr},
       {"lesson-code", "lesson-code = @", 1, 15, Typed(&tool::SettingsEditor::codeBox), 'K'},
       {"tasks-kept", "tasks-kept = @", 1, 15, Typed(&tool::SettingsEditor::keptBox)},
       {"tasks-listed", "tasks-listed = @", 1, 40, Typed(&tool::SettingsEditor::listedBox)},
@@ -448,10 +470,10 @@ TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
 TEST_F(SettingsToolTest, HelpAndPresets) {
   const Result help = Tool("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* word :
-       {"edit", "template", "--preset", "class45", "test", "revision", "write", "--other-name", "show", "encipher"})
+  for (const char* word : {"edit", "template", "--preset", "lecture45", "class45", "test", "revision", "write",
+                           "--other-name", "show", "encipher", "collect"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
-  for (const char* name : {"class45", "test", "revision"}) {
+  for (const char* name : {"lecture45", "class45", "test", "revision"}) {
     SCOPED_TRACE(name);
     const Result preset = Tool(std::string("template --preset ") + name);
     ASSERT_EQ(preset.status, 0) << preset.err;
@@ -461,9 +483,10 @@ TEST_F(SettingsToolTest, HelpAndPresets) {
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.err, "");  // usable as it stands: not even a warning
   }
+  EXPECT_NE(help.out.find("иначе този в папката\n      на урока в документите"), std::string::npos) << help.out;
   const Result unknown = Tool("template --preset exam");
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("class45, test, revision"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("lecture45, class45, test, revision"), std::string::npos) << unknown.err;
 }
 
 TEST_F(SettingsToolTest, BadInputIsRefusedWithoutHangingOrEchoingItRaw) {

@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyleFactory>
 #include <QTextBlock>
@@ -64,6 +65,26 @@ QString CaptionText(const std::string& caption) {
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return text;
 }
+
+QString MenuText(const tk::MenuItem& item) {
+  const std::string& caption = item.caption;
+  if (item.mnemonic >= caption.size()) return CaptionText(caption);
+  return CaptionText(caption.substr(0, item.mnemonic)) + QLatin1Char('&') + CaptionText(caption.substr(item.mnemonic));
+}
+
+namespace {
+
+// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
+// Alt with a menu's letter works whichever of the two layouts is on; 0 for a letter without one.
+char LatinKeyOf(unsigned char c) {
+  // А Б В Г Д Е Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ь Ю Я, capital 0xC0 to 0xDF, small 0xE0 to 0xFF.
+  static const char kKeys[] = "abwgdevzijklmnoprstufhc\0\0\0yx\0\0q";
+  if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
+  if (c < 0xC0 || c > 0xDF) return 0;
+  return kKeys[c - 0xC0];
+}
+
+}  // namespace
 
 QString TitleText(const std::string& caption) {
   QString text = ToQt(caption);
@@ -274,6 +295,12 @@ class ModelTextEdit : public QPlainTextEdit {
     if (text.isEmpty()) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!box_.multiLine) {
+      // One line: a value copied with its line end (a spreadsheet's cell) comes without it, and the
+      // lines of a longer copy stand side by side.
+      while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     insertPlainText(ToQt(FromQt(text)));
   }
 
@@ -288,6 +315,13 @@ class ModelTextEdit : public QPlainTextEdit {
     if (e->matches(QKeySequence::Paste)) {
       e->accept();
       Paste(QClipboard::Clipboard);
+      return;
+    }
+    // Alt with a key is a command (a menu's letter), never typing; Enter adds no line to a one-line field.
+    const bool command = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    const bool lineEnd = !box_.multiLine && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+    if (command || lineEnd) {
+      e->ignore();
       return;
     }
     QPlainTextEdit::keyPressEvent(e);
@@ -386,6 +420,11 @@ class TextBoxView : public ControlView {
                           : alignment_ == tk::TextAlignment::Right ? Qt::AlignRight
                                                                    : Qt::AlignLeft);
       widget_->document()->setDefaultTextOption(option);
+    }
+    const QPlainTextEdit::LineWrapMode wrap = box_.multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (widget_->lineWrapMode() != wrap) {
+      widget_->setLineWrapMode(wrap);
+      widget_->setHorizontalScrollBarPolicy(box_.multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
@@ -1053,14 +1092,15 @@ class WindowView : public QMainWindow {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
-          QAction* action = menuBar()->addAction(CaptionText(item->caption));
+          QAction* action = menuBar()->addAction(MenuText(*item));
           Connect(action, item);
         } else {
-          QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
+          QMenu* menu = menuBar()->addMenu(MenuText(*item));
           actions_.push_back({menu->menuAction(), item, item->caption, ~0ull});
-          for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(MenuText(*child)), child);
         }
       }
+      AddLatinMenuKeys();
       menusBuilt_ = true;
     }
     for (auto& [action, item, caption, pushed] : actions_) {
@@ -1068,14 +1108,37 @@ class WindowView : public QMainWindow {
       pushed = item->revision();
       if (caption != item->caption) {
         caption = item->caption;
-        action->setText(CaptionText(caption));
+        action->setText(MenuText(*item));
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
     }
   }
 
+  // Alt with the Latin key of a top menu's Cyrillic letter opens that menu (or runs that command) too:
+  // Alt+F for "Файл".
+  void AddLatinMenuKeys() {
+    for (tk::MenuItem* item : window_.menuBar) {
+      const std::string& caption = item->caption;
+      if (item->mnemonic >= caption.size()) continue;
+      const char latin = LatinKeyOf(static_cast<unsigned char>(caption[item->mnemonic]));
+      if (!latin) continue;
+      auto* key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + QChar(QLatin1Char(latin)).toUpper()), this);
+      QObject::connect(key, &QShortcut::activated, this, [this, item] {
+        for (const ActionView& view : actions_)
+          if (view.item == item && view.action->isEnabled() && view.action->isVisible()) {
+            if (view.action->menu())
+              menuBar()->setActiveAction(view.action);
+            else
+              view.action->trigger();  // a command of the menu bar itself
+            return;
+          }
+      });
+    }
+  }
+
   void Connect(QAction* action, tk::MenuItem* item) {
+    if (!item->shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut)));
     actions_.push_back({action, item, item->caption, ~0ull});
     QObject::connect(action, &QAction::triggered, this,
                      [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });

@@ -67,10 +67,12 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
   desktop_.Sync();
-  const QString filter = QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)");
+  const QString filter =
+      choice.filter.empty() ? QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)") : ToQt(choice.filter);
   const QString proposed = QString::fromLocal8Bit(choice.proposedName.c_str());
-  const QString name = choice.forSaving ? QFileDialog::getSaveFileName(nullptr, ToQt(choice.title), proposed, filter)
-                                        : QFileDialog::getOpenFileName(nullptr, ToQt(choice.title), proposed, filter);
+  const QString name = choice.folder      ? QFileDialog::getExistingDirectory(nullptr, ToQt(choice.title), proposed)
+                       : choice.forSaving ? QFileDialog::getSaveFileName(nullptr, ToQt(choice.title), proposed, filter)
+                                          : QFileDialog::getOpenFileName(nullptr, ToQt(choice.title), proposed, filter);
   if (name.isEmpty()) return std::nullopt;
   return name.toLocal8Bit().toStdString();
 }
