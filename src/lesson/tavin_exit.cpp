@@ -1,4 +1,5 @@
 // The end of the lesson: "Изход" and the summary of the answers typed during the lesson.
+#include "config/answers_summary.h"
 #include "config/permission_flags.h"
 #include "lesson/session.h"
 #include "lesson/tavin.h"
@@ -9,25 +10,12 @@
 #include "workspace/tavin_n.h"
 #include "workspace/window_parts.h"
 
-#ifndef LESSON_CONTACT_MAILBOX_1
-#error "LESSON_CONTACT_MAILBOX_1 must be defined by the build"
-#endif
-#ifndef LESSON_CONTACT_MAILBOX_2
-#error "LESSON_CONTACT_MAILBOX_2 must be defined by the build"
-#endif
-
 namespace lesson {
 
 namespace {
 
-// The summary file's name: the contact mailbox of the lesson build, the first variant when flag 31
-// equals 1 and the second otherwise.
-std::string ContactMailbox(double flag31) { return flag31 == 1 ? LESSON_CONTACT_MAILBOX_1 : LESSON_CONTACT_MAILBOX_2; }
-
 // The shortest answer the summary lists, in characters; shorter answers are left out.
 constexpr std::size_t kShortestListedAnswer = 6;
-
-std::string SummaryHeader() { return W("Има въведен текст по следните задачи:"); }
 
 // Whether a file that held the summary's name holds no answers worth keeping: empty, the header
 // alone, or this very summary. Only a file that may be one of these is read: any other holds answers,

@@ -1,5 +1,6 @@
 #include "tools/class_answers.h"
 
+#include "config/answers_summary.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "tools/bounded_read.h"
@@ -16,13 +17,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifndef LESSON_CONTACT_MAILBOX_1
-#error "LESSON_CONTACT_MAILBOX_1 must be defined by the build"
-#endif
-#ifndef LESSON_CONTACT_MAILBOX_2
-#error "LESSON_CONTACT_MAILBOX_2 must be defined by the build"
-#endif
 
 namespace lesson::tool {
 
@@ -92,7 +86,7 @@ CollectedAnswer Answer(int task, const std::string& bytes) {
 
 // A summary's answers: "Задача  N" lines in increasing N, each followed by the answer's lines.
 std::optional<std::vector<CollectedAnswer>> SummaryAnswers(const std::string& bytes) {
-  const std::string header = W("Има въведен текст по следните задачи:");
+  const std::string header = SummaryHeader();
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
@@ -359,7 +353,7 @@ OwnerLookup SystemOwners() {
 }
 
 AnswerFileNames LessonAnswerNames(const LessonStore& store) {
-  return {store.LessonCode(), {LESSON_CONTACT_MAILBOX_1, LESSON_CONTACT_MAILBOX_2}};
+  return {store.LessonCode(), {ContactMailbox1(), ContactMailbox2()}};
 }
 
 ClassAnswers CollectAnswers(const std::vector<std::string>& folders, const LessonStore& store,

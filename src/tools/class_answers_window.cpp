@@ -1,5 +1,6 @@
 #include "tools/class_answers_window.h"
 
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "tools/tool_text.h"
 
@@ -184,7 +185,7 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
   }
   const WriteOutcome outcome = files_.Replace(*name, bytes);
   if (!outcome) {
-    const std::string reason = WriteErrorText(outcome.error);
+    const std::string reason = WriteErrorReason(outcome.error);
     Tell("Файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason) +
          ".");
     return false;

@@ -1,5 +1,6 @@
 #include "tools/settings_io.h"
 
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "tools/tool_text.h"
 
@@ -35,7 +36,7 @@ WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts&
   }
   const WriteOutcome outcome = files.Replace(fileName, JoinSettingsFile(*records));
   if (!outcome) {
-    const std::string reason = WriteErrorText(outcome.error);
+    const std::string reason = WriteErrorReason(outcome.error);
     report.failure = "файлът " + Quoted(Shown(fileName, 80)) + " не може да бъде записан" +
                      (reason.empty() ? "" : ": " + reason) + ". По-ранният файл е непроменен.";
     return report;

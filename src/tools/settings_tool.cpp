@@ -2,6 +2,7 @@
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong command or a bad description.
 
 #include "config/settings_record.h"
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "store/lesson_store.h"
@@ -201,7 +202,7 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
     if (outcome) {
       std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(name, 200)).c_str());
     } else {
-      const std::string reason = tool::WriteErrorText(outcome.error);
+      const std::string reason = WriteErrorReason(outcome.error);
       Say("файлът " + Quoted(Shown(name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
       status = kFileTrouble;
     }

@@ -148,24 +148,6 @@ std::optional<std::string> Nearest(std::string_view word, const std::vector<std:
   return best;
 }
 
-std::string WriteErrorText(WriteError error) {
-  switch (error) {
-    case WriteError::kNoSpace:
-      return "няма място на диска";
-    case WriteError::kNoPermission:
-      return "нямате право да записвате в тази папка или в този файл";
-    case WriteError::kReadOnly:
-      return "дискът е достъпен само за четене";
-    case WriteError::kNotRegularFile:
-      return "името е заето от папка, устройство или друг специален файл, който не бива да бъде заменен";
-    case WriteError::kExists:  // the tool only replaces
-    case WriteError::kNone:
-    case WriteError::kOther:
-      break;
-  }
-  return {};
-}
-
 std::string Capitalized(std::string utf8) {
   if (utf8.empty()) return utf8;
   const unsigned char first = static_cast<unsigned char>(utf8[0]);
