@@ -1,6 +1,7 @@
 #include "platform/qt/qt_desktop.h"
 
 #include "platform/cp1251.h"
+#include "platform/qt/qt_text_edits.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -354,7 +355,9 @@ class TextBoxView : public ControlView {
   TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
     widget_ = new ModelTextEdit(parent, box_, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
     widget_->setTabChangesFocus(true);
-    QObject::connect(widget_, &QPlainTextEdit::textChanged, widget_, [this] { Edited(); });
+    follower_.emplace(*widget_->document());
+    QObject::connect(widget_->document(), &QTextDocument::contentsChange, widget_,
+                     [this](int position, int removed, int added) { Edited(position, removed, added); });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
@@ -364,6 +367,10 @@ class TextBoxView : public ControlView {
       pushing_ = true;
       widget_->setPlainText(ToQt(*shown_));
       pushing_ = false;
+      follower_->Restart();
+      // A text set by code may hold what the field cannot show as it is (a line break without its
+      // carriage return); the first edit then converts the whole text, as the field holds it.
+      followed_ = FromQt(widget_->toPlainText()) == *shown_;
     }
     if (widget_->isReadOnly() != box_.readOnly) {
       widget_->setReadOnly(box_.readOnly);
@@ -387,10 +394,26 @@ class TextBoxView : public ControlView {
   bool UncountedStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
 
  private:
-  // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
-  // into "?" in the field too, so what is seen is what is saved.
-  void Edited() {
-    if (pushing_) return;
+  // What the student typed goes into the model at once, as the bytes the edit replaced; a character
+  // Windows-1251 cannot hold turns into "?" in the field too, so what is seen is what is saved.
+  void Edited(int position, int removed, int added) {
+    if (pushing_ || follower_->replacing()) return;
+    std::optional<TextEdit> edit;
+    // The edit applies to the text the field showed, which the model must still hold.
+    if (followed_ && shown_ && *shown_ == box_.text()) edit = follower_->Follow(position, removed, added);
+    if (edit && edit->offset + edit->count <= shown_->size()) {
+      shown_->replace(edit->offset, edit->count, edit->bytes);
+      const QTextDocument& document = *widget_->document();
+      if (shown_->size() == static_cast<std::size_t>(document.characterCount() - 1 + document.blockCount() - 1)) {
+        desktop_.Dispatch([this, edit = std::move(*edit)] { box_.UserReplaced(edit.offset, edit.count, edit.bytes); });
+        return;
+      }
+    }
+    ConvertWhole();
+  }
+
+  // The whole text of the field converted into the model's.
+  void ConvertWhole() {
     const std::string held = FromQt(widget_->toPlainText());
     const QString back = ToQt(held);
     if (back != widget_->toPlainText()) {
@@ -402,13 +425,17 @@ class TextBoxView : public ControlView {
       widget_->setTextCursor(cursor);
       pushing_ = false;
     }
+    follower_->Restart();
+    followed_ = true;
     shown_ = held;
     desktop_.Dispatch([this, held] { box_.UserEdited(held); });
   }
 
   tk::TextBox& box_;
   ModelTextEdit* widget_;
+  std::optional<TextEditFollower> follower_;
   std::optional<std::string> shown_;
+  bool followed_ = false;  // the field's characters stand for the shown text's bytes one by one
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
 };
