@@ -1,6 +1,7 @@
 #include "platform/qt/qt_desktop.h"
 
 #include "platform/cp1251.h"
+#include "platform/qt/qt_shape_strip.h"
 #include "platform/qt/qt_text_edits.h"
 
 #include <QAccessible>
@@ -645,63 +646,22 @@ class PictureBoxView : public ControlView {
   PictureWidget* widget_;
 };
 
-class ShapeWidget : public QWidget {
- public:
-  ShapeWidget(QWidget* parent, tk::Shape& shape) : QWidget(parent), shape_(shape) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setProperty(kGraphicProperty, true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A cosmetic pen one pixel wide draws the same outline as a one-pixel pen without building a stroke
-    // outline, which is most of an ellipse's cost.
-    QPen pen(QColor(0, 0, 0), 1);
-    pen.setCosmetic(true);
-    pen.setStyle(shape_.border == tk::Shape::Border::Dotted ? Qt::DotLine : Qt::SolidLine);
-    painter.setPen(pen);
-    painter.setBrush(ToColour(shape_.fillColour));
-    QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (shape_.kind == tk::Shape::Kind::Circle) {
-      const qreal side = std::min(area.width(), area.height());
-      area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-    }
-    painter.drawEllipse(area);
-  }
-
- private:
-  tk::Shape& shape_;
-};
-
+// A shape is drawn by the strip it shares with the shapes beside it (see ShapeStrip).
 class ShapeView : public ControlView {
  public:
-  ShapeView(QtDesktop& d, tk::Shape& shape, QWidget* parent) : ControlView(d, shape), shape_(shape) {
-    widget_ = new ShapeWidget(parent, shape);
-  }
-  QWidget* widget() override { return widget_; }
-  // A move or a resize repaints the area the shape left and the area it now covers (the widget system
-  // does that); a change of its look repaints the shape; anything else repaints nothing.
+  ShapeView(QtDesktop& d, tk::Shape& shape, ShapeStrip* strip) : ControlView(d, shape), shape_(shape), strip_(strip) {}
+  QWidget* widget() override { return strip_; }
   void Sync() override {
-    SyncCommon({});
-    const Look look{shape_.fillColour, shape_.kind, shape_.border};
-    if (!(look == look_)) {
-      look_ = look;
-      widget_->update();
-    }
+    const tk::Geometry& g = shape_.geometry;
+    strip_->Show(shape_,
+                 QRect(desktop_.ToPixels(g.left), desktop_.ToPixels(g.top), std::max(0, desktop_.ToPixels(g.width)),
+                       std::max(0, desktop_.ToPixels(g.height))),
+                 shape_.visible);
   }
 
  private:
-  struct Look {
-    Colour fill = -1;
-    tk::Shape::Kind kind = tk::Shape::Kind::Oval;
-    tk::Shape::Border border = tk::Shape::Border::Solid;
-    bool operator==(const Look&) const = default;
-  };
   tk::Shape& shape_;
-  ShapeWidget* widget_;
-  Look look_;
+  ShapeStrip* strip_;
 };
 
 class TrackBarView : public ControlView {
@@ -978,7 +938,7 @@ class WindowView : public QMainWindow {
     else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
       view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
     else if (auto* shape = dynamic_cast<tk::Shape*>(c))
-      view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
+      view = std::make_unique<ShapeView>(desktop_, *shape, StripFor(position, *shape));
     else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
       view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
     else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
@@ -992,6 +952,10 @@ class WindowView : public QMainWindow {
       throw std::logic_error(what);
     }
     QWidget* widget = view->widget();
+    ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
+    if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
+    // A shape drawn by a strip made for the shapes beside it takes the strip's place.
+    if (!widget->objectName().isEmpty()) return shown;
     widget->setObjectName(QString::fromStdString(c->name()));
     const auto made = [](const auto& entry) { return entry.second != nullptr; };
     const auto before = std::find_if(
@@ -1005,9 +969,25 @@ class WindowView : public QMainWindow {
       QWidget::setTabOrder(before->second->widget(), widget);
     else if (after != ordered_.end())
       QWidget::setTabOrder(widget, after->second->widget());
-    ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
-    if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
     return shown;
+  }
+
+  // The strip of the shape next in the window's order when it lies against this one, else a new one.
+  ShapeStrip* StripFor(std::size_t position, const tk::Shape& shape) {
+    const tk::Geometry& g = shape.geometry;
+    const QRect box(desktop_.ToPixels(g.left), desktop_.ToPixels(g.top), desktop_.ToPixels(g.width),
+                    desktop_.ToPixels(g.height));
+    for (const std::size_t beside : {position - 1, position + 1}) {
+      if (beside >= ordered_.size() || !ordered_[beside].second || !dynamic_cast<tk::Shape*>(ordered_[beside].first))
+        continue;
+      auto* strip = static_cast<ShapeStrip*>(ordered_[beside].second->widget());
+      if (!strip->Touches(box)) continue;
+      strip->Add(shape, beside > position);
+      return strip;
+    }
+    auto* strip = new ShapeStrip(surface_);
+    strip->Add(shape, true);
+    return strip;
   }
 
   void SyncMenus(bool everything) {
