@@ -218,6 +218,12 @@ class ModelLabel : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }  // a click on a label is not a click on the window
+  // A label without caption or frame draws nothing of its own (a background it has is filled before):
+  // its paint is skipped. The transparent labels over the ribbons are repainted with every step.
+  void paintEvent(QPaintEvent* e) override {
+    if (text().isEmpty() && frameShape() == QFrame::NoFrame) return;
+    QLabel::paintEvent(e);
+  }
 };
 
 class LabelView : public ControlView {
