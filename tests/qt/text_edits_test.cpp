@@ -124,5 +124,27 @@ TEST(QtTextBox, AnUnheldCharacterShowsAsAQuestionMarkAtOnceWithTheCaretAfterIt) 
   EXPECT_EQ(edit->textCursor().position(), 6);
 }
 
+// A handler that rewrites the text at an edit gets its text shown, and the next edit starts from it.
+TEST(QtTextBox, ATextRewrittenByTheChangeHandlerIsShownAndEditedFurther) {
+  QtLesson l;
+  tk::Window window(l.model, "Answer", 6000, 4000);
+  tk::TextBox box(window, "Text", {100, 100, 5000, 3000});
+  box.onChange = [&box] {
+    if (box.text().find('!') != std::string::npos) box.SetText("rewritten");
+  };
+  l.view.Dispatch([&] { window.Show(); });
+  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  TypeText(edit, "a");
+  TypeText(edit, "!");
+  EXPECT_EQ(box.text(), "rewritten");
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("rewritten"));
+  edit->moveCursor(QTextCursor::End);
+  TypeText(edit, "z");
+  EXPECT_EQ(box.text(), "rewrittenz");
+  EXPECT_EQ(edit->toPlainText(), QStringLiteral("rewrittenz"));
+}
+
 }  // namespace
 }  // namespace lesson::testing

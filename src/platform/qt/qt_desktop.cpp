@@ -369,7 +369,9 @@ class TextBoxView : public ControlView {
   QWidget* widget() override { return widget_; }
   void Sync() override {
     SyncCommon({});
-    if (shown_ != box_.text()) {
+    // A box's own text changes only with its revision; one kept elsewhere is compared every time.
+    const bool mayDiffer = box_.textHeldElsewhere() || box_.revision() != textRevision_;
+    if (mayDiffer && shown_ != box_.text()) {
       shown_ = box_.text();
       pushing_ = true;
       widget_->setPlainText(ToQt(*shown_));
@@ -395,6 +397,7 @@ class TextBoxView : public ControlView {
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
     ApplyColours(kFieldRoles);
+    textRevision_ = box_.revision();
   }
 
   bool KeepsUncountedState() const override { return box_.textHeldElsewhere(); }
@@ -407,12 +410,20 @@ class TextBoxView : public ControlView {
     if (pushing_ || follower_->replacing()) return;
     std::optional<TextEdit> edit;
     // The edit applies to the text the field showed, which the model must still hold.
-    if (followed_ && shown_ && *shown_ == box_.text()) edit = follower_->Follow(position, removed, added);
+    const bool shownHeld = !box_.textHeldElsewhere() && box_.revision() == textRevision_;
+    if (followed_ && shown_ && (shownHeld || *shown_ == box_.text()))
+      edit = follower_->Follow(position, removed, added);
     if (edit && edit->offset + edit->count <= shown_->size()) {
       shown_->replace(edit->offset, edit->count, edit->bytes);
       const QTextDocument& document = *widget_->document();
       if (shown_->size() == static_cast<std::size_t>(document.characterCount() - 1 + document.blockCount() - 1)) {
-        desktop_.Dispatch([this, edit = std::move(*edit)] { box_.UserReplaced(edit.offset, edit.count, edit.bytes); });
+        desktop_.Dispatch([this, edit = std::move(*edit)] {
+          // When nothing but the edit changes the box, it holds what the field shows.
+          const std::uint64_t expected =
+              box_.revision() + (box_.text().compare(edit.offset, edit.count, edit.bytes) != 0 ? 1 : 0);
+          box_.UserReplaced(edit.offset, edit.count, edit.bytes);
+          if (box_.revision() == expected) textRevision_ = expected;
+        });
         return;
       }
     }
@@ -443,6 +454,8 @@ class TextBoxView : public ControlView {
   std::optional<TextEditFollower> follower_;
   std::optional<std::string> shown_;
   bool followed_ = false;  // the field's characters stand for the shown text's bytes one by one
+  // The box's revision when its own text was last known to be the shown one.
+  std::uint64_t textRevision_ = ~0ull;
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
 };
