@@ -7,6 +7,8 @@
   idle     CPU time (user + system) of the process and of its X server over a stretch, with the
            lesson open and a plan point counting down, and with the workspace open and a task clock
            running, against the same floor windows with two 100 ms timers
+  typing   CPU time (process + X server) of one key in the workspace's answer field holding an answer of
+           0, 16 and 150 KiB, against a plain text field of the same size holding the same text
   timing   a plan point's viewing time and a task hint's due time on the wall clock, against what the
            model's ticks promise, with CPU hogs running beside the lesson
 
@@ -35,22 +37,31 @@ GROUPS = {
     "idle": [("lesson", "bench_idle_lesson", []), ("workspace", "bench_idle_lesson", ["--workspace"]),
              (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", []),
              (FRAME_FLOOR, "bench_idle_floor", ["--label", "--frame"])],
+    "typing": [(("answer" if side == [] else "plain") + " %d KiB" % kib, "bench_typing", ["--kb", str(kib)] + side)
+               for kib in (0, 16, 150) for side in ([], ["--plain"])],
     "timing": [("timing", "bench_timing", [])],
 }
+TYPING_SIZES = (0, 16, 150)
 STARTUP_TIME_GOAL = 1.15   # lesson / labelled floor
 STARTUP_RSS_GOAL_MIB = 4   # lesson - labelled floor
+STARTUP_MENU_TIME_GOAL = 1.05  # lesson / labelled floor with the lesson's menu bar
+STARTUP_MENU_RSS_GOAL_MIB = 3  # lesson - labelled floor with the lesson's menu bar
 IDLE_GOAL = 1.3            # (process + X server) lesson / labelled floor
+FRAME_GOAL = 1.1           # (process + X server) lesson / frame floor
+TYPING_GOAL = 1.2          # CPU per key, answer field / plain field, at the largest answer
 
 
 def parse_args():
     here = os.path.dirname(os.path.abspath(__file__))
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    p.add_argument("which", nargs="?", choices=["startup", "idle", "timing", "all"], default="all",
-                   help="all = startup and idle (timing loads the machine, so it runs only when named)")
+    p.add_argument("which", nargs="?", choices=["startup", "idle", "typing", "timing", "all"], default="all",
+                   help="all = startup, idle and typing (timing loads the machine, so it runs only when named)")
     p.add_argument("--bin", default=here, help="folder holding the probe executables (default: this script's)")
     p.add_argument("--runs", type=int, default=15, help="start-up runs of each probe (default 15)")
     p.add_argument("--idle-runs", type=int, default=3, help="idle runs of each probe (default 3)")
     p.add_argument("--duration", type=float, default=60, help="measured idle stretch in seconds (default 60)")
+    p.add_argument("--typing-runs", type=int, default=5, help="typing runs of each probe (default 5)")
+    p.add_argument("--keys", type=int, default=400, help="typing: keys delivered in a run (default 400)")
     p.add_argument("--warmup", type=float, default=2,
                    help="seconds between the first frame and the idle measurement (default 2)")
     p.add_argument("--discard", type=int, default=1,
@@ -205,9 +216,12 @@ def startup(args):
     print("  RSS   lesson - %s = %+.1f MiB (goal at most +%d)%s; lesson/floor = %.2f, lesson/%s = %.2f" %
           (FLOOR, rss_over, STARTUP_RSS_GOAL_MIB, verdict(rss_over <= STARTUP_RSS_GOAL_MIB),
            ratio(med["lesson"][1], med["floor"][1]), FLOOR, ratio(med["lesson"][1], med[FLOOR][1])))
-    print("  with the lesson's menu bar: lesson/%s = %.2f, lesson - %s = %+.1f MiB; %s/%s = %.2f, %+.1f MiB" %
-          (MENU_FLOOR, ratio(med["lesson"][0], med[MENU_FLOOR][0]), MENU_FLOOR, med["lesson"][1] - med[MENU_FLOOR][1],
-           MENU_FLOOR, FLOOR, ratio(med[MENU_FLOOR][0], med[FLOOR][0]), med[MENU_FLOOR][1] - med[FLOOR][1]))
+    t_menu, rss_menu = ratio(med["lesson"][0], med[MENU_FLOOR][0]), med["lesson"][1] - med[MENU_FLOOR][1]
+    print("  with the lesson's menu bar: lesson/%s = %.2f (goal at most %.2f)%s, lesson - %s = %+.1f MiB "
+          "(goal at most +%d)%s; %s/%s = %.2f, %+.1f MiB" %
+          (MENU_FLOOR, t_menu, STARTUP_MENU_TIME_GOAL, verdict(t_menu <= STARTUP_MENU_TIME_GOAL), MENU_FLOOR,
+           rss_menu, STARTUP_MENU_RSS_GOAL_MIB, verdict(rss_menu <= STARTUP_MENU_RSS_GOAL_MIB), MENU_FLOOR, FLOOR,
+           ratio(med[MENU_FLOOR][0], med[FLOOR][0]), med[MENU_FLOOR][1] - med[FLOOR][1]))
     for note in sorted(notes):
         print("  note: " + note)
 
@@ -256,12 +270,44 @@ def idle(args):
                                                    statistics.median(x for _, x, _ in rs), total[name],
                                                    statistics.median(n for _, _, n in rs)))
     for name in ("lesson", "workspace"):
-        r = ratio(total[name], total[FLOOR])
-        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / floor = %.2f; / %s = %.2f" %
-              (name, FLOOR, r, IDLE_GOAL, verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"]),
-               FRAME_FLOOR, ratio(total[name], total[FRAME_FLOOR])))
+        r, f = ratio(total[name], total[FLOOR]), ratio(total[name], total[FRAME_FLOOR])
+        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / %s = %.2f (goal at most %.2f)%s; "
+              "/ floor = %.2f" % (name, FRAME_FLOOR, f, FRAME_GOAL, verdict(f <= FRAME_GOAL), FLOOR, r, IDLE_GOAL,
+                                  verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"])))
     print("  %s / %s = %.2f: one small frame a second, the least a window showing the time pays" %
           (FRAME_FLOOR, FLOOR, ratio(total[FRAME_FLOOR], total[FLOOR])))
+    for note in sorted(notes):
+        print("  note: " + note)
+
+
+def typing(args):
+    group = GROUPS["typing"]
+    notes = set()
+
+    def run_one(exe, argv):
+        _, _, status, out, err = spawn_and_wait(exe, argv + ["--keys", str(args.keys)], args.timeout)
+        check_status(exe, status, err)
+        notes.update(n for n in notes_from(err) if "message box" not in n)
+        fields = fields_of(out)
+        if "user_us" not in fields:
+            sys.exit("%s printed no measurement:\n%s%s" % (os.path.basename(exe), out, err))
+        total = int(fields["user_us"]) + int(fields["sys_us"]) + max(0, int(fields.get("xserver_us", "-1")))
+        return total / int(fields["keys"])
+
+    results = in_turn(args, group, args.typing_runs, run_one)
+    med = {name: statistics.median(rs) for name, rs in results.items()}
+    print("\nCPU per key (process + X server), %d keys a run, %d runs each (in turn), medians:" %
+          (args.keys, args.typing_runs))
+    print("  %-10s %16s %16s %8s" % ("answer", "answer field us", "plain field us", "ratio"))
+    for kib in TYPING_SIZES:
+        lesson, plain = med["answer %d KiB" % kib], med["plain %d KiB" % kib]
+        goal = "" if kib != TYPING_SIZES[-1] else " (goal at most %.2f)%s" % (
+            TYPING_GOAL, verdict(ratio(lesson, plain) <= TYPING_GOAL))
+        print("  %6d KiB %16.1f %16.1f %8.2f%s" % (kib, lesson, plain, ratio(lesson, plain), goal))
+    first, last = TYPING_SIZES[0], TYPING_SIZES[-1]
+    print("  growth per KiB of answer: answer field %+.3f us, plain field %+.3f us" %
+          ((med["answer %d KiB" % last] - med["answer %d KiB" % first]) / (last - first),
+           (med["plain %d KiB" % last] - med["plain %d KiB" % first]) / (last - first)))
     for note in sorted(notes):
         print("  note: " + note)
 
@@ -311,6 +357,8 @@ def main():
             startup(args)
         if args.which in ("idle", "all"):
             idle(args)
+        if args.which in ("typing", "all"):
+            typing(args)
         if args.which == "timing":
             timing(args)
     finally:

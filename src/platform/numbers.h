@@ -15,6 +15,25 @@ std::string NumberText(double value);
 // 0 when no digit was read.
 double LeadingNumber(std::string_view text);
 
+// LeadingNumber of a text read again and again (a stored time at every tick): the text is converted
+// again only when it differs from the one converted last, so the result is always LeadingNumber's.
+class RememberedNumber {
+ public:
+  double operator()(const std::string& text) {
+    if (!converted_ || text != text_) {
+      text_ = text;
+      value_ = LeadingNumber(text);
+      converted_ = true;
+    }
+    return value_;
+  }
+
+ private:
+  std::string text_;
+  double value_ = 0;
+  bool converted_ = false;
+};
+
 // Strict reading: the whole text (surrounding blanks allowed) must be a number.
 bool StrictNumber(std::string_view text, double& value);
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -194,6 +195,17 @@ class TextBox : public Control {
   // user: the student changed the text.
   void UserEdited(std::string value) {
     SetText(std::move(value));
+    if (onChange) onChange();
+  }
+  // user: the student replaced `count` bytes of the text at `offset` with `bytes` (one edit in the
+  // field: typing, deleting, typing over a selection, a paste). The rest of the text stays untouched.
+  void UserReplaced(std::size_t offset, std::size_t count, std::string_view bytes) {
+    if (offset > text_->size()) offset = text_->size();
+    if (count > text_->size() - offset) count = text_->size() - offset;
+    if (text_->compare(offset, count, bytes) != 0) {
+      text_->replace(offset, count, bytes);
+      Changed();
+    }
     if (onChange) onChange();
   }
 

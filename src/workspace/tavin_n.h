@@ -2,6 +2,7 @@
 // The tasks-and-glossary workspace: glossary terms with their definitions and pictures, the task list
 // with the chosen task's statement, clock, hint, solution and the student's answer.
 
+#include "platform/numbers.h"
 #include "platform/platform.h"
 #include "platform/toolkit.h"
 #include "workspace/window_parts.h"
@@ -124,6 +125,9 @@ class Tavin_n : public tk::Window {
   ControlOwner owner_;
   // While the task on display is selected again after a declined switch.
   bool keepingTask_ = false;
+  // The numbers behind the stored texts the clock reads at every tick: flag 5 and the selected task's
+  // level, hint delay and time.
+  RememberedNumber hintsFlag_, taskLevel_, taskHintDelay_, taskTime_;
 };
 
 }  // namespace lesson

@@ -15,7 +15,9 @@ namespace lesson {
 namespace {
 
 // Hints are permitted by flag 5, read from the main flag table itself.
-bool HintsPermitted(const LessonStore& s) { return ToInt32(LeadingNumber(s.PermissionFlags.at(flag::kHints))) > 0; }
+bool HintsPermitted(const LessonStore& s, RememberedNumber& flag) {
+  return ToInt32(flag(s.PermissionFlags.at(flag::kHints))) > 0;
+}
 
 }  // namespace
 
@@ -32,11 +34,11 @@ double Tavin_n::TimeFactor(double level) {
 void Tavin_n::SetTaskTime(TaskTime kind) {
   const LessonStore& s = store();
   const int t = SelectedTask();
-  const double factor = TimeFactor(LeadingNumber(s.Wremena[4].at(t)));
+  const double factor = TimeFactor(taskLevel_(s.Wremena[4].at(t)));
   if (kind == TaskTime::kRemaining)
-    RemainingTime = LeadingNumber(s.Wremena[1].at(t)) * factor;
+    RemainingTime = taskTime_(s.Wremena[1].at(t)) * factor;
   else
-    HintDelay = LeadingNumber(s.Wremena[0].at(t)) * factor;
+    HintDelay = taskHintDelay_(s.Wremena[0].at(t)) * factor;
 }
 
 void Tavin_n::Timer_n_Timer() {
@@ -49,7 +51,7 @@ void Tavin_n::Timer_n_Timer() {
     // A task whose time ran out earlier is displayed: reveal what it had at its end.
     RemainingTime = 0;
     Chasownik_Label[0]->caption.clear();
-    if (HintsPermitted(s)) ShowHint();
+    if (HintsPermitted(s, hintsFlag_)) ShowHint();
     if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)
       Text_Un[3]->SetText(NoSolutionNotice());
     else
@@ -65,8 +67,8 @@ void Tavin_n::Timer_n_Timer() {
   Chasownik_Label[0]->caption = IntegerText(static_cast<long long>(WholePart(RemainingTime)));
   SetTaskTime(TaskTime::kHintDelay);
   // Elapsed time against the stored time value, without the level's factor.
-  const double elapsed = LeadingNumber(s.Wremena[1].at(t)) - RemainingTime;
-  if (HintsPermitted(s) && elapsed - HintDelay > -1) {
+  const double elapsed = taskTime_(s.Wremena[1].at(t)) - RemainingTime;
+  if (HintsPermitted(s, hintsFlag_) && elapsed - HintDelay > -1) {
     ShowHint();
     s.Wremena[0].set(t, "0");
   }

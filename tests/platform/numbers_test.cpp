@@ -39,6 +39,13 @@ TEST(LeadingNumber, ReadsWhatFitsAndStops) {
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
 
+// A remembered number follows every change of its text, also to a text of the same length.
+TEST(RememberedNumber, AlwaysGivesTheLeadingNumberOfTheTextItIsGiven) {
+  RememberedNumber remembered;
+  for (const char* text : {"", "10", "10", "20", " 20", "9.5x", "1e3", "10", "", "-0"})
+    EXPECT_DOUBLE_EQ(remembered(text), LeadingNumber(text)) << text;
+}
+
 TEST(StrictNumber, RejectsTrailingText) {
   double v = 0;
   EXPECT_TRUE(StrictNumber(" 12 ", v));

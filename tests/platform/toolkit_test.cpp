@@ -158,6 +158,8 @@ TEST(ToolkitRevision, AShownValueCountsAChangeOnlyWhenItGetsADifferentValue) {
       {"text", [&] { return w.box.revision(); }, [&] { w.box.SetText("x"); }, [&] { w.box.SetText("x"); }},
       {"typed text", [&] { return w.box.revision(); }, [&] { w.box.UserEdited("xy"); },
        [&] { w.box.UserEdited("xy"); }},
+      {"replaced bytes", [&] { return w.box.revision(); }, [&] { w.box.UserReplaced(1, 1, "zz"); },
+       [&] { w.box.UserReplaced(1, 2, "zz"); }},
       {"read-only", [&] { return w.box.revision(); }, [&] { w.box.readOnly = true; }, [&] { w.box.readOnly = true; }},
       {"menu item", [&] { return w.item.revision(); }, [&] { w.item.enabled = false; },
        [&] { w.item.enabled = false; }},

@@ -2,12 +2,16 @@
 // ribbons drawn from the model's state.
 #include "qt_fixture.h"
 
+#include "platform/qt/qt_shape_strip.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -136,10 +140,14 @@ struct RibbonView {
   QRect red, green;
   bool redShown, greenShown;
 };
+// A shape's widget is the strip that draws it with the shapes beside it.
+const qt::ShapeStrip& StripOf(QtLesson& l, const tk::Shape& shape) {
+  return dynamic_cast<const qt::ShapeStrip&>(*l.view.WidgetOf(shape));
+}
 RibbonView Drawn(QtLesson& l, const Tavin& t) {
-  QWidget* red = l.view.WidgetOf(*t.Shape_Lenta[2]);
-  QWidget* green = l.view.WidgetOf(*t.Shape_Lenta[3]);
-  return {red->geometry(), green->geometry(), red->isVisible(), green->isVisible()};
+  const tk::Shape &red = *t.Shape_Lenta[2], &green = *t.Shape_Lenta[3];
+  return {StripOf(l, red).Box(red), StripOf(l, green).Box(green), StripOf(l, red).Drawn(red),
+          StripOf(l, green).Drawn(green)};
 }
 RibbonView Model(QtLesson& l, const Tavin& t) {
   auto rect = [&l](const tk::Geometry& g) {
@@ -156,7 +164,8 @@ void ExpectDrawnAsModel(QtLesson& l, const Tavin& t, const char* when) {
   EXPECT_EQ(drawn.greenShown, model.greenShown) << when;
   // The finished part is painted green where the model puts it.
   if (model.greenShown && model.green.width() > 4) {
-    const QImage image = l.view.WidgetOf(*t.Shape_Lenta[3])->grab().toImage();
+    QWidget* strip = l.view.WidgetOf(*t.Shape_Lenta[3]);
+    const QImage image = strip->grab(model.green.translated(-strip->pos())).toImage();
     const QColor middle = image.pixelColor(image.width() / 2, image.height() / 2);
     EXPECT_EQ(middle, QColor(0, 192, 0)) << when;
   }
@@ -196,6 +205,39 @@ TEST(QtRibbons, ThePlanRibbonIsDrawnFromTheModelAfterARoundTripAndAResize) {
   window->resize(window->width() - 200, window->height() - 100);
   QApplication::processEvents();
   ExpectDrawnAsModel(l, t, "after a resize");
+}
+
+// The ribbons repaint only what each step changes: what reaches the screen after every step is what
+// drawing the whole window afresh gives.
+TEST(QtRibbons, AfterEveryStepTheScreenShowsWhatDrawingTheWholeWindowGives) {
+  MessageBoxCloser closer;  // the missing-settings message
+  QtLesson l;
+  for (int n : {10, 13, 16, 19}) l.store.PermissionFlags.set(n, "1");
+  l.store.Wremena[2].set(1, "4");
+  l.store.Wremena[2].set(2, "3");
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  settle();
+  l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(0); });
+  QTimer* timer1 = window->findChildren<QTimer*>().front();
+  timer1->stop();  // the test delivers the ticks itself
+  QImage previous;
+  int steps = 0;
+  for (int tick = 1; tick <= 110; ++tick) {
+    QMetaObject::invokeMethod(timer1, "timeout", Qt::DirectConnection);
+    if (tick == 60) l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(1); });
+    if (tick % 10 != 0) continue;
+    settle();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    EXPECT_EQ(shown, window->grab().toImage()) << "second " << tick / 10;
+    if (!previous.isNull() && shown != previous) ++steps;
+    previous = shown;
+  }
+  EXPECT_GE(steps, 7);  // both ribbons moved, and the point changed
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_desktop.h"
 
 #include "platform/cp1251.h"
+#include "platform/qt/qt_shape_strip.h"
+#include "platform/qt/qt_text_edits.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -240,6 +242,12 @@ class ModelLabel : public QLabel {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }  // a click on a label is not a click on the window
+  // A label without caption or frame draws nothing of its own (a background it has is filled before):
+  // its paint is skipped. The transparent labels over the ribbons are repainted with every step.
+  void paintEvent(QPaintEvent* e) override {
+    if (text().isEmpty() && frameShape() == QFrame::NoFrame) return;
+    QLabel::paintEvent(e);
+  }
 };
 
 class LabelView : public ControlView {
@@ -395,18 +403,26 @@ class TextBoxView : public ControlView {
   TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
     widget_ = new ModelTextEdit(parent, box_, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
     widget_->setTabChangesFocus(true);
-    QObject::connect(widget_, &QPlainTextEdit::textChanged, widget_, [this] { Edited(); });
+    follower_.emplace(*widget_->document());
+    QObject::connect(widget_->document(), &QTextDocument::contentsChange, widget_,
+                     [this](int position, int removed, int added) { Edited(position, removed, added); });
   }
   QWidget* widget() override { return widget_; }
   void Sync() override {
     SyncCommon({});
     bool fromFirstShownLine = firstShownLine_ != box_.firstShownLine;
-    if (shown_ != box_.text()) {
+    // A box's own text changes only with its revision; one kept elsewhere is compared every time.
+    const bool mayDiffer = box_.textHeldElsewhere() || box_.revision() != textRevision_;
+    if (mayDiffer && shown_ != box_.text()) {
       shown_ = box_.text();
       pushing_ = true;
       widget_->setPlainText(ToQt(*shown_));
       pushing_ = false;
       fromFirstShownLine = true;
+      follower_->Restart();
+      // A text set by code may hold what the field cannot show as it is (a line break without its
+      // carriage return); the first edit then converts the whole text, as the field holds it.
+      followed_ = FromQt(widget_->toPlainText()) == *shown_;
     }
     if (widget_->isReadOnly() != box_.readOnly) {
       widget_->setReadOnly(box_.readOnly);
@@ -430,6 +446,7 @@ class TextBoxView : public ControlView {
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
     if (fromFirstShownLine) ShowFromFirstShownLine();
     ApplyColours(kFieldRoles);
+    textRevision_ = box_.revision();
   }
 
   bool KeepsUncountedState() const override { return box_.textHeldElsewhere(); }
@@ -446,10 +463,34 @@ class TextBoxView : public ControlView {
       rows += std::max(1, block.lineCount());
     widget_->verticalScrollBar()->setValue(rows);
   }
-  // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
-  // into "?" in the field too, so what is seen is what is saved.
-  void Edited() {
-    if (pushing_) return;
+  // What the student typed goes into the model at once, as the bytes the edit replaced; a character
+  // Windows-1251 cannot hold turns into "?" in the field too, so what is seen is what is saved.
+  void Edited(int position, int removed, int added) {
+    if (pushing_ || follower_->replacing()) return;
+    std::optional<TextEdit> edit;
+    // The edit applies to the text the field showed, which the model must still hold.
+    const bool shownHeld = !box_.textHeldElsewhere() && box_.revision() == textRevision_;
+    if (followed_ && shown_ && (shownHeld || *shown_ == box_.text()))
+      edit = follower_->Follow(position, removed, added);
+    if (edit && edit->offset + edit->count <= shown_->size()) {
+      shown_->replace(edit->offset, edit->count, edit->bytes);
+      const QTextDocument& document = *widget_->document();
+      if (shown_->size() == static_cast<std::size_t>(document.characterCount() - 1 + document.blockCount() - 1)) {
+        desktop_.Dispatch([this, edit = std::move(*edit)] {
+          // When nothing but the edit changes the box, it holds what the field shows.
+          const std::uint64_t expected =
+              box_.revision() + (box_.text().compare(edit.offset, edit.count, edit.bytes) != 0 ? 1 : 0);
+          box_.UserReplaced(edit.offset, edit.count, edit.bytes);
+          if (box_.revision() == expected) textRevision_ = expected;
+        });
+        return;
+      }
+    }
+    ConvertWhole();
+  }
+
+  // The whole text of the field converted into the model's.
+  void ConvertWhole() {
     const std::string held = FromQt(widget_->toPlainText());
     const QString back = ToQt(held);
     if (back != widget_->toPlainText()) {
@@ -461,13 +502,19 @@ class TextBoxView : public ControlView {
       widget_->setTextCursor(cursor);
       pushing_ = false;
     }
+    follower_->Restart();
+    followed_ = true;
     shown_ = held;
     desktop_.Dispatch([this, held] { box_.UserEdited(held); });
   }
 
   tk::TextBox& box_;
   ModelTextEdit* widget_;
+  std::optional<TextEditFollower> follower_;
   std::optional<std::string> shown_;
+  bool followed_ = false;  // the field's characters stand for the shown text's bytes one by one
+  // The box's revision when its own text was last known to be the shown one.
+  std::uint64_t textRevision_ = ~0ull;
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
   int firstShownLine_ = 0;
@@ -689,63 +736,22 @@ class PictureBoxView : public ControlView {
   PictureWidget* widget_;
 };
 
-class ShapeWidget : public QWidget {
- public:
-  ShapeWidget(QWidget* parent, tk::Shape& shape) : QWidget(parent), shape_(shape) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setProperty(kGraphicProperty, true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A cosmetic pen one pixel wide draws the same outline as a one-pixel pen without building a stroke
-    // outline, which is most of an ellipse's cost.
-    QPen pen(QColor(0, 0, 0), 1);
-    pen.setCosmetic(true);
-    pen.setStyle(shape_.border == tk::Shape::Border::Dotted ? Qt::DotLine : Qt::SolidLine);
-    painter.setPen(pen);
-    painter.setBrush(ToColour(shape_.fillColour));
-    QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (shape_.kind == tk::Shape::Kind::Circle) {
-      const qreal side = std::min(area.width(), area.height());
-      area = QRectF(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
-    }
-    painter.drawEllipse(area);
-  }
-
- private:
-  tk::Shape& shape_;
-};
-
+// A shape is drawn by the strip it shares with the shapes beside it (see ShapeStrip).
 class ShapeView : public ControlView {
  public:
-  ShapeView(QtDesktop& d, tk::Shape& shape, QWidget* parent) : ControlView(d, shape), shape_(shape) {
-    widget_ = new ShapeWidget(parent, shape);
-  }
-  QWidget* widget() override { return widget_; }
-  // A move or a resize repaints the area the shape left and the area it now covers (the widget system
-  // does that); a change of its look repaints the shape; anything else repaints nothing.
+  ShapeView(QtDesktop& d, tk::Shape& shape, ShapeStrip* strip) : ControlView(d, shape), shape_(shape), strip_(strip) {}
+  QWidget* widget() override { return strip_; }
   void Sync() override {
-    SyncCommon({});
-    const Look look{shape_.fillColour, shape_.kind, shape_.border};
-    if (!(look == look_)) {
-      look_ = look;
-      widget_->update();
-    }
+    const tk::Geometry& g = shape_.geometry;
+    strip_->Show(shape_,
+                 QRect(desktop_.ToPixels(g.left), desktop_.ToPixels(g.top), std::max(0, desktop_.ToPixels(g.width)),
+                       std::max(0, desktop_.ToPixels(g.height))),
+                 shape_.visible);
   }
 
  private:
-  struct Look {
-    Colour fill = -1;
-    tk::Shape::Kind kind = tk::Shape::Kind::Oval;
-    tk::Shape::Border border = tk::Shape::Border::Solid;
-    bool operator==(const Look&) const = default;
-  };
   tk::Shape& shape_;
-  ShapeWidget* widget_;
-  Look look_;
+  ShapeStrip* strip_;
 };
 
 class TrackBarView : public ControlView {
@@ -1056,7 +1062,7 @@ class WindowView : public QMainWindow {
     else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
       view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
     else if (auto* shape = dynamic_cast<tk::Shape*>(c))
-      view = std::make_unique<ShapeView>(desktop_, *shape, surface_);
+      view = std::make_unique<ShapeView>(desktop_, *shape, StripFor(position, *shape));
     else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
       view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
     else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
@@ -1070,6 +1076,10 @@ class WindowView : public QMainWindow {
       throw std::logic_error(what);
     }
     QWidget* widget = view->widget();
+    ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
+    if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
+    // A shape drawn by a strip made for the shapes beside it takes the strip's place.
+    if (!widget->objectName().isEmpty()) return shown;
     widget->setObjectName(QString::fromStdString(c->name()));
     const auto made = [](const auto& entry) { return entry.second != nullptr; };
     const auto before = std::find_if(
@@ -1083,9 +1093,25 @@ class WindowView : public QMainWindow {
       QWidget::setTabOrder(before->second->widget(), widget);
     else if (after != ordered_.end())
       QWidget::setTabOrder(widget, after->second->widget());
-    ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
-    if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
     return shown;
+  }
+
+  // The strip of the shape next in the window's order when it lies against this one, else a new one.
+  ShapeStrip* StripFor(std::size_t position, const tk::Shape& shape) {
+    const tk::Geometry& g = shape.geometry;
+    const QRect box(desktop_.ToPixels(g.left), desktop_.ToPixels(g.top), desktop_.ToPixels(g.width),
+                    desktop_.ToPixels(g.height));
+    for (const std::size_t beside : {position - 1, position + 1}) {
+      if (beside >= ordered_.size() || !ordered_[beside].second || !dynamic_cast<tk::Shape*>(ordered_[beside].first))
+        continue;
+      auto* strip = static_cast<ShapeStrip*>(ordered_[beside].second->widget());
+      if (!strip->Touches(box)) continue;
+      strip->Add(shape, beside > position);
+      return strip;
+    }
+    auto* strip = new ShapeStrip(surface_);
+    strip->Add(shape, true);
+    return strip;
   }
 
   void SyncMenus(bool everything) {
