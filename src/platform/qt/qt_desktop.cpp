@@ -106,9 +106,6 @@ bool ClipboardReadInProgress() { return clipboardReads > 0; }
 
 namespace {
 
-// Pictures and shapes are graphics to assistive technology, not empty panels.
-constexpr char kGraphicProperty[] = "lessonGraphic";
-
 QAccessibleInterface* GraphicAccessible(const QString& key, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (key != QLatin1String("QWidget") || !widget || !widget->property(kGraphicProperty).toBool()) return nullptr;

@@ -9,8 +9,6 @@ namespace lesson::qt {
 
 namespace {
 
-// Pictures and shapes are graphics to assistive technology (see the adapter's accessibility factory).
-constexpr char kGraphicProperty[] = "lessonGraphic";
 // Shapes this close (in pixels) count as lying together.
 constexpr int kTouching = 2;
 

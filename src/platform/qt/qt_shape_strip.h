@@ -13,6 +13,10 @@
 
 namespace lesson::qt {
 
+// The widget property that marks pictures and shapes as graphics to assistive technology, not empty
+// panels (the adapter's accessibility factory reads it).
+inline constexpr char kGraphicProperty[] = "lessonGraphic";
+
 class ShapeStrip : public QWidget {
  public:
   explicit ShapeStrip(QWidget* parent);
