@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lesson::tool {

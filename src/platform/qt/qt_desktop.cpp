@@ -35,6 +35,10 @@
 #include <QTextOption>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
