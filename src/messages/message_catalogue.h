@@ -20,8 +20,8 @@ inline constexpr std::uint8_t kSummaryNotWritten = 5;  // the answers summary fa
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen
 inline constexpr std::uint8_t kAnswerNotSaved = 5;      // an answer file could not be written (file)
-inline constexpr std::uint8_t kNoAuthorsSolution = 6;  // "Решение на автора" with no solution shown (file)
-inline constexpr std::uint8_t kSolutionNotSaved = 7;  // the author's solution could not be written (file)
+inline constexpr std::uint8_t kNoAuthorsSolution = 6;   // "Решение на автора" without a solution (file)
+inline constexpr std::uint8_t kSolutionNotSaved = 7;    // the author's solution could not be written (file)
 }  // namespace message
 
 // The title of every message box of the lesson (Windows-1251).

@@ -201,7 +201,7 @@ WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view
   if (!folder) return FailureOf(errno);
 
   // Only a regular file is replaced, and a link at the name is not followed.
-  struct stat earlier {};
+  struct stat earlier = {};
   const bool replacing = ::fstatat(folder.get(), place.leaf.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
   if (!replacing && errno != ENOENT) return FailureOf(errno);
   if (replacing && !S_ISREG(earlier.st_mode)) return {WriteError::kNotRegularFile};
@@ -330,9 +330,9 @@ DriveType DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool b
 
 DriveType DiskFileServices::CurrentDriveType() {
 #ifdef __linux__
-  struct statfs info {};
+  struct statfs info = {};
   if (statfs(".", &info) != 0) return kDriveUnknown;
-  struct stat here {};
+  struct stat here = {};
   bool known = false;
   bool removable = false;
   if (stat(".", &here) == 0) {
