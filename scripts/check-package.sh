@@ -50,7 +50,7 @@ quietly "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUIL
   "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 quietly "$build/build.log" cmake --build "$build"
 rm -rf "$build/package"
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && quietly "$build/cpack.log" cpack -G DEB)
 debs=("$build"/package/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb in $build/package"
 deb=${debs[0]}
