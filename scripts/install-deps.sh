@@ -27,7 +27,7 @@ package_packages=(
 )
 # Drawing the lesson's pictures.
 content_packages=(
-  python3 python3-pil imagemagick fonts-dejavu-core
+  python3 python3-pil imagemagick fonts-dejavu-core fonts-liberation
 )
 # Making a fresh root of a Debian release from Debian's archive.
 root_packages=(
