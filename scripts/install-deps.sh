@@ -51,9 +51,13 @@ for group in "${groups[@]}"; do
 done
 
 log=$(mktemp --tmpdir lesson-install-deps.XXXXXX.log)
-# Runs a command with its output in the log; on failure shows the end of the log and where it is.
+keep_log=""
+trap '[ -n "$keep_log" ] || rm -f "$log"' EXIT
+# Runs a command with its output in the log; on failure shows the end of the log and where it is, and
+# keeps it.
 quietly() {
   if ! "$@" >>"$log" 2>&1; then
+    keep_log=yes
     echo "install-deps.sh: \"$*\" failed; the last lines of its log $log:" >&2
     tail -n 25 "$log" | sed 's/^/  | /' >&2
     exit 1
@@ -101,7 +105,7 @@ for p in "${packages[@]}"; do
   installed "$p" || [[ " ${missing[*]} " == *" $p "* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "install-deps.sh: installing ${#missing[@]} Debian packages with apt-get (${missing[*]})"
+  echo "install-deps.sh: installing with apt-get: ${missing[*]}"
   read_lists
   # sudo drops the caller's environment: the setting goes through it as an argument.
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
@@ -111,4 +115,3 @@ fi
 if [[ " ${groups[*]} " == *" test "* ]] && ! locale -a 2>/dev/null | grep -qi '^bg_BG\.utf-\?8$'; then
   as_root localedef -i bg_BG -f UTF-8 bg_BG.UTF-8
 fi
-rm -f "$log"
