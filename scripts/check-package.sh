@@ -76,6 +76,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
+say "dependencies"
+# What the lesson cannot do without comes with it, also where apt installs no recommended packages.
+needed=(qt6-translations-l10n fonts-liberation)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "$depends"
+for p in "${needed[@]}"; do
+  grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the package does not depend on $p"
+done
+
 say "unpacked into a scratch root"
 dpkg -x "$deb" "$scratch/root"
 for path in usr/bin/lesson usr/bin/lesson-settings usr/bin/lesson-settings-editor usr/share/man/man1/lesson.1.gz \
@@ -143,9 +152,18 @@ if [ -z "$install_check" ]; then
 fi
 
 say "apt install, start, purge"
+lacking=()
+for p in "${needed[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || lacking+=("$p")
+done
 installed_for_real=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" >"$scratch/apt.log" 2>&1 ||
   { cat "$scratch/apt.log" >&2; fail "apt could not install $deb"; }
+# On a machine that lacked them, installing the package brought them.
+for p in ${lacking[@]+"${lacking[@]}"}; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || fail "installing did not bring $p"
+  echo "  $p came with the package"
+done
 dpkg -L "$package" >"$scratch/files"
 check_installed /usr/bin
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >"$scratch/apt.log" 2>&1 ||

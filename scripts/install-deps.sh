@@ -3,8 +3,8 @@
 #   scripts/install-deps.sh run            build and run the lesson and the teacher's tool
 #   scripts/install-deps.sh                the same and the tests and benchmarks (run test)
 #   scripts/install-deps.sh run test package   and the package checks of .ci/run
-#   scripts/install-deps.sh content        redraw the lesson's pictures (draw_pictures.py)
-#   scripts/install-deps.sh root           make a fresh Debian root for .ci/run's Debian 13 stage
+#   scripts/install-deps.sh pictures       redrawing the lesson's pictures (draw_pictures.py)
+#   scripts/install-deps.sh root           making a fresh Debian root for .ci/run's Debian 13 stage
 # Quiet unless something fails; then it names the log of apt-get.
 set -euo pipefail
 # Building and running the programs; the virtual display, screenshot and window tools let the run
@@ -20,14 +20,16 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
   openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
+  weston xwayland wl-clipboard qt6-wayland
 )
 # Making and checking the Debian package.
 package_packages=(
   dpkg-dev file desktop-file-utils appstream lintian
 )
-# Drawing the lesson's pictures.
-content_packages=(
-  python3 python3-pil imagemagick fonts-dejavu-core fonts-liberation
+# Redrawing the lesson's pictures: Pillow for /usr/bin/python3, the fonts the drawings use, ImageMagick
+# for the GIF picture.
+picture_packages=(
+  python3 python3-pil fonts-dejavu-core fonts-dejavu-extra fonts-liberation imagemagick
 )
 # Making a fresh root of a Debian release from Debian's archive.
 root_packages=(
@@ -41,10 +43,10 @@ for group in "${groups[@]}"; do
     run) packages+=("${run_packages[@]}") ;;
     test) packages+=("${test_packages[@]}") ;;
     package) packages+=("${package_packages[@]}") ;;
-    content) packages+=("${content_packages[@]}") ;;
+    pictures) packages+=("${picture_packages[@]}") ;;
     root) packages+=("${root_packages[@]}") ;;
     *)
-      echo "install-deps.sh: unknown group \"$group\" (run, test, package, content, root)" >&2
+      echo "install-deps.sh: unknown group \"$group\" (run, test, package, pictures, root)" >&2
       exit 2
       ;;
   esac

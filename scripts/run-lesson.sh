@@ -48,6 +48,11 @@ folder=$(cd "$folder" && pwd)
 cd "$folder"
 [ -f FOS9.UFG ] || echo "No FOS9.UFG in $folder: the lesson opens locked down and works in your documents folder (see README)."
 
+# A DISPLAY that does not answer (ssh without working X forwarding) counts as none.
+if [ -n "${DISPLAY:-}" ] && ! timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "The display $DISPLAY does not answer."
+  unset DISPLAY
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/lesson"
 fi

@@ -1,5 +1,6 @@
 #include "app/lesson_folder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +65,8 @@ std::string Reason(const std::error_code& error) {
     case EEXIST:
     case ENOTDIR:
       return "със същото име има файл, който не е папка";
+    case ELOOP:
+      return "по пътя има връзка, която не води до папка";
     default:
       return "системна грешка " + std::to_string(error.value());
   }
@@ -75,13 +78,69 @@ fs::path HomeFolder() {
   return {};
 }
 
+// `path` with "..", "." and every link that leads somewhere resolved; a part that does not exist yet
+// is kept as it stands.
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : resolved;
+}
+
+// `inner` is `outer` or lies inside it.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+// The first part of `path` that is a link leading nowhere, if any.
+std::optional<fs::path> DanglingLinkOn(const fs::path& path) {
+  fs::path part;
+  for (const fs::path& piece : path) {
+    part /= piece;
+    std::error_code error;
+    if (fs::is_symlink(fs::symlink_status(part, error)) && !fs::exists(part, error)) return part;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::vector<fs::path> SystemSettingsFolders(const char* configDirs) {
+  std::vector<fs::path> folders;
+  const std::string list = configDirs && configDirs[0] ? configDirs : "/etc/xdg";
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    const std::size_t end = std::min(list.find(':', start), list.size());
+    const std::string dir = list.substr(start, end - start);
+    if (!dir.empty() && dir.front() == '/') folders.push_back(fs::path(dir) / kSystemSettingsFolder);
+    start = end + 1;
+  }
+  if (folders.empty()) folders.push_back(fs::path("/etc/xdg") / kSystemSettingsFolder);
+  return folders;
+}
+
+std::optional<fs::path> SystemSettingsFile(const std::string& lessonCode, const char* configDirs) {
+  for (const fs::path& folder : SystemSettingsFolders(configDirs)) {
+    std::error_code error;
+    const fs::path file = folder / (lessonCode + ".UFG");
+    if (fs::is_regular_file(file, error)) return file;
+  }
+  return std::nullopt;
+}
 
 fs::path DocumentsFolder(const fs::path& home, const fs::path& configHome) {
   std::ifstream dirs(configHome / "user-dirs.dirs");
   std::optional<fs::path> documents;
   for (std::string line; std::getline(dirs, line);)
     if (auto entry = DocumentsEntry(line, home)) documents = std::move(entry);  // the last one counts
+  // A documents folder outside the home would put the lesson's folder where the user's files do not
+  // belong: another user's folder, or a system one.
+  if (documents && !Within(Resolved(*documents), Resolved(home))) documents.reset();
   return documents.value_or(home / "Documents");
 }
 
@@ -91,23 +150,61 @@ fs::path LessonFolder(const fs::path& current, const std::string& lessonCode, co
   return documents / lessonCode;
 }
 
-std::optional<std::string> EnterLessonFolder(const std::string& lessonCode) {
+fs::path UserLessonFolder(const std::string& lessonCode) {
+  const fs::path home = HomeFolder();
+  if (home.empty()) return {};
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
+  return DocumentsFolder(home, configHome) / lessonCode;
+}
+
+LessonPlace EnterLessonPlace(const std::string& lessonCode) {
+  LessonPlace place;
+  const std::string settingsName = lessonCode + ".UFG";
+  place.settingsFile = settingsName;
   std::error_code error;
   const fs::path current = fs::current_path(error);
-  if (error) return "Текущата папка не може да бъде прочетена (" + Reason(error) + ").";
+  if (error) {
+    place.trouble = "Текущата папка не може да бъде прочетена (" + Reason(error) + ").";
+    return place;
+  }
+  place.folder = current;
+  place.lookedIn.push_back(current);
+  if (fs::is_regular_file(current / settingsName, error)) return place;
+
+  const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
+  const auto useSystemFile = [&] {
+    const std::vector<fs::path> system = SystemSettingsFolders(configDirs);
+    place.lookedIn.insert(place.lookedIn.end(), system.begin(), system.end());
+    if (const auto file = SystemSettingsFile(lessonCode, configDirs)) place.settingsFile = *file;
+  };
   const fs::path home = HomeFolder();
-  if (home.empty() && !fs::is_regular_file(current / (lessonCode + ".UFG"), error))
-    return "Домашната папка не е известна; работи се в текущата папка " + Quoted(current) + ".";
+  if (home.empty()) {
+    place.trouble = "Домашната папка не е известна; работи се в текущата папка " + Quoted(current) + ".";
+    useSystemFile();
+    return place;
+  }
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
   const fs::path folder = LessonFolder(current, lessonCode, DocumentsFolder(home, configHome));
-  if (folder == current) return std::nullopt;
   fs::create_directories(folder, error);
   if (!error) fs::current_path(folder, error);
-  if (error)
-    return "Папката на урока " + Quoted(folder) + " не може да бъде създадена или отворена (" + Reason(error) +
-           "); работи се в текущата папка " + Quoted(current) + ".";
-  return std::nullopt;
+  if (error) {
+    const std::string why = DanglingLinkOn(folder) ? "по пътя има връзка, която не води до нищо" : Reason(error);
+    place.trouble = "Папката на урока " + Quoted(folder) + " не може да бъде създадена или отворена (" + why +
+                    "); работи се в текущата папка " + Quoted(current) + ".";
+    useSystemFile();
+    return place;
+  }
+  place.folder = folder;
+  place.ownFolder = true;
+  place.lookedIn.push_back(folder);
+  if (!fs::is_regular_file(settingsName, error)) useSystemFile();
+  return place;
+}
+
+std::optional<std::string> EnterLessonFolder(const std::string& lessonCode) {
+  return EnterLessonPlace(lessonCode).trouble;
 }
 
 }  // namespace lesson

@@ -1,16 +1,22 @@
 // The lesson program: one window carrying the whole lesson.
+#include "app/desktop_choice.h"
 #include "app/lesson_folder.h"
 #include "app/lesson_main.h"
+#include "platform/qt/qt_platform.h"
 #include "store/lesson_store.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
+  if (const auto status = lesson::PrepareDesktop("lesson", lesson::qt::HasWaylandModule())) return *status;
   // Before anything reads a file: the lesson resolves its file names against the current folder.
-  if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
-    std::fprintf(stderr, "lesson: %s\n", trouble->c_str());
+  const lesson::LessonPlace place = lesson::EnterLessonPlace(lesson::kLessonCode);
+  if (place.trouble) std::fprintf(stderr, "lesson: %s\n", place.trouble->c_str());
+  auto reached = std::make_optional<lesson::qt::PlatformStartGuard>(lesson::UnreachedDesktopLine("lesson", true));
   QApplication app(argc, argv);
-  return lesson::RunLesson(app);
+  reached.reset();
+  return lesson::RunLesson(app, place);
 }

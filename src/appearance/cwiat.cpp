@@ -29,6 +29,7 @@ Cwiat::Cwiat(tk::Desktop& desktop, LessonStore& store, Platform& platform)
   mnu_zapis.onClick = [this] { mnu_zapis_Click(); };
   mnu_Otkaz.caption = W("Отказ");
   mnu_Otkaz.onClick = [this] { mnu_Otkaz_Click(); };
+  onEscape = [this] { mnu_Otkaz_Click(); };  // as "Отказ"
   menuBar = {&mnu_zapis, &mnu_Otkaz};
 }
 
@@ -48,9 +49,9 @@ void Cwiat::BuildControls() {
       W("Показва цифровата стойност на формирания цвят в 16-ична бройна система ");
 
   const char* letters[3] = {"Ч", "З", "С"};
-  const char* sliderTips[3] = {"Промяна на стойн остта на червената съставка ",
-                               "Промяна на стойн остта на зелената съставка ",
-                               "Промяна на стойн остта на синята съставка "};
+  const char* sliderTips[3] = {"Промяна на стойността на червената съставка ",
+                               "Промяна на стойността на зелената съставка ",
+                               "Промяна на стойността на синята съставка "};
   const char* componentNames[3] = {"R", "G", "B"};
   const char* valueTips[3] = {"Цифрова стойност на червения цвят в обхвата [0 - 255] ",
                               "Цифрова стойност на зеления цвят в обхвата [0 - 255] ",
@@ -115,8 +116,15 @@ void Cwiat::Form_Load() {
     return it == entries.end() ? -1 : static_cast<int>(it - entries.begin());
   };
   int shown = position(fontName);
-  if (shown < 0) shown = position(platform_.ShownFontFamily(fontName));
-  if (shown >= 0) fonts.SetSelected(shown);
+  if (shown >= 0) {
+    fonts.SetSelected(shown);
+  } else if ((shown = position(platform_.ShownFontFamily(fontName))) >= 0) {
+    // The substitute is only marked as the font on show: the theme and the preview keep the name they
+    // have until the student chooses a font.
+    markingShownFont_ = true;
+    fonts.SetSelected(shown);
+    markingShownFont_ = false;
+  }
   for (int i = 0; i < fonts.count(); ++i)
     if (fonts.list().at(i) == theme.at(theme::kFontName)) fonts.SetSelected(i);
 
@@ -200,6 +208,7 @@ void Cwiat::List_font_Click(int index) {
   tk::ListBox& list = *List_font[index == 0 ? 0 : 1];
   if (list.selected() < 0) return;
   const std::string chosen = list.selectedText();
+  if (index == 0 && markingShownFont_) return;
   if (index == 0) {
     Text_Cv[0]->fontName = chosen;
     theme.set(theme::kFontName, chosen);

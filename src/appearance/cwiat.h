@@ -69,6 +69,8 @@ class Cwiat : public tk::Window {
   LessonStore& store_;
   Platform& platform_;
   ControlOwner owner_;
+  // While the opening marks the family that draws a font name no installed family carries.
+  bool markingShownFont_ = false;
 };
 
 }  // namespace lesson

@@ -86,32 +86,33 @@ void ParseSettingsRecord(LessonStore& store, AppliedSettings& applied, const Set
   }
 }
 
-AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform) {
+AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform,
+                                 const SettingsSource& source) {
   AppliedSettings applied;
-  const std::string name = SettingsFileName(store);
+  const std::string name = source.name.empty() ? SettingsFileName(store) : source.name;
   if (!files.Exists(name)) {
-    Greska_Otgowor1(platform, message::kSettingsMissing);
+    Greska_Otgowor1Text(platform, message::kSettingsMissing, source.missingLine);
     return applied;
   }
   // A file that is there but cannot be examined or read is treated like a missing one.
   const auto length = files.Length(name);
   if (!length) {
-    Greska_Otgowor1(platform, message::kSettingsMissing);
+    Greska_Otgowor1Text(platform, message::kSettingsMissing, source.missingLine);
     return applied;
   }
   if (*length != kSettingsFileSize) {
-    Greska_Otgowor1(platform, message::kSettingsMalformed);
+    Greska_Otgowor1Text(platform, message::kSettingsMalformed, source.malformedLine);
     return applied;
   }
   // Nothing is done to the file's attributes: reading needs only read access, and the file systems the
   // lesson runs on have no archive attribute to set.
   const auto bytes = files.ReadAll(name);
   if (!bytes) {
-    Greska_Otgowor1(platform, message::kSettingsMissing);
+    Greska_Otgowor1Text(platform, message::kSettingsMissing, source.missingLine);
     return applied;
   }
   if (bytes->size() != kSettingsFileSize) {  // changed since its length was taken
-    Greska_Otgowor1(platform, message::kSettingsMalformed);
+    Greska_Otgowor1Text(platform, message::kSettingsMalformed, source.malformedLine);
     return applied;
   }
 
@@ -120,17 +121,17 @@ AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platfo
   const SettingsRecords records = SplitSettingsFile(*bytes);
   SettingsRecord buffer = records[3];
   if (buffer.textLength > kRecordTextBytes) {
-    Greska_Otgowor1(platform, message::kSettingsMalformed);
+    Greska_Otgowor1Text(platform, message::kSettingsMalformed, source.malformedLine);
     return applied;
   }
   const std::string code = DecodeRecordText(buffer);
   if (code != store.LessonCode()) {
     store.List_Ur[3].set(service::kLessonCode, code);
-    Greska_Otgowor1(platform, message::kSettingsMissing);
+    Greska_Otgowor1Text(platform, message::kSettingsMissing, source.missingLine);
     return applied;
   }
   if (FindDefect(records)) {
-    Greska_Otgowor1(platform, message::kSettingsMalformed);
+    Greska_Otgowor1Text(platform, message::kSettingsMalformed, source.malformedLine);
     return applied;
   }
 

@@ -22,11 +22,22 @@ struct AppliedSettings {
 // The settings file's name: the lesson code followed by ".UFG".
 std::string SettingsFileName(const LessonStore& store);
 
+// Where the settings file is read from, and what its messages say about that.
+struct SettingsSource {
+  // The name the file services read; empty: SettingsFileName in the lesson's folder.
+  std::string name;
+  // Windows-1251: the line messages 1 and 3 end with, naming the file and where it was looked for;
+  // empty: none.
+  std::string missingLine;
+  std::string malformedLine;
+};
+
 // Reads, checks and applies the settings file. A missing, unreadable or foreign file is reported with
 // message 1, a file of the wrong size or with a malformed field with message 3; in these cases no record
 // is applied (a foreign file only leaves its decoded code in List_Ur(3) entry 1), and the lesson goes
 // on with its initial data.
-AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform);
+AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platform& platform,
+                                 const SettingsSource& source = {});
 
 // Applies record r (1 to 6) held in `buffer`; any other number does nothing. Record 2 gives the caption
 // of the workspace menu mnu_All_zadachi in `applied`.

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the lesson: the store, the desktop services and the lesson's windows.
 
+#include "config/settings_file.h"
 #include "workspace/workspace_session.h"
 
 namespace lesson {
@@ -18,6 +19,9 @@ class LessonSession : public WorkspaceSession {
   // The colour and font chooser, created on first use; its "Запис" paints through Tavin::ApplyTheme.
   Cwiat& cwiat();
   bool ChooserExists() const;
+
+  // Where start-up reads the settings file from; set before the main window is first used.
+  SettingsSource settingsSource;
 
  private:
   tk::WindowSlot<Tavin> tavin_;

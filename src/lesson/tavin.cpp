@@ -3,6 +3,7 @@
 #include "config/permission_flags.h"
 #include "config/settings_file.h"
 #include "lesson/session.h"
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "store/lesson_store.h"
@@ -70,6 +71,7 @@ void Tavin::BuildControls() {
   topic->tooltip = W(" Тема на урока");
 
   tk::ListBox* plan = list(0, {1150, 1200, 10000, 1200});
+  plan->arrowsChoose = false;  // a chosen point starts its viewing time
   plan->backColour = RGB(0, 128, 0);
   plan->foreColour = RGB(201, 206, 206);
   plan->tooltip = W("План на урока - точка/подточка ");
@@ -112,7 +114,7 @@ void Tavin::BuildControls() {
 
   tk::Label* timeLabel = label(2, {11400, 495, 1195, 5000});
   timeLabel->transparent = true;
-  timeLabel->tooltip = W("Показва оставащащото време, за което трябва да се напише заглавието и плана на урока");
+  timeLabel->tooltip = W("Показва оставащото време, за което трябва да се напише заглавието и плана на урока");
   tk::Label* planRibbonLabel = label(1, {360, 7200, 11000, 355});
   planRibbonLabel->transparent = true;
 }
@@ -131,7 +133,7 @@ void Tavin::BuildMenus() {
                           "Продължителност на урока",
                           "Цел на урока",
                           "Междупредметни връзки",
-                          "Вътрешно предметни връзки",
+                          "Вътрешнопредметни връзки",
                           "Необходими пособия",
                           "Ход на урока"};
   for (int i = 1; i <= 9; ++i) {
@@ -161,9 +163,10 @@ void Tavin::Form_Load() {
   PlanPointCount = static_cast<std::int16_t>(s.Plan_Tavin[0].count() - 1);
   CaptureLayout();
   Tavin_n& workspace = session_.tavin_n();
-  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform);
+  const AppliedSettings settings = LoadSettingsFile(s, session_.files, session_.platform, session_.settingsSource);
   if (settings.extraTasksCaption) workspace.mnu_All_zadachi->caption = *settings.extraTasksCaption;
-  if (!SavingPossible(session_.files.CurrentDriveType())) workspace.zap_resheshenie->enabled = false;
+  savingBlock_ = SavingBlockOf(session_.files);
+  if (savingBlock_ != SavingBlock::kNone) workspace.zap_resheshenie->enabled = false;
   ApplyPermissions();
   InitPointTiming();
   if (GetFlag(s, flag::kTasksBeforePlanDone) == 0) mnu_Wyprosi.enabled = false;
@@ -253,6 +256,21 @@ void Tavin::mnu_Wyprosi_Click() {
     store().List_Ur[1].set(work::kCurrentTask, IntegerText(w.List_Un[1]->selected()));
   }
   w.Show();
+  TellWhySavingIsOff();
+}
+
+void Tavin::TellWhySavingIsOff() {
+  const LessonStore& s = store();
+  const bool wanted = GetFlag(s, flag::kSaveAnswer) >= 1 || GetFlag(s, flag::kSaveStatementAnswer) >= 1 ||
+                      GetFlag(s, flag::kAnswersSummary) >= 1;
+  if (savingBlock_ == SavingBlock::kNone || !wanted || savingOffTold_) return;
+  savingOffTold_ = true;
+  // The task clock waits while the student reads.
+  tk::Timer& clock = session_.tavin_n().Timer_n;
+  const bool running = clock.enabled;
+  clock.enabled = false;
+  Greska_Otgowor2Because(session_.platform, message::kSavingOff, W(SavingOffReason(savingBlock_)));
+  clock.enabled = running;
 }
 
 void Tavin::FillPlanList() {

@@ -3,6 +3,7 @@
 // the menus. Its load procedure is the program's start-up sequence.
 
 #include "appearance/proportional_layout.h"
+#include "platform/files.h"
 #include "platform/toolkit.h"
 #include "workspace/window_parts.h"
 
@@ -29,12 +30,22 @@ class Tavin : public tk::Window {
   void FillGlossaryList();
   // "Задачи/Речник": hands the student over to the workspace.
   void mnu_Wyprosi_Click();
+  // Tells the student once, as the workspace first opens, why the answers cannot be kept when the
+  // lesson's folder allows no saving and the settings would save them.
+  void TellWhySavingIsOff();
   // "Изход": ends the program after the student confirms, leaving the answers summary.
   void Izhod_Click();
-  // Writes the summary of the answers typed during the lesson when flag 12 asks for it and the lesson
-  // runs from a removable or fixed disk; an earlier summary's answers are never lost (see
-  // tavin_exit.cpp). False only when the file could not be written.
-  bool WriteAnswersSummary();
+  // The one way the lesson ends, for "Изход" as for the end of the desktop session: writes the
+  // answers summary, then ends the program. With `mayAsk` the student is asked first whether to end
+  // all the same when typed answers would be lost (no summary possible here, or its write failed),
+  // and may stay; without it the lesson ends whatever happens. Runs once.
+  void EndLesson(bool mayAsk);
+  // Writes the summary of the answers typed during the lesson when flag 12 asks for it and saving is
+  // possible in the lesson's folder; an earlier summary's answers are never lost (see
+  // tavin_exit.cpp). Fails only when the file could not be written, and says why.
+  WriteOutcome WriteAnswersSummary();
+  // Some task holds an answer long enough for the summary.
+  bool HoldsListedAnswers() const;
   void FillPlanList();
   void List_Ur_Click();
   void Sydyrv_pla_Click(int index);
@@ -112,6 +123,10 @@ class Tavin : public tk::Window {
 
   LessonSession& session_;
   ControlOwner owner_;
+  // Why saving was off at start-up, and whether the student has been told.
+  SavingBlock savingBlock_ = SavingBlock::kNone;
+  bool savingOffTold_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace lesson

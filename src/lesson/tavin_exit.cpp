@@ -1,4 +1,5 @@
 // The end of the lesson: "Изход" and the summary of the answers typed during the lesson.
+#include "config/answers_summary.h"
 #include "config/permission_flags.h"
 #include "lesson/session.h"
 #include "lesson/tavin.h"
@@ -6,79 +7,101 @@
 #include "platform/files.h"
 #include "platform/numbers.h"
 #include "store/lesson_store.h"
+#include "workspace/tavin_n.h"
 #include "workspace/window_parts.h"
-
-#ifndef LESSON_CONTACT_MAILBOX_1
-#error "LESSON_CONTACT_MAILBOX_1 must be defined by the build"
-#endif
-#ifndef LESSON_CONTACT_MAILBOX_2
-#error "LESSON_CONTACT_MAILBOX_2 must be defined by the build"
-#endif
 
 namespace lesson {
 
 namespace {
 
-// The summary file's name: the contact mailbox of the lesson build, the first variant when flag 31
-// equals 1 and the second otherwise.
-std::string ContactMailbox(double flag31) { return flag31 == 1 ? LESSON_CONTACT_MAILBOX_1 : LESSON_CONTACT_MAILBOX_2; }
-
 // The shortest answer the summary lists, in characters; shorter answers are left out.
 constexpr std::size_t kShortestListedAnswer = 6;
 
-std::string SummaryHeader() { return W("Има въведен текст по следните задачи:"); }
+// Whether a file that held the summary's name holds no answers worth keeping: empty, the header
+// alone, or this very summary. Only a file that may be one of these is read: any other holds answers,
+// however large it is, and so does one that cannot be read.
+bool NothingToKeep(FileServices& files, const std::string& name, const std::string& bytes) {
+  const std::string header = SummaryHeader() + "\r\n";
+  const std::optional<std::uint64_t> length = files.Length(name);
+  if (!length || (*length > header.size() && *length != bytes.size())) return false;
+  const std::optional<std::string> earlier = files.ReadAll(name);
+  return earlier && (earlier->empty() || *earlier == header || *earlier == bytes);
+}
 
-// Puts the summary in place of an earlier one of the same name without losing the answers that one
-// holds: a summary without answers never replaces one with answers (or one that cannot be read), and
-// an earlier summary with answers is first moved aside, to the name plus ".001", ".002" and so on
-// (the first that is free), unless it is the very same summary. False when the summary could not be
-// written.
-bool StoreSummary(FileServices& files, const std::string& name, const std::string& bytes, bool holdsAnswers) {
-  if (files.Exists(name)) {
-    // Only a file that may be the header alone, or this very summary, is read: any other holds
-    // answers, however large it is.
-    const std::string header = SummaryHeader() + "\r\n";
-    const std::optional<std::uint64_t> length = files.Length(name);
-    const bool worthReading = length && (*length <= header.size() || *length == bytes.size());
-    const std::optional<std::string> earlier = worthReading ? files.ReadAll(name) : std::nullopt;
-    const bool earlierHoldsAnswers = !earlier || !(earlier->empty() || *earlier == header);
-    if (earlierHoldsAnswers && (!holdsAnswers || earlier == bytes)) return true;
-    if (earlierHoldsAnswers && !files.KeepAside(name)) return false;
+// How often the summary tries its name when other lessons ending in the same folder keep taking it.
+constexpr int kPlacingAttempts = 16;
+
+// Puts the summary at its name without losing the answers any earlier file there holds: whatever has
+// the name is first moved aside, to the name plus ".001", ".002" and so on (the first that is free),
+// and the summary goes in only where nothing is, so a summary that another lesson puts there at the
+// same moment is moved aside in turn. A moved file without answers is removed again.
+WriteOutcome StoreSummary(FileServices& files, const std::string& name, const std::string& bytes) {
+  for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
+    const WriteOutcome created = files.Create(name, bytes);
+    if (created.error != WriteError::kExists) return created;
+    const KeepOutcome kept = files.KeepAside(name);
+    if (!kept.keptName && kept.error != WriteError::kNone) return {kept.error};
+    if (kept.keptName && NothingToKeep(files, *kept.keptName, bytes)) files.Remove(*kept.keptName);
   }
-  return static_cast<bool>(files.Replace(name, bytes));
+  return {WriteError::kOther};
 }
 
 }  // namespace
 
 void Tavin::Izhod_Click() {
+  if (Greska_Otgowor1(session_.platform, message::kExitQuestion) != MessageAnswer::Yes) return;
+  EndLesson(true);
+}
+
+void Tavin::EndLesson(bool mayAsk) {
+  if (ending_) return;
   Platform& platform = session_.platform;
-  if (Greska_Otgowor1(platform, message::kExitQuestion) != MessageAnswer::Yes) return;
-  if (!WriteAnswersSummary()) {
-    // Ending now would lose every answer typed; the student decides.
-    const std::string name = W(ContactMailbox(GetFlag(store(), flag::kEncipheredTasks)));
-    if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name) != MessageAnswer::Yes) return;
+  LessonStore& s = store();
+  // Ended from outside while the student works in the workspace, the answer in its field counts too,
+  // as it would once the student went back to the lesson.
+  if (Tavin_n& workspace = session_.tavin_n(); workspace.visible()) {
+    if (const int p = workspace.List_Un[1]->selected(); p >= 0) s.List_Un[3].set(p + 1, workspace.Text_Un[0]->text());
   }
+  if (mayAsk && GetFlag(s, flag::kAnswersSummary) >= 1 && HoldsListedAnswers()) {
+    // No summary can be written here: ending now loses every answer typed; the student decides.
+    if (const SavingBlock block = SavingBlockOf(session_.files);
+        block != SavingBlock::kNone &&
+        Greska_Otgowor1Because(platform, message::kSummaryImpossible, W(SavingOffReason(block))) != MessageAnswer::Yes)
+      return;
+  }
+  const WriteOutcome summary = WriteAnswersSummary();
+  if (mayAsk && !summary) {
+    const std::string name = W(ContactMailbox(GetFlag(s, flag::kEncipheredTasks)));
+    if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name, summary.error) != MessageAnswer::Yes) return;
+  }
+  ending_ = true;
   platform.Quit();
 }
 
-bool Tavin::WriteAnswersSummary() {
+bool Tavin::HoldsListedAnswers() const {
+  const LessonStore& s = session_.store;
+  const int e = s.Uslowie_L[0].count();
+  for (int i = 1; i <= e; ++i)
+    if (s.List_Un[3].at(i).size() >= kShortestListedAnswer) return true;
+  return false;
+}
+
+WriteOutcome Tavin::WriteAnswersSummary() {
   const LessonStore& s = store();
-  if (GetFlag(s, flag::kAnswersSummary) < 1) return true;
-  if (!SavingPossible(session_.files.CurrentDriveType())) return true;
+  if (GetFlag(s, flag::kAnswersSummary) < 1) return {};
+  if (SavingBlockOf(session_.files) != SavingBlock::kNone) return {};
   const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
 
   TextFileBuilder file;
   file.WriteLine(SummaryHeader());
-  bool holdsAnswers = false;
   const int e = s.Uslowie_L[0].count();
   for (int i = 1; i <= e; ++i) {
     const std::string& answer = s.List_Un[3].at(i);
     if (answer.size() < kShortestListedAnswer) continue;
     file.WriteLine(W("Задача ") + NumberText(i));
     file.WriteLine(answer);
-    holdsAnswers = true;
   }
-  return StoreSummary(session_.files, name, file.bytes(), holdsAnswers);
+  return StoreSummary(session_.files, name, file.bytes());
 }
 
 }  // namespace lesson

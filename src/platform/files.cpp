@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 #define LESSON_POSIX_FILES 1
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,8 +40,10 @@ std::optional<std::uint64_t> DiskFileServices::Length(const std::string& name) {
   return size;
 }
 
+namespace {
+
 // Read with the system's calls rather than a stream, which would set up the C++ locale machinery first.
-std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) {
+std::optional<std::string> ReadWhole(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string bytes;
@@ -57,6 +61,10 @@ std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) {
   close(fd);
   return bytes;
 }
+
+}  // namespace
+
+std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) { return ReadWhole(name); }
 
 namespace {
 
@@ -114,9 +122,13 @@ std::string KeptName(const std::string& name, int n) {
   return name + number;
 }
 
-DiskFileServices::DiskFileServices() : temporaryNamePart_(RandomNamePart) {}
+DiskFileServices::DiskFileServices() : DiskFileServices(Seams{}) {}
 
-DiskFileServices::DiskFileServices(TemporaryNamePart part) : temporaryNamePart_(std::move(part)) {}
+DiskFileServices::DiskFileServices(TemporaryNamePart part) : DiskFileServices(Seams{std::move(part), {}, {}}) {}
+
+DiskFileServices::DiskFileServices(Seams seams) : seams_(std::move(seams)) {
+  if (!seams_.temporaryNamePart) seams_.temporaryNamePart = RandomNamePart;
+}
 
 #if LESSON_POSIX_FILES
 
@@ -124,6 +136,8 @@ namespace {
 
 // New files: read and write for the owner, read for the others, before the umask.
 constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
+// A file being written, which may hold an answer half-way: its owner's alone.
+constexpr mode_t kTemporaryFileMode = S_IRUSR | S_IWUSR;
 
 // An open file descriptor, closed when it goes.
 class Descriptor {
@@ -160,9 +174,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Makes the folder's latest renames last; a file system that cannot sync a folder counts as synced.
-bool SyncFolder(int folder) { return ::fsync(folder) == 0 || errno == EINVAL; }
-
 // Creates ".<leaf>.<part>.tmp" in the folder, exclusively: never an existing file, never through a
 // link. A taken name is followed by a fresh one. Nothing is created when errno says why.
 Descriptor CreateTemporary(int folder, const std::string& leaf, const DiskFileServices::TemporaryNamePart& part,
@@ -170,7 +181,7 @@ Descriptor CreateTemporary(int folder, const std::string& leaf, const DiskFileSe
   for (int attempt = 0; attempt < DiskFileServices::kTemporaryNameAttempts; ++attempt) {
     temporary = "." + leaf + "." + part() + ".tmp";
     Descriptor out(
-        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode));
+        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kTemporaryFileMode));
     if (out || (errno != EEXIST && errno != ELOOP)) return out;
   }
   errno = EEXIST;
@@ -184,7 +195,18 @@ bool MoveWithoutReplacing(int folder, const std::string& from, const std::string
   if (errno != EINVAL && errno != ENOSYS) return false;
 #endif
   // Where the rename cannot refuse to replace: a second name first, then the first name goes.
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return false;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
+    if (errno != EPERM && errno != EOPNOTSUPP) return false;
+    // Nor can the file system give a second name (exFAT): a look first, then the rename, which only a
+    // program taking the name in that very instant can overtake.
+    struct stat taken = {};
+    if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
+      errno = EEXIST;
+      return false;
+    }
+    if (errno != ENOENT) return false;
+    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+  }
   if (::unlinkat(folder, from.c_str(), 0) == 0) return true;
   const int error = errno;
   ::unlinkat(folder, to.c_str(), 0);
@@ -192,78 +214,184 @@ bool MoveWithoutReplacing(int folder, const std::string& from, const std::string
   return false;
 }
 
+// The user's file-creation mask. /proc tells it without changing it: setting it for a moment to read
+// it back would apply to the files that other threads create meanwhile.
+mode_t CurrentUmask() {
+  if (const std::optional<std::string> status = ReadWhole("/proc/self/status")) {
+    const std::string key = "\nUmask:";
+    if (const std::size_t at = status->find(key); at != std::string::npos)
+      return static_cast<mode_t>(std::strtoul(status->c_str() + at + key.size(), nullptr, 8) & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
+int DiskFileServices::SyncNow(int fd, SyncOf what) const {
+  if (seams_.sync) return seams_.sync(fd, what);
+  return ::fsync(fd);
+}
+
 WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
+  return Write(name, bytes, true);
+}
+
+WriteOutcome DiskFileServices::Create(const std::string& name, std::string_view bytes) {
+  return Write(name, bytes, false);
+}
+
+WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view bytes, bool replace) {
   const Place place = PlaceOf(name);
   if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
   const Descriptor folder = OpenFolder(place.folder);
   if (!folder) return FailureOf(errno);
 
   // Only a regular file is replaced, and a link at the name is not followed.
+  const auto taken = [&folder, &place](struct stat& info) {
+    return ::fstatat(folder.get(), place.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+  };
   struct stat earlier = {};
-  const bool replacing = ::fstatat(folder.get(), place.leaf.c_str(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool replacing = taken(earlier);
   if (!replacing && errno != ENOENT) return FailureOf(errno);
   if (replacing && !S_ISREG(earlier.st_mode)) return {WriteError::kNotRegularFile};
+  if (replacing && !replace) return {WriteError::kExists};
 
   std::string temporary;
-  Descriptor out = CreateTemporary(folder.get(), place.leaf, temporaryNamePart_, temporary);
+  Descriptor out = CreateTemporary(folder.get(), place.leaf, seams_.temporaryNamePart, temporary);
   if (!out) return FailureOf(errno);
   bool written = WriteAll(out.get(), bytes);
   int error = errno;
-  // A file system without permissions (FAT) refuses the change; the file is written all the same.
-  if (written && replacing) ::fchmod(out.get(), earlier.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~S_IWOTH);
-  if (written && ::fsync(out.get()) != 0) {
+  // The complete file gets its own mode only now; a file system without permissions (FAT) refuses the
+  // change, and the file is written all the same.
+  const mode_t mode = fileMode_   ? static_cast<mode_t>(*fileMode_)
+                      : replacing ? (earlier.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO) & ~S_IWOTH)
+                                  : (kNewFileMode & ~CurrentUmask());
+  if (written && SyncNow(out.get(), SyncOf::kFile) != 0) {
     written = false;
     error = errno;
   }
+  if (written) ::fchmod(out.get(), mode);
   if (!out.Close() && written) {
     written = false;
     error = errno;
   }
-  if (written && ::renameat(folder.get(), temporary.c_str(), folder.get(), place.leaf.c_str()) != 0) {
-    written = false;
-    error = errno;
+  if (written && seams_.beforePlacing) seams_.beforePlacing(place.leaf);
+  if (written) {
+    const bool moved = replace ? ::renameat(folder.get(), temporary.c_str(), folder.get(), place.leaf.c_str()) == 0
+                               : MoveWithoutReplacing(folder.get(), temporary, place.leaf);
+    if (!moved) {
+      written = false;
+      error = errno;
+    }
   }
   if (!written) {
     ::unlinkat(folder.get(), temporary.c_str(), 0);
+    if (!replace && (error == EEXIST || error == ENOTEMPTY)) {
+      struct stat now = {};
+      return {taken(now) && !S_ISREG(now.st_mode) ? WriteError::kNotRegularFile : WriteError::kExists};
+    }
     return FailureOf(error);
   }
-  if (!SyncFolder(folder.get())) return FailureOf(errno);
+  // The file is in place under its name and holds the new bytes; a folder that cannot be synced only
+  // leaves the rename to the system's own flush, and the save has succeeded.
+  SyncNow(folder.get(), SyncOf::kFolder);
   return {};
 }
 
-std::optional<std::string> DiskFileServices::KeepAside(const std::string& name) {
+KeepOutcome DiskFileServices::KeepAside(const std::string& name) {
   const Place place = PlaceOf(name);
-  if (!UsableLeaf(place.leaf)) return std::nullopt;
+  if (!UsableLeaf(place.leaf)) return {std::nullopt, WriteError::kNotRegularFile};
   const Descriptor folder = OpenFolder(place.folder);
-  if (!folder) return std::nullopt;
+  if (!folder) return {std::nullopt, FailureOf(errno).error};
   for (int n = 1; n <= kMostKeptCopies; ++n) {
     if (MoveWithoutReplacing(folder.get(), place.leaf, KeptName(place.leaf, n))) {
-      SyncFolder(folder.get());
-      return KeptName(name, n);
+      SyncNow(folder.get(), SyncOf::kFolder);
+      return {KeptName(name, n)};
     }
-    if (errno != EEXIST && errno != ENOTEMPTY) return std::nullopt;
+    if (errno == ENOENT) return {};  // nothing there to keep
+    if (errno != EEXIST && errno != ENOTEMPTY) return {std::nullopt, FailureOf(errno).error};
   }
-  return std::nullopt;
+  return {std::nullopt, WriteError::kOther};
+}
+
+bool DiskFileServices::Remove(const std::string& name) {
+  const Place place = PlaceOf(name);
+  if (!UsableLeaf(place.leaf)) return false;
+  const Descriptor folder = OpenFolder(place.folder);
+  return folder && ::unlinkat(folder.get(), place.leaf.c_str(), 0) == 0;
+}
+
+bool DiskFileServices::FolderWritable() { return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0; }
+
+namespace {
+
+// ".<leaf>.<16 hexadecimal digits>.tmp": a temporary name Replace gives with the random source.
+bool LeftoverTemporaryName(const std::string& name) {
+  constexpr std::size_t kDigits = 16;
+  const std::string ending = ".tmp";
+  if (name.size() < 1 + 1 + 1 + kDigits + ending.size() || name.front() != '.' || !name.ends_with(ending)) return false;
+  const std::size_t digits = name.size() - ending.size() - kDigits;
+  if (name[digits - 1] != '.') return false;
+  for (std::size_t k = digits; k < digits + kDigits; ++k)
+    if (!std::isxdigit(static_cast<unsigned char>(name[k])) || std::isupper(static_cast<unsigned char>(name[k])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+int DiskFileServices::RemoveLeftoverTemporaries(std::chrono::seconds age) {
+  DIR* listing = ::opendir(".");
+  if (!listing) return 0;
+  const int folder = ::dirfd(listing);
+  const auto now = std::chrono::system_clock::now();
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string leaf = entry->d_name;
+    if (!LeftoverTemporaryName(leaf)) continue;
+    struct stat info = {};
+    if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+    const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    if (now - changed < age) continue;
+    if (::unlinkat(folder, leaf.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(listing);
+  return removed;
 }
 
 #else  // without the POSIX file calls: the standard library alone
 
 WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
+  return Write(name, bytes, true);
+}
+
+WriteOutcome DiskFileServices::Create(const std::string& name, std::string_view bytes) {
+  return Write(name, bytes, false);
+}
+
+WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view bytes, bool replace) {
   const Place place = PlaceOf(name);
   if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
   std::error_code error;
   const fs::file_status earlier = fs::symlink_status(name, error);
   if (fs::exists(earlier) && !fs::is_regular_file(earlier)) return {WriteError::kNotRegularFile};
+  if (fs::exists(earlier) && !replace) return {WriteError::kExists};
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    const fs::path temporary = fs::path(place.folder) / ("." + place.leaf + "." + temporaryNamePart_() + ".tmp");
+    const fs::path temporary = fs::path(place.folder) / ("." + place.leaf + "." + seams_.temporaryNamePart() + ".tmp");
     std::FILE* out = std::fopen(temporary.string().c_str(), "wbx");  // exclusive
     if (!out && errno == EEXIST) continue;
     if (!out) return FailureOf(errno);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
     const int writeError = errno;
     written = std::fclose(out) == 0 && written;
+    if (written && seams_.beforePlacing) seams_.beforePlacing(place.leaf);
+    if (written && !replace && fs::exists(fs::symlink_status(name, error))) {
+      fs::remove(temporary, error);
+      return {WriteError::kExists};
+    }
     if (written) fs::rename(temporary, name, error);
     if (!written || error) {
       const int why = !written ? writeError : error.value();
@@ -275,19 +403,46 @@ WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view
   return {WriteError::kOther};
 }
 
-std::optional<std::string> DiskFileServices::KeepAside(const std::string& name) {
+KeepOutcome DiskFileServices::KeepAside(const std::string& name) {
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(name, error))) return std::nullopt;
+  if (!fs::exists(fs::symlink_status(name, error))) return {};
   for (int n = 1; n <= kMostKeptCopies; ++n) {
     const std::string kept = KeptName(name, n);
     if (fs::exists(fs::symlink_status(kept, error))) continue;
     fs::rename(name, kept, error);
-    return error ? std::nullopt : std::optional<std::string>(kept);
+    if (error) return {std::nullopt, WriteError::kOther};
+    return {kept};
   }
-  return std::nullopt;
+  return {std::nullopt, WriteError::kOther};
 }
 
+bool DiskFileServices::Remove(const std::string& name) {
+  std::error_code error;
+  return fs::remove(name, error);
+}
+
+bool DiskFileServices::FolderWritable() { return true; }
+
+int DiskFileServices::RemoveLeftoverTemporaries(std::chrono::seconds) { return 0; }
+
 #endif
+
+SavingBlock SavingBlockOf(FileServices& files) {
+  switch (files.CurrentDriveType()) {
+    case kDriveRemovable:
+    case kDriveFixed:
+      return files.FolderWritable() ? SavingBlock::kNone : SavingBlock::kNotWritable;
+    case kDriveNetwork:
+      return SavingBlock::kNetwork;
+    case kDriveCdRom:
+      return SavingBlock::kCdRom;
+    case kDriveRamDisk:
+      return SavingBlock::kRamDisk;
+    case kDriveUnknown:
+      break;
+  }
+  return SavingBlock::kUnknownDrive;
+}
 
 DriveType DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool blockDeviceKnown) {
   switch (magic) {
@@ -323,6 +478,9 @@ DriveType DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool b
     case 0x2FC12FC1:  // ZFS
       if (blockDeviceKnown && removableDevice) return kDriveRemovable;
       return kDriveFixed;
+    case 0x65735546:  // FUSE: a stick's NTFS or exFAT mounted as fuseblk sits on a block device of its own
+      if (blockDeviceKnown && removableDevice) return kDriveRemovable;
+      return kDriveUnknown;
     default:
       return kDriveUnknown;
   }
@@ -355,10 +513,15 @@ DriveType DiskFileServices::CurrentDriveType() {
       }
     }
   }
-  return DriveTypeOfFileSystem(static_cast<std::int64_t>(static_cast<unsigned long>(info.f_type)), removable, known);
+  const DriveType type =
+      DriveTypeOfFileSystem(static_cast<std::int64_t>(static_cast<unsigned long>(info.f_type)), removable, known);
 #else
-  return kDriveUnknown;
+  const DriveType type = kDriveUnknown;
 #endif
+  // The user's own lesson folder is where the student's answers belong, whatever file system the
+  // home folder lives on (school homes are often on a server); only a CD or DVD stays closed.
+  if (ownLessonFolder_ && type != kDriveCdRom && type != kDriveRemovable && FolderWritable()) return kDriveFixed;
+  return type;
 }
 
 }  // namespace lesson

@@ -1,6 +1,7 @@
 #pragma once
 // The program's only way to the disk. Names are relative to the current folder, the lesson's folder.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,7 +29,8 @@ enum class WriteError {
   kNoSpace,         // the disk or the user's quota is full
   kNoPermission,    // the folder or the file may not be written
   kReadOnly,        // the file system is mounted read-only
-  kNotRegularFile,  // the name is taken by a folder, a device or another special file
+  kNotRegularFile,  // the name is taken by a folder, a link, a device or another special file
+  kExists,          // a new file's name is taken (Create only)
   kOther,
 };
 
@@ -36,6 +38,13 @@ enum class WriteError {
 struct WriteOutcome {
   WriteError error = WriteError::kNone;
   explicit operator bool() const { return error == WriteError::kNone; }
+};
+
+// What KeepAside did: the name the file now has; or, without one, why it could not be moved (kNone:
+// there was nothing to move).
+struct KeepOutcome {
+  std::optional<std::string> keptName;
+  WriteError error = WriteError::kNone;
 };
 
 class FileServices {
@@ -51,18 +60,31 @@ class FileServices {
   // outcome says why. A name held by anything but a regular file (a folder, a link, a device, a FIFO,
   // a socket) is refused with kNotRegularFile. A new file is readable by all and writable by its owner
   // (narrowed further by the user's umask); a replaced file keeps its earlier permissions, except
-  // that nobody but the owner and the group may write it.
+  // that nobody but the owner and the group may write it. Until it is complete the temporary file
+  // may be read by its owner alone.
   virtual WriteOutcome Replace(const std::string& name, std::string_view bytes) = 0;
+  // Writes a new file as Replace does, but never replaces anything: when something has taken `name`
+  // by the time the file is complete, that stays and the outcome is kExists.
+  virtual WriteOutcome Create(const std::string& name, std::string_view bytes) = 0;
   // Moves `name` aside, without reading or following it, under the first of KeptName(name, 1),
-  // KeptName(name, 2), ... that nothing holds yet; never replaces anything. Gives the name it now
-  // has, or nothing when `name` does not exist or could not be moved.
-  virtual std::optional<std::string> KeepAside(const std::string& name) = 0;
+  // KeptName(name, 2), ... that nothing holds yet; never replaces anything.
+  virtual KeepOutcome KeepAside(const std::string& name) = 0;
+  // Removes the file `name` (a link itself, never what it leads to); false when nothing was removed.
+  virtual bool Remove(const std::string& name) = 0;
   // The drive type of the current folder.
   virtual DriveType CurrentDriveType() = 0;
+  // Whether the user may create files in the current folder.
+  virtual bool FolderWritable() = 0;
 };
 
-// The names KeepAside gives, which sort right after `name`: `name` + ".001" up to `name` + ".999".
-inline constexpr int kMostKeptCopies = 999;
+// Why answers cannot be saved in the current folder; kNone when they can: a removable or fixed disk
+// that the user may write to.
+enum class SavingBlock { kNone, kUnknownDrive, kNetwork, kCdRom, kRamDisk, kNotWritable };
+SavingBlock SavingBlockOf(FileServices& files);
+
+// The names KeepAside gives, which sort right after `name`: `name` + ".001", ".002" and on, past
+// ".999" with more digits, up to kMostKeptCopies.
+inline constexpr int kMostKeptCopies = 999999;
 std::string KeptName(const std::string& name, int n);
 
 // The real disk, relative to the process's current folder.
@@ -70,24 +92,57 @@ class DiskFileServices : public FileServices {
  public:
   // Gives the varying part of a temporary file's name (".<name>.<part>.tmp"); each call a new one.
   using TemporaryNamePart = std::function<std::string()>;
+  enum class SyncOf { kFile, kFolder };
+  // Makes what was written to the open file or folder `fd` last: 0, or -1 with errno.
+  using Sync = std::function<int(int fd, SyncOf what)>;
+
+  // Where tests step in; an empty member keeps the real behaviour.
+  struct Seams {
+    TemporaryNamePart temporaryNamePart;  // the system's random source
+    Sync sync;                            // fsync
+    // Runs after a new file is complete and before it is moved to `name`, the leaf within its folder.
+    std::function<void(const std::string& name)> beforePlacing;
+  };
 
   // Temporary names from the system's random source.
   DiskFileServices();
   // Temporary names from `part`, for tests that must know them in advance.
   explicit DiskFileServices(TemporaryNamePart part);
+  explicit DiskFileServices(Seams seams);
 
   bool Exists(const std::string& name) override;
   std::optional<std::uint64_t> Length(const std::string& name) override;
   std::optional<std::string> ReadAll(const std::string& name) override;
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
-  std::optional<std::string> KeepAside(const std::string& name) override;
+  WriteOutcome Create(const std::string& name, std::string_view bytes) override;
+  KeepOutcome KeepAside(const std::string& name) override;
+  bool Remove(const std::string& name) override;
+  // The file system's drive type, except that the user's own lesson folder (see SetOwnLessonFolder)
+  // counts as a fixed disk when the user may write to it and it is not on a CD or DVD.
   DriveType CurrentDriveType() override;
+  bool FolderWritable() override;
+
+  // Whether the current folder is the user's own lesson folder in the documents folder.
+  void SetOwnLessonFolder(bool own) { ownLessonFolder_ = own; }
+  // Every file written from now on gets exactly this mode (0644: read by every user), whatever the
+  // umask or the mode of the file it replaces.
+  void SetFileMode(unsigned mode) { fileMode_ = mode; }
+
+  // Removes the temporary files that saves of this program left in the current folder when they were
+  // cut short, once they are older than `age`: regular files of the user's own with the names Replace
+  // gives them, never through a link. Gives how many went.
+  int RemoveLeftoverTemporaries(std::chrono::seconds age);
 
   // How many temporary names Replace tries when the earlier ones are taken.
   static constexpr int kTemporaryNameAttempts = 16;
 
  private:
-  TemporaryNamePart temporaryNamePart_;
+  WriteOutcome Write(const std::string& name, std::string_view bytes, bool replace);
+  int SyncNow(int fd, SyncOf what) const;
+
+  Seams seams_;
+  bool ownLessonFolder_ = false;
+  std::optional<unsigned> fileMode_;
 };
 
 // Builds a text file's bytes as written by the program: each line ended with CR LF.

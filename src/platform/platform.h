@@ -29,6 +29,10 @@ struct FileChoice {
   std::string title;         // Windows-1251
   std::string proposedName;  // a file name in the file system's own encoding
   bool forSaving = false;
+  // Windows-1251, the kinds of file offered: "Описания (*.txt);;Всички файлове (*)"; empty for
+  // settings files.
+  std::string filter;
+  bool folder = false;  // a folder is chosen, not a file
 };
 
 class Platform {

@@ -188,6 +188,9 @@ class TextBox : public Control {
   Tracked<bool> verticalScrollBar{revision_, true};
   Tracked<bool> keepSelectionVisible{revision_, false};
   Tracked<TextAlignment> alignment{revision_, TextAlignment::Left};
+  // The line (from 0) that the box shows at its top whenever its text is set, so far as the text
+  // reaches below it; the lines above are reached by scrolling.
+  Tracked<int> firstShownLine{revision_, 0};
   // A paste takes text copied in other programs too. Off in the lesson, which keeps text from being
   // carried in from elsewhere; on in the teacher's settings window.
   bool pastesFromOtherPrograms = false;
@@ -228,6 +231,10 @@ class ListBox : public Control {
   void UserClick(int position);
 
   std::function<void()> onClick;
+  // Whether a key that moves to an entry chooses it, as in a list whose choice only shows something.
+  // In a list whose choice starts, switches or closes something the arrows only move, and Enter or
+  // Space chooses.
+  bool arrowsChoose = true;
 
  private:
   StringList own_;
@@ -320,6 +327,12 @@ class MenuItem {
   Tracked<std::string> caption;
   Tracked<bool> enabled{revision_, true};
   Tracked<bool> visible{revision_, true};
+  // The caption's character (its byte offset in the Windows-1251 caption) that Alt with that key
+  // opens the item by, underlined; none by default, so a caption is shown exactly as written.
+  std::size_t mnemonic = std::string::npos;
+  // A key combination that chooses the item from anywhere in its window, in the portable form "Ctrl+S",
+  // "Ctrl+Shift+S"; empty for none. Set before the window is first shown.
+  std::string shortcut;
   std::vector<MenuItem*> children;
   std::function<void()> onClick;
   // user: the item was chosen.
@@ -406,11 +419,16 @@ class Window {
   void UserMouseDown(int button) {
     if (onMouseDown) onMouseDown(button);
   }
+  // user: Escape, which no control of the window took.
+  void UserPressedEscape() {
+    if (onEscape) onEscape();
+  }
 
   std::function<void()> onResize;
   // Asked before a close request from the window manager is granted; false keeps the window open.
   std::function<bool()> onQueryClose;
   std::function<void(int button)> onMouseDown;
+  std::function<void()> onEscape;
   std::function<void()> onClosed;
 
   const std::vector<Control*>& controls() const { return controls_; }

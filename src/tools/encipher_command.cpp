@@ -2,6 +2,7 @@
 
 #include "config/solution_cipher.h"
 #include "platform/cp1251.h"
+#include "tools/bounded_read.h"
 
 #include <string>
 #include <utility>
@@ -12,14 +13,17 @@ namespace lesson::tool {
 namespace {
 
 constexpr int kDone = 0;
+constexpr int kInputTrouble = 1;
 constexpr int kBadRequest = 2;
 
-// The next line of `in` without its line end (LF or CR LF); false at the end of the input.
-bool ReadLine(std::FILE* in, std::string& line) {
+// The next line of `in` without its line end (LF or CR LF); false at the end of the input. `left` counts
+// down the bytes the input may still have; a byte beyond them ends the reading with `left` at -1.
+bool ReadLine(std::FILE* in, std::string& line, long long& left) {
   line.clear();
   int c = 0;
   bool any = false;
   while ((c = std::fgetc(in)) != EOF) {
+    if (--left < 0) return false;
     any = true;
     if (c == '\n') break;
     line += static_cast<char>(c);
@@ -54,7 +58,8 @@ int EncipherCommand(std::FILE* in, std::FILE* out, std::FILE* err) {
   std::vector<std::string> stored;
   bool failed = false;
   std::string line;
-  for (int number = 1; ReadLine(in, line); ++number) {
+  long long left = static_cast<long long>(kLongestDescription);
+  for (int number = 1; ReadLine(in, line, left); ++number) {
     const auto plain = cp1251::FromUtf8(line);
     if (plain.firstBad) {
       Report(err, number,
@@ -70,6 +75,11 @@ int EncipherCommand(std::FILE* in, std::FILE* out, std::FILE* err) {
       continue;
     }
     stored.push_back(std::move(enciphered));
+  }
+  if (left < 0) {
+    std::fprintf(err, "lesson-settings: входът е по-дълъг от %zu байта, а повече не се приема; нищо не е изведено.\n",
+                 kLongestDescription);
+    return kInputTrouble;
   }
   if (failed) {
     std::fputs("lesson-settings: нищо не е изведено.\n", err);

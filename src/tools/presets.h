@@ -15,14 +15,18 @@ namespace lesson::tool {
 struct Preset {
   const char* name;     // as given to --preset
   const char* title;    // UTF-8, for the window's menu
+  const char* letter;   // UTF-8, the title's letter that chooses it in the menu
   const char* summary;  // UTF-8, the first comment of the description
 };
 const std::vector<Preset>& Presets();
 
-// The time the presets give the whole plan: a third of a 45-minute class, half as much again in a
-// revision. One factor for every point, the nearest to this time.
-inline constexpr long long kClassPlanSeconds = 15 * 60;
-inline constexpr long long kRevisionPlanSeconds = 45 * 30;
+// The time the presets give the whole plan, from the course of the lesson's plan of two class hours
+// (45 minutes each: its 40-minute steps and the 5 minutes it adds): in the first hour the new material
+// (15 + 10 + 7 minutes), in the second the review at its start (5 minutes); a revision looks through the
+// plan in 10. One factor for every point, the nearest to this time.
+inline constexpr long long kLecturePlanSeconds = 32 * 60;
+inline constexpr long long kClassPlanSeconds = 5 * 60;
+inline constexpr long long kRevisionPlanSeconds = 10 * 60;
 
 // The viewing factor that spreads `planSeconds` over the lesson's plan points by their lengths.
 std::int16_t PlanFactor(const LessonStore& store, long long planSeconds);

@@ -124,7 +124,7 @@ std::vector<SettingsProblem> CheckSettings(const LessonSettings& s, const Lesson
       if (factor < 1)
         why += " (при 0 или по-малко точката няма време за разглеждане)";
       else
-        why += " (точката има " + N(characters) + " знака, а времето ѝ не може да надхвърли " +
+        why += " (точката има " + N(characters) + " знака, а времето за разглеждане не може да надхвърли " +
                N(kLongestPointSeconds) + " секунди)";
       Refuse(out, "point " + N(k), why);
     }

@@ -1,8 +1,11 @@
 #include "tools/settings_editor.h"
 
+#include "app/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
+
+#include <cstdlib>
 
 namespace lesson::tool {
 
@@ -35,13 +38,16 @@ const std::vector<FlagGroup>& FlagGroups() {
 
 SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
                                FileReader read)
-    : tk::Window(desktop, "SettingsEditor", 1240 * kPixel, 690 * kPixel),
+    : tk::Window(desktop, "SettingsEditor", 1340 * kPixel, 690 * kPixel),
       mnu_File("mnu_File", W("Файл")),
       mnu_Open("mnu_Open", W("Отвори…")),
       mnu_Save("mnu_Save", W("Запиши")),
       mnu_SaveAs("mnu_SaveAs", W("Запиши като…")),
       mnu_Close("mnu_Close", W("Затвори")),
       mnu_Presets("mnu_Presets", W("Образец")),
+      mnu_Answers("mnu_Answers", W("Отговори на класа")),
+      answersWindow(
+          [this] { return std::make_unique<ClassAnswersWindow>(this->desktop(), store_, platform_, files_, owners); }),
       store_(store),
       platform_(platform),
       files_(files),
@@ -51,7 +57,9 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
   fontName = kFont;
   fontSize = 9;
   Build();
-  onQueryClose = [this] { return AskToDiscard(); };
+  onQueryClose = [this] { return CloseAsked(); };
+  const std::string code = cp1251::ToUtf8(facts_.lessonCode);
+  installedLesson = {UserLessonFolder(code), SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS"))};
 }
 
 SettingsEditor::~SettingsEditor() = default;
@@ -76,8 +84,8 @@ tk::TextBox* SettingsEditor::AddBox(float left, float top, float width) {
   box->pastesFromOtherPrograms = true;  // a teacher may paste a value from a timetable or a note
   box->fontName = kFont;
   box->fontSize = 9;
-  box->onChange = [this] { FieldEdited(); };
   tk::TextBox* raw = box.get();
+  box->onChange = [this, raw] { FieldEdited(raw); };
   owned_.push_back(std::move(box));
   return raw;
 }
@@ -98,6 +106,7 @@ void SettingsEditor::Build() {
   codeBox = AddBox(100, 10, 110);
   AddLabel("Версия (x 100)", 225, 14, 90, 20);
   versionBox = AddBox(315, 10, 70);
+  versionBox->tooltip = W("Версията на урока, умножена по 100: 96 се показва в заглавието като .96");
   AddLabel("Дата", 400, 14, 40, 20);
   dateBox = AddBox(440, 10, 100);
   captionLabel = AddLabel("", 10, 40, 600, 34);
@@ -113,32 +122,45 @@ void SettingsEditor::Build() {
   taskLabel = AddLabel("Задача 1:", 10, 318, 80, 20);
   AddLabel("ниво", 90, 318, 35, 20);
   levelBox = AddBox(125, 314, 40);
-  AddLabel("подсказка след (с)", 180, 318, 125, 20);
-  hintBox = AddBox(305, 314, 70);
-  AddLabel("време за отговор (с)", 390, 318, 140, 20);
-  timeBox = AddBox(530, 314, 70);
+  AddLabel("подсказка след (мин:с)", 175, 318, 140, 20);
+  hintBox = AddBox(315, 314, 65);
+  hintBox->tooltip =
+      W("Кога ученикът ще види подсказката, по часовника на задачата: минути и секунди (5:30) или минути (5)");
+  AddLabel("време за отговор (мин:с)", 390, 318, 150, 20);
+  timeBox = AddBox(540, 314, 65);
+  timeBox->tooltip =
+      W("Часовникът, който ученикът ще види: минути и секунди (20:00) или минути (20); "
+        "при ниво 2 и повече урокът го пази в десетки или хиляди секунди");
 
   pointList = AddList("pointList", 348, 80, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };
-  pointLabel = AddLabel("Точка 1: множител", 10, 438, 140, 20);
-  factorBox = AddBox(150, 434, 60);
-  totalLabel = AddLabel("", 225, 438, 385, 20);
+  pointLabel = AddLabel("Точка 1: секунди на 100 знака", 10, 438, 190, 20);
+  factorBox = AddBox(200, 434, 60);
+  totalLabel = AddLabel("", 275, 438, 335, 20);
 
   AddLabel("Проверка на настройките", 10, 468, 300, 20);
-  problemsLabel = AddLabel("", 10, 488, 600, 150);
+  problemsLabel = AddLabel("", 10, 488, 600, 110);
   problemsLabel->transparent = false;
   problemsLabel->border = true;
   problemsLabel->backColour = RGB(255, 255, 255);
+  consultantLabel = AddLabel(
+      "„Консултант“ винаги прекратява задачата и показва подсказката и решението на автора, "
+      "а „Решение на автора“ може да го запише във FOS9_NN.TXT. В контролна работа събирайте "
+      "обобщението: в него е само написаното от ученика.",
+      10, 602, 600, 40);
+  consultantLabel->foreColour = RGB(120, 60, 0);
   statusLabel = AddLabel("", 10, 644, 600, 40);
 
   BuildFlags(630, 10);
 
-  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_Close};
+  mnu_SaveForAll.caption = W("Запиши за всички потребители на този компютър");
+  mnu_SaveForAll.onClick = [this] { SaveForAllUsers(); };
+  mnu_File.children = {&mnu_Open, &mnu_Save, &mnu_SaveAs, &mnu_SaveForAll, &mnu_Close};
   mnu_Open.onClick = [this] { OpenFile(); };
   mnu_Save.onClick = [this] { Save(); };
   mnu_SaveAs.onClick = [this] { SaveAs(); };
   mnu_Close.onClick = [this] {
-    if (AskToDiscard()) Close();
+    if (CloseAsked()) Close();
   };
   for (const Preset& preset : Presets()) {
     presetItems.push_back(std::make_unique<tk::MenuItem>(std::string("mnu_Preset_") + preset.name, W(preset.title)));
@@ -148,25 +170,62 @@ void SettingsEditor::Build() {
   presetItems.push_back(std::make_unique<tk::MenuItem>("mnu_Preset_builtin", W("Вградени стойности")));
   presetItems.back()->onClick = [this] { ApplyPreset(""); };
   for (auto& item : presetItems) mnu_Presets.children.push_back(item.get());
-  menuBar = {&mnu_File, &mnu_Presets};
+  mnu_Answers.onClick = [this] {
+    ClassAnswersWindow& window = answersWindow.Get();
+    window.Show();
+    if (window.answers().files.empty()) window.ChooseFolder();
+  };
+  menuBar = {&mnu_File, &mnu_Presets, &mnu_Answers};
+
+  // This window's own keys: Alt with the underlined letter of a menu, and the usual file commands.
+  const auto keys = [](tk::MenuItem& item, const char* letter, const char* shortcut) {
+    item.mnemonic = item.caption.get().find(W(letter));
+    item.shortcut = shortcut;
+  };
+  keys(mnu_File, "Ф", "");
+  keys(mnu_Open, "О", "Ctrl+O");
+  keys(mnu_Save, "З", "Ctrl+S");
+  keys(mnu_SaveAs, "к", "Ctrl+Shift+S");
+  keys(mnu_Close, "т", "Ctrl+W");
+  keys(mnu_SaveForAll, "в", "");
+  keys(mnu_Presets, "О", "");
+  keys(mnu_Answers, "г", "");
+  for (std::size_t k = 0; k < Presets().size(); ++k)
+    presetItems[k]->mnemonic = presetItems[k]->caption.get().find(W(Presets()[k].letter));
+  presetItems.back()->mnemonic = presetItems.back()->caption.get().find(W("д"));
 }
 
 void SettingsEditor::BuildFlags(float left, float top) {
   float y = top;
   for (const FlagGroup& group : FlagGroups()) {
-    tk::Label* heading = AddLabel(group.heading, left, y, 600, 17);
-    heading->fontSize = 10;
-    y += 18;
     const bool unused = group.flags.size() > 8;
+    if (unused) {
+      // Folded: the lesson reads none of them, so they are shown only when asked for.
+      auto fold = std::make_unique<tk::CheckBox>(*this, "unusedFlags",
+                                                 tk::Geometry{left * kPixel, y * kPixel, 690 * kPixel, kRow});
+      fold->caption = W(std::string(group.heading) + ": " + std::to_string(group.flags.size()) + " флага – покажи");
+      fold->fontName = kFont;
+      fold->fontSize = 10;
+      unusedFlagsBox = fold.get();
+      fold->onClick = [this] {
+        for (const int k : FlagGroups().back().flags) flagBoxes[k - 1]->visible = unusedFlagsBox->checked.get();
+      };
+      owned_.push_back(std::move(fold));
+    } else {
+      tk::Label* heading = AddLabel(group.heading, left, y, 690, 17);
+      heading->fontSize = 10;
+    }
+    y += 18;
     int column = 0;
     for (const int k : group.flags) {
       const float x = unused ? left + static_cast<float>(column) * 85 : left + 10;
       auto box = std::make_unique<tk::CheckBox>(
-          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 590) * kPixel, kRow});
+          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 690) * kPixel, kRow});
       box->caption = W(std::to_string(k) + (unused ? "" : " – " + std::string(FlagComment(k))));
       box->tooltip = W("флаг " + std::to_string(k) + ": " + FlagComment(k));
       box->fontName = kFont;
       box->fontSize = 9;
+      box->visible = !unused;
       box->onClick = [this, k] {
         settings_.flags[k - 1] = flagBoxes[k - 1]->checked;
         changed_ = true;
@@ -182,6 +241,13 @@ void SettingsEditor::BuildFlags(float left, float top) {
       }
     }
     y += 3;
+  }
+  if (!facts_.taskTextsEnciphered) {
+    tk::CheckBox* enciphered = flagBoxes[30];
+    enciphered->caption =
+        W("31 – само за урок с шифровани задачи; в този урок не са шифровани и той не може да се включи");
+    enciphered->tooltip =
+        W("флаг 31: с него всяко условие и всяка подсказка на този урок биха се показали като безсмислени знаци");
   }
 }
 

@@ -8,9 +8,11 @@
 #include "platform/toolkit.h"
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
+#include "tools/class_answers_window.h"
 #include "tools/settings_checks.h"
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +33,9 @@ class SettingsEditor : public tk::Window {
   void OpenFile();
   bool Save();
   bool SaveAs();
+  // "Запиши за всички потребители на този компютър": the settings into the system's folder, where the
+  // lesson of every user reads them; without the right to write there, says which command does it.
+  bool SaveForAllUsers();
   void ApplyPreset(const std::string& name);  // a preset's name, or "" for the built-in values
 
   const LessonSettings& settings() const { return settings_; }
@@ -40,10 +45,22 @@ class SettingsEditor : public tk::Window {
   // Controls, for the adapter and for tests.
   tk::TextBox *codeBox, *versionBox, *dateBox, *keptBox, *listedBox;
   tk::TextBox *levelBox, *hintBox, *timeBox, *factorBox;
-  tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *statusLabel;
+  tk::Label *captionLabel, *taskLabel, *pointLabel, *totalLabel, *problemsLabel, *consultantLabel, *statusLabel;
+  tk::CheckBox* unusedFlagsBox = nullptr;  // shows the flags the lesson does not use
   tk::ListBox *taskList, *pointList;
   std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
-  tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets;
+  tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets, mnu_Answers;
+  // "Отговори на класа", opened by its menu command; whose files are whose is told by `owners`.
+  tk::WindowSlot<ClassAnswersWindow> answersWindow;
+  OwnerLookup owners = SystemOwners();
+  tk::MenuItem mnu_SaveForAll{"mnu_SaveForAll", ""};
+  // Where the installed lesson started from the menu looks for its settings file: the user's own lesson
+  // folder, then the system-wide folders; after "Запиши" the status line says whether it finds the file.
+  struct LessonLookup {
+    std::filesystem::path ownFolder;
+    std::vector<std::filesystem::path> systemFolders;
+  };
+  LessonLookup installedLesson;
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:
@@ -53,14 +70,19 @@ class SettingsEditor : public tk::Window {
   tk::TextBox* AddBox(float left, float top, float width);
   tk::ListBox* AddList(const std::string& name, float top, float height, const std::string& tooltip);
 
-  void ShowSettings();  // every control from settings_
-  void Refresh();       // the derived texts: caption, rows, totals, problems
-  void FieldEdited();   // a text box changed: read every field back
+  void ShowSettings();                          // every control from settings_
+  void Refresh();                               // the derived texts: caption, rows, totals, problems
+  void FieldEdited(const tk::TextBox* edited);  // a text box changed: read every field back
+  void ReadTaskTimes(const tk::TextBox* edited, int t, TaskSettings& task);
   void TaskChosen();
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
+  void OpenDescription(const std::string& name, const std::string& bytes);
   bool WriteTo(const std::string& name, bool otherName);
-  bool AskToDiscard();
+  std::string WhereFound(const std::filesystem::path& written) const;
+  // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
+  bool AskToDiscard(const std::string& question);
+  bool CloseAsked();  // "Затвори" and the window's close box: one question
   void Tell(const std::string& utf8);
 
   const LessonStore& store_;
@@ -73,6 +95,7 @@ class SettingsEditor : public tk::Window {
   bool changed_ = false;
   bool showing_ = false;                  // controls are being filled by code
   std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
+  std::vector<std::string> fieldNotes_;   // UTF-8, times the file cannot hold exactly as typed
   std::vector<std::unique_ptr<tk::Control>> owned_;
 };
 

@@ -2,6 +2,8 @@
 
 #include "tools/settings_editor.h"
 
+#include "tools/system_install.h"
+
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "tools/presets.h"
@@ -41,6 +43,26 @@ std::optional<long long> Whole(std::string text, long long low, long long high) 
   return value;
 }
 
+// A clock as typed and shown in the task's time fields: "20:00", "1:05".
+std::string ClockText(long long seconds) {
+  const long long rest = seconds % 60;
+  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+// Seconds of a clock typed as minutes and seconds ("20:00", "1:5") or as whole minutes ("20").
+std::optional<long long> ClockValue(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  if (text.find_first_not_of("0123456789:") != std::string::npos) return std::nullopt;  // no sign, no blank
+  const std::size_t colon = text.find(':');
+  const auto minutes = Whole(text.substr(0, colon), 0, 100000);
+  if (!minutes || (colon != std::string::npos && colon == 0)) return std::nullopt;
+  if (colon == std::string::npos) return *minutes * 60;
+  const auto seconds = Whole(text.substr(colon + 1), 0, 59);
+  if (!seconds || colon + 1 == text.size()) return std::nullopt;
+  return *minutes * 60 + *seconds;
+}
+
 // Puts `rows` into a shown list entry by entry, so that the list's view sees the change; entries that
 // stay the same are left alone.
 void Replace(StringList& shown, const StringList& rows) {
@@ -49,10 +71,26 @@ void Replace(StringList& shown, const StringList& rows) {
     if (k >= shown.count() || shown.at(k) != rows.at(k)) shown.set(k, rows.at(k));
 }
 
-constexpr long long kInt16Low = std::numeric_limits<std::int16_t>::min();
-constexpr long long kInt16High = std::numeric_limits<std::int16_t>::max();
-constexpr long long kInt32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kInt32High = std::numeric_limits<std::int32_t>::max();
+
+// The values a field's place in the file can hold.
+template <typename Int>
+constexpr long long FieldLow(const Int&) {
+  return std::numeric_limits<Int>::min();
+}
+template <typename Int>
+constexpr long long FieldHigh(const Int&) {
+  return std::numeric_limits<Int>::max();
+}
+
+// A date typed as ГГГГММДД: eight digits of a year, a month 01 to 12 and a day 01 to 31.
+std::optional<std::int32_t> DateValue(const std::string& text) {
+  const auto value = Whole(text, 10000101, 99991231);
+  if (!value) return std::nullopt;
+  const long long month = *value / 100 % 100, day = *value % 100;
+  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return static_cast<std::int32_t>(*value);
+}
 
 }  // namespace
 
@@ -81,6 +119,8 @@ void SettingsEditor::ShowSettings() {
   keptBox->SetText(std::to_string(settings_.tasksKept));
   listedBox->SetText(std::to_string(settings_.tasksListed));
   for (int k = 1; k <= kRecordItems; ++k) flagBoxes[k - 1]->checked = settings_.flags[k - 1];
+  // Flag 31 can only be switched off in a lesson whose task texts are plain.
+  flagBoxes[30]->enabled = facts_.taskTextsEnciphered || settings_.flags[30];
   fieldErrors_.clear();
   showing_ = false;
   Refresh();
@@ -96,47 +136,101 @@ void SettingsEditor::TaskChosen() {
   showing_ = true;
   taskLabel->caption = W("Задача " + std::to_string(t) + ":");
   levelBox->SetText(std::to_string(task.level));
-  hintBox->SetText(std::to_string(task.hint));
-  timeBox->SetText(std::to_string(task.time));
+  hintBox->SetText(ClockText(HintSeconds(task)));
+  timeBox->SetText(ClockText(ClockSeconds(task)));
   showing_ = false;
 }
 
 void SettingsEditor::PointChosen() {
   const int k = std::max(0, pointList->selected()) + 1;
   showing_ = true;
-  pointLabel->caption = W("Точка " + std::to_string(k) + ": множител");
+  pointLabel->caption = W("Точка " + std::to_string(k) + ": секунди на 100 знака");
   factorBox->SetText(std::to_string(settings_.pointFactors[k - 1]));
   showing_ = false;
 }
 
-void SettingsEditor::FieldEdited() {
+void SettingsEditor::FieldEdited(const tk::TextBox* edited) {
   if (showing_) return;
   fieldErrors_.clear();
-  const auto field = [this](tk::TextBox* box, const char* what, long long low, long long high, auto& target) {
-    if (const auto value = Whole(box->text(), low, high))
+  fieldNotes_.clear();
+  // A field takes what its place in the file can hold; what the lesson can use is checked with the rest
+  // of the settings. A text that is no number is refused with the range the lesson allows.
+  const auto field = [this](tk::TextBox* box, const std::string& what, long long low, long long high, auto& target) {
+    if (const auto value = Whole(box->text(), FieldLow(target), FieldHigh(target)))
       target = static_cast<std::remove_reference_t<decltype(target)>>(*value);
     else
-      fieldErrors_.push_back(std::string(what) + ": " + Quoted(Shown(cp1251::ToUtf8(box->text()))) +
-                             " не е цяло число от " + std::to_string(low) + " до " + std::to_string(high));
+      fieldErrors_.push_back(what + ": " + Quoted(Shown(cp1251::ToUtf8(box->text()))) + " не е цяло число от " +
+                             std::to_string(low) + " до " + std::to_string(high));
   };
   const auto code = cp1251::FromUtf8(cp1251::ToUtf8(codeBox->text()));
   if (codeBox->text().empty() || codeBox->text().size() > static_cast<std::size_t>(kRecordTextBytes) ||
       FirstControl(cp1251::ToUtf8(codeBox->text())))
-    fieldErrors_.push_back("кодът на урока трябва да има от 1 до " + std::to_string(kRecordTextBytes) +
+    fieldErrors_.push_back("Кодът на урока трябва да има от 1 до " + std::to_string(kRecordTextBytes) +
                            " видими знака");
   else
     settings_.lessonCode = code.text;
-  field(versionBox, "версията", kInt32Low, kInt32High, settings_.version);
-  field(dateBox, "датата", kInt32Low, kInt32High, settings_.date);
-  field(keptBox, "задачите в урока", kInt32Low, kInt32High, settings_.tasksKept);
-  field(listedBox, "задачите в списъка", kInt32Low, kInt32High, settings_.tasksListed);
-  TaskSettings& task = settings_.tasks[std::max(0, taskList->selected())];
-  field(levelBox, "нивото", kInt16Low, kInt16High, task.level);
-  field(hintBox, "времето до подсказката", kInt16Low, kInt16High, task.hint);
-  field(timeBox, "времето за отговор", kInt16Low, kInt16High, task.time);
-  field(factorBox, "множителят", kInt16Low, kInt16High, settings_.pointFactors[std::max(0, pointList->selected())]);
+  field(versionBox, "Версията", 0, kInt32High, settings_.version);
+  if (const auto date = DateValue(dateBox->text()))
+    settings_.date = *date;
+  else
+    fieldErrors_.push_back("Датата: " + Quoted(Shown(cp1251::ToUtf8(dateBox->text()))) +
+                           " не е дата във вида ГГГГММДД (например 20091028)");
+  field(keptBox, "Задачите в урока", 1, facts_.tasks, settings_.tasksKept);
+  field(listedBox, "Задачите в списъка", 1, kMostListedTasks, settings_.tasksListed);
+  const int t = std::max(0, taskList->selected()) + 1;
+  TaskSettings& task = settings_.tasks[t - 1];
+  const std::string ofTask = " на задача " + std::to_string(t);
+  field(levelBox, "Нивото" + ofTask, 0, kHighestLevel, task.level);
+  ReadTaskTimes(edited, t, task);
+  const int k = std::max(0, pointList->selected()) + 1;
+  const long long characters = k <= static_cast<int>(facts_.pointCharacters.size()) ? facts_.pointCharacters[k - 1] : 0;
+  field(factorBox, "Множителят на точка " + std::to_string(k), 1, LargestPointFactor(characters),
+        settings_.pointFactors[k - 1]);
   changed_ = true;
   Refresh();
+}
+
+// The times of a task are typed as the student's clock shows them; the file holds them divided by the
+// level's multiplier (1, 10 or 1000), so a time between two multiples is rounded to the nearer and the
+// teacher is told what the student will see.
+void SettingsEditor::ReadTaskTimes(const tk::TextBox* edited, int t, TaskSettings& task) {
+  const std::string ofTask = " на задача " + std::to_string(t);
+  const long long factor = TimeFactor(task.level);
+  const std::string level = "при ниво " + std::to_string(task.level) + " урокът пази времената " +
+                            (factor == 10 ? "в десетки секунди" : "в хиляди секунди (по 16:40)");
+  const long long longest = LongestTime(task.level) * factor;
+  const std::string typedTime = cp1251::ToUtf8(timeBox->text());
+  if (const auto clock = ClockValue(typedTime); !clock || *clock < 1 || *clock > longest) {
+    fieldErrors_.push_back("Времето за отговор" + ofTask + ": " + Quoted(Shown(typedTime)) + " не е време от 0:01 до " +
+                           ClockText(longest) + " (минути:секунди или минути)");
+  } else {
+    task.time = static_cast<std::int16_t>(std::max(1LL, (*clock + factor / 2) / factor));
+    if (ClockSeconds(task) != *clock)
+      fieldNotes_.push_back("времето за отговор" + ofTask + ": " + level + ", затова ученикът ще види " +
+                            ClockText(ClockSeconds(task)) + ", а не " + ClockText(*clock));
+  }
+  if (edited != hintBox) {
+    // The hint stays where the file puts it; its clock follows the answer time and the level.
+    showing_ = true;
+    hintBox->SetText(ClockText(HintSeconds(task)));
+    showing_ = false;
+    return;
+  }
+  const std::string typedHint = cp1251::ToUtf8(hintBox->text());
+  const long long earliest = (factor - 1) * task.time;  // the lesson compares with the unscaled time
+  const auto hint = ClockValue(typedHint);
+  if (!hint || *hint > earliest + kLongestTaskValue * factor) {
+    fieldErrors_.push_back("Времето до подсказката" + ofTask + ": " + Quoted(Shown(typedHint)) +
+                           " не е време от 0:00 до " + ClockText(earliest + kLongestTaskValue * factor) +
+                           " (минути:секунди или минути)");
+    return;
+  }
+  task.hint = static_cast<std::int16_t>(std::max(0LL, (*hint - earliest + factor / 2) / factor));
+  if (HintSeconds(task) != *hint)
+    fieldNotes_.push_back(
+        "подсказката" + ofTask + ": " + level +
+        (*hint < earliest ? " и показва подсказката най-рано в последната десета от времето" : std::string()) +
+        ", затова тя ще дойде след " + ClockText(HintSeconds(task)) + ", а не след " + ClockText(*hint));
 }
 
 void SettingsEditor::Refresh() {
@@ -156,7 +250,9 @@ void SettingsEditor::Refresh() {
     std::string row = Padded("Задача " + std::to_string(t), 10) + Padded("ниво " + std::to_string(task.level), 8);
     if (task.level >= 0 && task.level <= kHighestLevel)
       row += Padded("часовник " + Clock(std::max<long long>(0, ClockSeconds(task))), 24) +
-             Padded("подсказка след " + Clock(std::max<long long>(0, HintSeconds(task))), 30);
+             Padded(settings_.flags[4] ? "подсказка след " + Clock(std::max<long long>(0, HintSeconds(task)))
+                                       : std::string("подсказка: няма"),
+                    30);
     rows.add(W(row + state));
   }
   const int selectedTask = taskList->selected();
@@ -170,7 +266,7 @@ void SettingsEditor::Refresh() {
     const long long seconds = PointSeconds(characters, settings_.pointFactors[k - 1]);
     total += seconds;
     points.add(W(Padded("Точка " + std::to_string(k), 9) + Padded(std::to_string(characters) + " знака", 12) +
-                 Padded("множител " + std::to_string(settings_.pointFactors[k - 1]), 14) + "= " +
+                 Padded(std::to_string(settings_.pointFactors[k - 1]) + " с/100 знака", 16) + "= " +
                  Clock(std::max<long long>(0, seconds))));
   }
   const int selectedPoint = pointList->selected();
@@ -180,6 +276,7 @@ void SettingsEditor::Refresh() {
 
   std::string text;
   for (const std::string& e : fieldErrors_) text += "Грешка: " + e + "\n";
+  for (const std::string& n : fieldNotes_) text += "Внимание: " + n + "\n";
   for (const SettingsProblem& p : Problems()) text += (p.warning ? "Внимание: " : "Грешка: ") + p.message + "\n";
   std::string problems = W(text.empty() ? "Настройките могат да бъдат записани." : text);
   if (problems.size() > 4000) problems.resize(4000);
@@ -194,28 +291,46 @@ std::vector<SettingsProblem> SettingsEditor::Problems() const {
 }
 
 void SettingsEditor::Tell(const std::string& utf8) {
-  statusLabel->caption = W(utf8);
+  const std::string text = Capitalized(utf8);
+  statusLabel->caption = W(text);
   MessageBoxRequest box;
   box.title = W("Настройки на урока");
-  box.text = W(utf8);
+  box.text = W(text);
   box.icon = MessageIcon::Critical;
   platform_.ShowMessageBox(box);
 }
 
-bool SettingsEditor::AskToDiscard() {
+bool SettingsEditor::AskToDiscard(const std::string& question) {
   if (!changed_) return true;
   MessageBoxRequest box;
   box.title = W("Настройки на урока");
-  box.text = W("Промените не са записани. Да се затвори ли прозорецът без тях?");
+  box.text = W("Промените не са записани. " + question);
   box.buttons = MessageButtons::YesNo;
   box.defaultButton = MessageAnswer::No;
   return platform_.ShowMessageBox(box) == MessageAnswer::Yes;
 }
 
+bool SettingsEditor::CloseAsked() {
+  if (!AskToDiscard("Да се затвори ли прозорецът без тях?")) return false;
+  changed_ = false;  // agreed once: the window's own closing asks nothing more
+  return true;
+}
+
 void SettingsEditor::OpenFile() {
-  if (!AskToDiscard()) return;
-  const auto name = platform_.ChooseFile({W("Отваряне на файл с настройки"), fileName_, false});
+  if (!AskToDiscard("Да се отвори ли друг файл без тях?")) return;
+  FileChoice choice;
+  choice.title = W("Отваряне на файл с настройки или описание");
+  choice.proposedName = fileName_;
+  choice.filter =
+      W("Настройки и описания (*.UFG *.txt);;Файлове с настройки (*.UFG);;Описания (*.txt);;Всички файлове (*)");
+  const auto name = platform_.ChooseFile(choice);
   if (!name) return;
+  // A settings file is exactly 600 bytes; anything else that reads as a description is one.
+  const BoundedFile file = read_(*name, kLongestDescription);
+  if (file.problem == ReadProblem::kNone && file.bytes.size() != kSettingsFileSize) {
+    OpenDescription(*name, file.bytes);
+    return;
+  }
   const auto read = ReadSettingsFile(read_, *name);
   if (const auto* error = std::get_if<std::string>(&read)) {
     Tell(*error + ". Нищо не е променено.");
@@ -225,6 +340,23 @@ void SettingsEditor::OpenFile() {
   settings_ = std::get<LessonSettings>(read);
   changed_ = false;
   statusLabel->caption = W("Отворен е файлът " + Quoted(Shown(*name, 80)) + ".");
+  ShowSettings();
+}
+
+void SettingsEditor::OpenDescription(const std::string& name, const std::string& bytes) {
+  const auto parsed = ReadDescription(bytes);
+  if (const auto* error = std::get_if<DescriptionError>(&parsed)) {
+    Tell("Описанието " + Quoted(Shown(name, 80)) +
+         (error->line > 0 ? ", ред " + std::to_string(error->line) : std::string()) + ": " + error->message +
+         ". Нищо не е променено.");
+    return;
+  }
+  settings_ = std::get<ParsedDescription>(parsed).settings;
+  // The description stays as it is: "Запиши" writes the settings file beside it.
+  fileName_ = (std::filesystem::path(name).parent_path() / LookedForName(settings_)).string();
+  changed_ = true;
+  statusLabel->caption = W("Отворено е описанието " + Quoted(Shown(name, 80)) +
+                           "; „Запиши“ ще запише файла с настройки " + Quoted(Shown(fileName_, 80)) + ".");
   ShowSettings();
 }
 
@@ -247,9 +379,35 @@ bool SettingsEditor::WriteTo(const std::string& name, bool otherName) {
   }
   fileName_ = name;
   changed_ = false;
-  statusLabel->caption = W("Готово: " + WrittenLine(settings_, name) + ".");
+  // The whole path, so that the teacher sees where the file went, and whether the lesson finds it there.
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(name, error).lexically_normal();
+  const std::string where = WhereFound(whole);
+  statusLabel->caption =
+      W("Готово: " + (where.empty() ? WrittenLine(settings_, error ? name : whole.string()) + "."
+                                    : "записан е файлът " + Quoted(Shown(whole.string(), 200)) + ". " + where));
   Refresh();
   return true;
+}
+
+std::string SettingsEditor::WhereFound(const std::filesystem::path& written) const {
+  if (installedLesson.ownFolder.empty() || written.filename().string() != LookedForName(settings_)) return {};
+  std::error_code error;
+  const auto same = [&error](const std::filesystem::path& a, const std::filesystem::path& b) {
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+  };
+  const std::filesystem::path folder = written.parent_path();
+  if (same(folder, installedLesson.ownFolder))
+    return "Инсталираният урок, стартиран от менюто, ще го намери: това е папката на урока в документите.";
+  for (const auto& system : installedLesson.systemFolders)
+    if (same(folder, system))
+      return "Урокът на всеки потребител на този компютър ще го прочете, когато в папката на урока в документите "
+             "му няма свой файл.";
+  std::string text = "Инсталираният урок, стартиран от менюто, няма да го намери: търси файла си в " +
+                     Quoted(Shown(installedLesson.ownFolder.string(), 200));
+  if (!installedLesson.systemFolders.empty())
+    text += ", после в " + Quoted(Shown(installedLesson.systemFolders.front().string(), 200));
+  return text + "; ще го прочете урок, стартиран от папката " + Quoted(Shown(folder.string(), 200)) + ".";
 }
 
 bool SettingsEditor::Save() {
@@ -260,7 +418,11 @@ bool SettingsEditor::Save() {
 bool SettingsEditor::SaveAs() {
   const std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
   const std::string proposed = (folder / LookedForName(settings_)).string();
-  const auto name = platform_.ChooseFile({W("Записване на файла с настройки"), proposed, true});
+  FileChoice choice;
+  choice.title = W("Записване на файла с настройки");
+  choice.proposedName = proposed;
+  choice.forSaving = true;
+  const auto name = platform_.ChooseFile(choice);
   if (!name) return false;
   bool otherName = false;
   if (std::filesystem::path(*name).filename().string() != LookedForName(settings_)) {
@@ -277,9 +439,35 @@ bool SettingsEditor::SaveAs() {
   return WriteTo(*name, otherName);
 }
 
+bool SettingsEditor::SaveForAllUsers() {
+  if (!fieldErrors_.empty()) {
+    Tell("Файлът не е записан: " + fieldErrors_.front() + ".");
+    return false;
+  }
+  const std::string lessonFile = cp1251::ToUtf8(facts_.lessonCode) + ".UFG";
+  if (!MayInstallForAllUsers(facts_)) {
+    Tell("Настройките за всички потребители на този компютър се записват в " +
+         Quoted(Shown(SystemInstallPath(facts_).string(), 200)) +
+         " с права на администратор. Запишете файла и изпълнете: " +
+         InstallCommand(std::filesystem::absolute(fileName_.empty() ? lessonFile : fileName_).string()) + ".");
+    return false;
+  }
+  const InstallReport report = InstallForAllUsers(settings_, facts_, fileName_.empty() ? lessonFile : fileName_);
+  if (!report.written) {
+    Tell("Файлът не е записан: " + report.text + ".");
+    return false;
+  }
+  statusLabel->caption = W("Готово: " + report.text + ".");
+  return true;
+}
+
 void SettingsEditor::ApplyPreset(const std::string& name) {
   const auto preset = name.empty() ? std::optional(BuiltInSettings(store_)) : PresetSettings(name, store_);
   if (!preset) return;
+  const Preset* wanted = FindPreset(name);
+  if (!AskToDiscard(wanted ? "Да бъдат ли заменени с образеца " + Quoted(wanted->title) + "?"
+                           : std::string("Да бъдат ли заменени с вградените стойности на урока?")))
+    return;
   settings_ = *preset;
   changed_ = true;
   const Preset* chosen = FindPreset(name);

@@ -1,5 +1,6 @@
 #include "tools/settings_io.h"
 
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "tools/tool_text.h"
 
@@ -37,7 +38,7 @@ WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts&
   }
   const WriteOutcome outcome = files.Replace(fileName, JoinSettingsFile(*records));
   if (!outcome) {
-    const std::string reason = WriteErrorText(outcome.error);
+    const std::string reason = WriteErrorReason(outcome.error);
     report.failure = "файлът " + Quoted(Shown(fileName, 80)) + " не може да бъде записан" +
                      (reason.empty() ? "" : ": " + reason) + ". По-ранният файл е непроменен.";
     return report;
@@ -47,7 +48,7 @@ WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts&
 }
 
 std::string WrittenLine(const LessonSettings& settings, const std::string& fileName) {
-  return "записан е файлът с настройки " + Quoted(Shown(fileName, 80)) + " за урок " +
+  return "записан е файлът с настройки " + Quoted(Shown(fileName, 200)) + " за урок " +
          Quoted(Shown(cp1251::ToUtf8(settings.lessonCode))) + "; урокът го търси в своята папка под името " +
          Quoted(Shown(LookedForName(settings)));
 }

@@ -2,22 +2,27 @@
 // Exit status: 0 done, 1 a file could not be read or written, 2 wrong command or a bad description.
 
 #include "config/settings_record.h"
+#include "messages/message_catalogue.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
+#include "tools/class_answers.h"
 #include "tools/encipher_command.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
 #include "tools/settings_io.h"
+#include "tools/system_install.h"
 #include "tools/tool_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -40,15 +45,28 @@ void Say(const std::string& text) { std::fprintf(stderr, "lesson-settings: %s\n"
 const char kUsage[] =
     "Употреба:\n"
     "  lesson-settings edit [ФАЙЛ]\n"
-    "      отваря прозореца за настройки на урока (по подразбиране с файла FOS9.UFG в текущата папка)\n"
+    "      отваря прозореца за настройки на урока; без ФАЙЛ – с файла FOS9.UFG, който урокът чете,\n"
+    "      стартиран от същото място: този в текущата папка, ако го има там, иначе този в папката\n"
+    "      на урока в документите (обикновено ~/Документи/FOS9 или ~/Documents/FOS9)\n"
     "  lesson-settings template [--preset ОБРАЗЕЦ]\n"
     "      извежда описание с вградените стойности на урока или с готов образец:\n"
-    "      class45 (час от 45 минути), test (контролна работа), revision (преговор)\n"
+    "      lecture45 (първи час: нов материал), class45 (втори час: задачи в кабинета),\n"
+    "      test (контролна работа), revision (преговор)\n"
     "  lesson-settings write [--other-name] ОПИСАНИЕ ФАЙЛ\n"
     "      записва файла с настройки по описанието; урокът търси файла си под името FOS9.UFG,\n"
     "      затова друго име се приема само с --other-name\n"
     "  lesson-settings show ФАЙЛ\n"
     "      извежда описанието на файл с настройки\n"
+    "  lesson-settings collect ПАПКА… [--csv ФАЙЛ] [--html ФАЙЛ]\n"
+    "      събира отговорите на класа (FOS9_NN.TXT и обобщенията) от папките и всичко под тях\n"
+    "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
+    "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо\n"
+    "  lesson-settings install ФАЙЛ\n"
+    "      проверява файла с настройки и го записва за всички потребители на компютъра като\n"
+    "      /etc/xdg/fos9-lesson/FOS9.UFG (първата папка от XDG_CONFIG_DIRS); изпълнява се от\n"
+    "      администратора: sudo lesson-settings install FOS9.UFG. Урокът, стартиран от менюто,\n"
+    "      чете този файл, когато в папката на урока в документите на ученика няма свой FOS9.UFG;\n"
+    "      отговорите остават в папката на ученика\n"
     "  lesson-settings encipher\n"
     "      шифрова редовете на задачи от стандартния вход\n"
     "  lesson-settings --help\n"
@@ -94,6 +112,13 @@ void Report(const std::vector<tool::SettingsProblem>& problems, const std::map<s
 
 int Write(const LessonStore& store, FileServices& files, const std::string& descriptionName,
           const std::string& fileName, bool otherName) {
+  // Writing the settings file over its own description would lose the teacher's text.
+  std::error_code sameError;
+  if (std::filesystem::equivalent(descriptionName, fileName, sameError)) {
+    Say("описанието " + Quoted(Shown(descriptionName, 80)) + " и файлът с настройки " + Quoted(Shown(fileName, 80)) +
+        " са един и същ файл; файлът не е записан, за да не се загуби описанието.");
+    return kBadRequest;
+  }
   const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
   if (text.problem != tool::ReadProblem::kNone) {
     Say(tool::ReadProblemText(text, "описанието", descriptionName, tool::kLongestDescription) +
@@ -148,6 +173,62 @@ int Show(const LessonStore& store, const std::string& fileName) {
   return kDone;
 }
 
+int Collect(const LessonStore& store, FileServices& files, const std::vector<std::string>& args) {
+  std::vector<std::string> folders;
+  std::string csv, html;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--csv" || args[k] == "--html") {
+      if (k + 1 >= args.size()) return Usage();
+      std::string& target = args[k] == "--csv" ? csv : html;
+      target = args[++k];
+    } else {
+      folders.push_back(args[k]);
+    }
+  }
+  if (folders.empty()) return Usage();
+  for (const std::string* out : {&csv, &html})
+    if (!out->empty() && tool::InsideFolders(*out, folders)) {
+      Say("файлът " + Quoted(Shown(*out, 80)) +
+          " е в папка, от която се събират отговорите, а в тях нищо не се записва; изберете друго място.");
+      return kBadRequest;
+    }
+  const tool::ClassAnswers answers =
+      tool::CollectAnswers(folders, store, tool::LessonAnswerNames(store), tool::SystemOwners());
+  std::fputs(tool::AnswersTable(answers).c_str(), stdout);
+  int status = kDone;
+  for (const auto& [name, bytes] : {std::pair{csv, csv.empty() ? std::string() : tool::AnswersCsv(answers)},
+                                    std::pair{html, html.empty() ? std::string() : tool::AnswersHtml(answers)}}) {
+    if (name.empty()) continue;
+    const WriteOutcome outcome = files.Replace(name, bytes);
+    if (outcome) {
+      std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(name, 200)).c_str());
+    } else {
+      const std::string reason = WriteErrorReason(outcome.error);
+      Say("файлът " + Quoted(Shown(name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
+      status = kFileTrouble;
+    }
+  }
+  for (const tool::PassedOver& p : answers.unreadable)
+    if (std::find(folders.begin(), folders.end(), p.path) != folders.end()) status = kFileTrouble;
+  return status;
+}
+
+int Install(const LessonStore& store, const std::string& fileName) {
+  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  if (const auto* error = std::get_if<std::string>(&read)) {
+    Say(*error + ". Нищо не е записано.");
+    return kFileTrouble;
+  }
+  const tool::InstallReport report =
+      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName);
+  if (report.written) {
+    std::printf("lesson-settings: %s\n", report.text.c_str());
+    return kDone;
+  }
+  Say(report.text);
+  return report.refused ? kBadRequest : kFileTrouble;
+}
+
 // The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
 // folder as this one.
 int Edit(const std::vector<std::string>& rest) {
@@ -188,6 +269,8 @@ int main(int argc, char** argv) {
     return Usage();
   }
   if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
+  if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
+  if (args.size() == 2 && args[0] == "install") return Install(store, args[1]);
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();

@@ -148,21 +148,21 @@ std::optional<std::string> Nearest(std::string_view word, const std::vector<std:
   return best;
 }
 
-std::string WriteErrorText(WriteError error) {
-  switch (error) {
-    case WriteError::kNoSpace:
-      return "няма място на диска";
-    case WriteError::kNoPermission:
-      return "нямате право да записвате в тази папка или в този файл";
-    case WriteError::kReadOnly:
-      return "дискът е достъпен само за четене";
-    case WriteError::kNotRegularFile:
-      return "името е заето от папка, устройство или друг специален файл, който не бива да бъде заменен";
-    case WriteError::kNone:
-    case WriteError::kOther:
-      break;
+std::string Capitalized(std::string utf8) {
+  if (utf8.empty()) return utf8;
+  const unsigned char first = static_cast<unsigned char>(utf8[0]);
+  if (first >= 'a' && first <= 'z') {
+    utf8[0] = static_cast<char>(first - 'a' + 'A');
+  } else if (utf8.size() >= 2) {
+    const unsigned char second = static_cast<unsigned char>(utf8[1]);
+    if (first == 0xD0 && second >= 0xB0 && second <= 0xBF) {  // а to п
+      utf8[1] = static_cast<char>(second - 0x20);
+    } else if (first == 0xD1 && second >= 0x80 && second <= 0x8F) {  // р to я
+      utf8[0] = static_cast<char>(0xD0);
+      utf8[1] = static_cast<char>(second + 0x20);
+    }
   }
-  return {};
+  return utf8;
 }
 
 }  // namespace lesson::tool

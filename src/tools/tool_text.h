@@ -1,9 +1,7 @@
 #pragma once
 // Texts the settings tool shows about what it was given: echoed input made safe for a terminal and a
-// window, the encodings a description may come in, the nearest known word, and the reasons of failed
-// reads and writes in Bulgarian.
-
-#include "platform/files.h"
+// window, the encodings a description may come in, the nearest known word, and a message's capital.
+// Why a write failed is said as the lesson says it (WriteErrorReason in messages/).
 
 #include <cstddef>
 #include <optional>
@@ -34,7 +32,7 @@ DescriptionText DescriptionFromBytes(std::string_view bytes);
 // The candidate closest to `word` by edit distance, when it is close enough to be a slip of the pen.
 std::optional<std::string> Nearest(std::string_view word, const std::vector<std::string>& candidates);
 
-// Why a write failed, in Bulgarian; empty when the reason is not known.
-std::string WriteErrorText(WriteError error);
+// The text with its first letter capital (Latin or Cyrillic), as a message starts.
+std::string Capitalized(std::string utf8);
 
 }  // namespace lesson::tool

@@ -23,7 +23,13 @@ Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
   Wremena[5] =
       owner_.Make<tk::ListBox>(*this, "Wremena(5)", tk::Geometry{100, 1080, 7260, 915}, &session.store.Wremena[5]);
   Wremena[5]->tooltip = W("  Описва във във взъходящ ред типа решение  на задачите ");
-  for (int i : {3, 5}) Wremena[i]->onClick = [this, i] { Wremena_Click(i); };
+  // A chosen line closes the window and switches the task: the arrows only move.
+  for (int i : {3, 5}) {
+    Wremena[i]->onClick = [this, i] { Wremena_Click(i); };
+    Wremena[i]->arrowsChoose = false;
+  }
+  // Escape closes the window as its close button does, choosing nothing.
+  onEscape = [this] { UserRequestedClose(); };
 }
 
 void Tavin_Glos::Open() {
@@ -60,7 +66,9 @@ void Tavin_Glos::Wremena_Click(int index) {
   // with the space before it.
   const std::string tail = line.substr(line.size() < 2 ? 0 : line.size() - 2);
   const int n = ToInt32(LeadingNumber(tail)) - 1;
-  session_.store.List_Ur[1].set(work::kCurrentTask, IntegerText(n));
+  // The marker then holds a position, so the task chosen starts its clock afresh. The line of the task
+  // on display only closes the window and leaves the marker alone, so that task keeps its clock.
+  if (n + 1 != session_.tavin_n().CurrentTask) session_.store.List_Ur[1].set(work::kCurrentTask, IntegerText(n));
 
   // The window stays alive until this event ends, while the selection below may ask questions.
   Close();

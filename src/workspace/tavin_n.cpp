@@ -48,6 +48,8 @@ void Tavin_n::BuildControls() {
       List_Un[i]->foreColour = RGB(201, 206, 206);
       List_Un[i]->tooltip = W(lists[i].tooltip);
       List_Un[i]->onClick = [this, i] { List_Un_Click(i); };
+      // A chosen task asks to leave the one on display; a chosen term only shows its definition.
+      List_Un[i]->arrowsChoose = i == 0;
     } else {
       List_Un[i]->visible = false;
     }
@@ -74,6 +76,8 @@ void Tavin_n::BuildControls() {
     Text_Un[i] = box;
   }
   Text_Un[3]->keepSelectionVisible = true;
+  // A hint starts on the third line, below its notice and an empty line, where a low box would hide it.
+  Text_Un[4]->firstShownLine = 2;
   Text_Un[5]->visible = false;
 
   Chasownik_Label[0] = owner_.Make<tk::Label>(*this, "Chasownik_Label(0)", tk::Geometry{480, 3750, 1095, 375});

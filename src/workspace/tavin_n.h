@@ -103,8 +103,14 @@ class Tavin_n : public tk::Window {
   LessonStore& store() const;
   // What the solution field shows instead of a solution that may not be viewed.
   static std::string NoSolutionNotice();
+  // What the solution field shows at the end of a task for which the author gives no solution.
+  static std::string NoAuthorsSolutionNotice();
+  // Whether a field's text holds something besides blanks and line breaks.
+  static bool HoldsText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
   void TermSelected();
   void TaskSelected();
+  // Selects the task on display again after the student declined to leave it.
+  void KeepDisplayedTask(int position);
   // t: the selected position in List_Un(1) plus one.
   int SelectedTask() const { return List_Un[1]->selected() + 1; }
   // Line i of task t's list and the count of its lines (the empty string and 0 for a task the store
@@ -116,6 +122,8 @@ class Tavin_n : public tk::Window {
 
   WorkspaceSession& session_;
   ControlOwner owner_;
+  // While the task on display is selected again after a declined switch.
+  bool keepingTask_ = false;
 };
 
 }  // namespace lesson

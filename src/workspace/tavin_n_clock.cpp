@@ -19,7 +19,9 @@ bool HintsPermitted(const LessonStore& s) { return ToInt32(LeadingNumber(s.Permi
 
 }  // namespace
 
-std::string Tavin_n::NoSolutionNotice() { return W("Нямате достъп за раглеждане на решението!"); }
+std::string Tavin_n::NoSolutionNotice() { return W("Нямате достъп за разглеждане на решението!"); }
+
+std::string Tavin_n::NoAuthorsSolutionNotice() { return W("Авторът не е дал решение на тази задача!"); }
 
 double Tavin_n::TimeFactor(double level) {
   if (level <= 1) return 1;
@@ -90,6 +92,9 @@ void Tavin_n::ShowSolution() {
     for (int i = ToInt32(first); i < TaskLineCount(t); ++i) solution += "\r\n" + Fn_Decrypt(TaskLine(t, i));
     Text_Un[3]->SetText(std::move(solution));
   }
+  // A task without an author's solution says so. The field is then no longer empty, so the ticks stop
+  // revealing it again, which would put the solution's picture back over every glossary picture.
+  if (!HoldsText(Text_Un[3]->text())) Text_Un[3]->SetText(NoAuthorsSolutionNotice());
   PictureKind = 2;
   ShowPicture(t);
 }

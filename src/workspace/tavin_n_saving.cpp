@@ -25,19 +25,11 @@ void Tavin_n::BuildAnswerFileName() {
   AnswerFileName = store().LessonCode() + "_" + digits + ".TXT";
 }
 
-namespace {
-
-// The solution field holds an author's solution: something besides blanks and line breaks, and not the
-// notice that the solution may not be viewed.
-bool HoldsAuthorsSolution(const std::string& field, const std::string& notice) {
-  return field.find_first_not_of(" \t\r\n") != std::string::npos && field != notice;
-}
-
-}  // namespace
-
 bool Tavin_n::WriteAnswerFile(int mode) {
   // Writing no solution would only wipe what was saved for the task before.
-  if (mode == 3 && !HoldsAuthorsSolution(Text_Un[3]->text(), NoSolutionNotice())) {
+  // The solution field holds an author's solution when it holds text that is neither of its notices.
+  const std::string& field = Text_Un[3]->text();
+  if (mode == 3 && (!HoldsText(field) || field == NoSolutionNotice() || field == NoAuthorsSolutionNotice())) {
     Greska_Otgowor2File(session_.platform, message::kNoAuthorsSolution, AnswerFileName);
     return false;
   }
@@ -49,9 +41,10 @@ bool Tavin_n::WriteAnswerFile(int mode) {
   }
   if (mode < 3) file.Write(Text_Un[0]->text());
   if (mode == 3) file.Write(Text_Un[3]->text());
-  if (session_.files.Replace(AnswerFileName, file.bytes())) return true;
+  const WriteOutcome outcome = session_.files.Replace(AnswerFileName, file.bytes());
+  if (outcome) return true;
   Greska_Otgowor2File(session_.platform, mode == 3 ? message::kSolutionNotSaved : message::kAnswerNotSaved,
-                      AnswerFileName);
+                      AnswerFileName, outcome.error);
   return false;
 }
 

@@ -64,12 +64,11 @@ void Tavin_n::TaskSelected() {
   const int t = SelectedTask();
   if (t < 1) return;
   mnu_ZapReshen[3]->visible = false;
-  const int r = t != CurrentTask ? ConfirmTaskSwitch() : 1;
-  if (r < 1) {
-    // The student declined to leave task 1, which is selected again already.
-    List_Un[1]->SetSelected(0);
-    CurrentTask = 1;
-    s.List_Ur[1].set(work::kCurrentTask, "1");
+  if (t != CurrentTask) {
+    ConfirmTaskSwitch();
+    // The student declined: the task kept was selected and displayed again inside the question, and
+    // displaying it once more would only repeat its harder-task warning.
+    if (SelectedTask() != t) return;
   }
   if (LeadingNumber(s.Wremena[1].at(SelectedTask())) > 0) Text_Un[0]->readOnly = false;
   ShowTask();
@@ -91,17 +90,25 @@ int Tavin_n::ConfirmTaskSwitch() {
   if (AskWithClockPaused(message::kOtherTaskQuestion) == MessageAnswer::No) {
     r = CurrentTask > 0 ? CurrentTask - 1 : 0;
     // Selecting the kept task displays it again before the question returns.
-    List_Un[1]->SetSelected(r);
+    KeepDisplayedTask(r);
   }
   return r;
+}
+
+void Tavin_n::KeepDisplayedTask(int position) {
+  // The task stayed on is displayed as it was: its clock goes on whatever the marker holds (a
+  // position after the task type window, or after the workspace was left), and it is not warned about.
+  keepingTask_ = true;
+  List_Un[1]->SetSelected(position);
+  keepingTask_ = false;
 }
 
 void Tavin_n::ShowTask() {
   LessonStore& s = store();
   const int t = SelectedTask();
-  if (On(GetTaskFlag(s, flag::kHarderTaskWarning)) && LeadingNumber(s.Wremena[4].at(t)) > 1 &&
+  if (!keepingTask_ && On(GetTaskFlag(s, flag::kHarderTaskWarning)) && LeadingNumber(s.Wremena[4].at(t)) > 1 &&
       AskWithClockPaused(message::kHarderTaskQuestion) != MessageAnswer::Yes) {
-    List_Un[1]->SetSelected(CurrentTask - 1);
+    KeepDisplayedTask(CurrentTask - 1);
     return;
   }
   s.List_Un[3].set(CurrentTask, Text_Un[0]->text());
@@ -109,7 +116,7 @@ void Tavin_n::ShowTask() {
   // The marker holds the number of the task on display after a display, and a position after the
   // workspace was left; only a marker equal to t keeps the clock running.
   double marker = 0;
-  if (!StrictNumber(s.List_Ur[1].at(work::kCurrentTask), marker) || marker != t) {
+  if (!keepingTask_ && (!StrictNumber(s.List_Ur[1].at(work::kCurrentTask), marker) || marker != t)) {
     Chasownik_Label[0]->caption.clear();
     SetTaskTime(TaskTime::kRemaining);
   }

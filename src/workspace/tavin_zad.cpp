@@ -20,6 +20,7 @@ Tavin_Zad::Tavin_Zad(WorkspaceSession& session)
   Obsho_Pole->backColour = RGB(0, 128, 0);
   Obsho_Pole->tooltip = W("Настройте размерите на цялата форма чрез мишката");
   onResize = [this] { Form_Resize(); };
+  onEscape = [this] { UserRequestedClose(); };
 }
 
 void Tavin_Zad::Form_Load() {

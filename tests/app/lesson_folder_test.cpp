@@ -61,7 +61,10 @@ TEST_F(LessonFolderTest, DocumentsFolderFromUserDirs) {
       {"", h / "Documents"},
       {"XDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n", h / "Документи"},
       {"  XDG_DOCUMENTS_DIR = \"$HOME/My Files/Docs\"", h / "My Files/Docs"},
-      {"XDG_DOCUMENTS_DIR=\"/srv/class/docs\"", "/srv/class/docs"},
+      {"XDG_DOCUMENTS_DIR=\"/srv/class/docs\"", h / "Documents"},  // outside the home
+      {"XDG_DOCUMENTS_DIR=\"$HOME/../..\"", h / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/Docs/../../other\"", h / "Documents"},
+      {"XDG_DOCUMENTS_DIR=\"$HOME/a/../Docs\"", h / "a/../Docs"},
       {"XDG_DOCUMENTS_DIR=\"$HOME/\"", h},  // documents switched off: the home folder itself
       {"XDG_DOCUMENTS_DIR=\"$HOME/Say \\\"hi\\\"\"", h / "Say \"hi\""},
       {"# XDG_DOCUMENTS_DIR=\"$HOME/Old\"\nXDG_DOCUMENTS_DIR=\"$HOME/New\"", h / "New"},
@@ -77,6 +80,76 @@ TEST_F(LessonFolderTest, DocumentsFolderFromUserDirs) {
     if (c.userDirs) Write(config / "user-dirs.dirs", c.userDirs);
     EXPECT_EQ(DocumentsFolder(h, config), c.documents) << (c.userDirs ? c.userDirs : "(no file)");
   }
+  // An absolute path counts when it lies in the home; a link in the home that leads out of it does not.
+  fs::create_directories(root_ / "elsewhere");
+  fs::create_directory_symlink(root_ / "elsewhere", h / "Out");
+  fs::create_directory_symlink(h / "Real", h / "In");
+  const struct {
+    std::string userDirs;
+    fs::path documents;
+  } absolute[] = {{"XDG_DOCUMENTS_DIR=\"" + (h / "Docs").string() + "\"", h / "Docs"},
+                  {"XDG_DOCUMENTS_DIR=\"$HOME/Out\"", h / "Documents"},
+                  {"XDG_DOCUMENTS_DIR=\"$HOME/Out/FOS\"", h / "Documents"},
+                  {"XDG_DOCUMENTS_DIR=\"$HOME/In\"", h / "In"}};  // leads nowhere yet, but inside
+  for (const auto& c : absolute) {
+    Write(config / "user-dirs.dirs", c.userDirs);
+    EXPECT_EQ(DocumentsFolder(h, config), c.documents) << c.userDirs;
+  }
+}
+
+TEST_F(LessonFolderTest, SystemSettingsFoldersComeFromXdgConfigDirs) {
+  const struct {
+    const char* dirs;
+    std::vector<fs::path> folders;
+  } cases[] = {{nullptr, {"/etc/xdg/fos9-lesson"}},
+               {"", {"/etc/xdg/fos9-lesson"}},
+               {"/a:/b/", {"/a/fos9-lesson", "/b/fos9-lesson"}},
+               {"relative:/b::", {"/b/fos9-lesson"}},
+               {"relative", {"/etc/xdg/fos9-lesson"}}};
+  for (const auto& c : cases) EXPECT_EQ(SystemSettingsFolders(c.dirs), c.folders) << (c.dirs ? c.dirs : "(unset)");
+}
+
+TEST_F(LessonFolderTest, TheOwnFoldersSettingsFileWinsOverTheFirstSystemWideOne) {
+  const fs::path first = root_ / "etc1", second = root_ / "etc2";
+  const std::string dirs = "/nonexistent:" + first.string() + ":" + second.string();
+  Remember("XDG_CONFIG_DIRS", dirs);
+  const fs::path own = home() / "Documents" / "FOS9";
+  const std::vector<fs::path> lookedIn = {root_, own, "/nonexistent/fos9-lesson", first / "fos9-lesson",
+                                          second / "fos9-lesson"};
+  const struct {
+    const char* what;
+    std::vector<fs::path> files;  // settings files there before the start
+    fs::path read;
+  } cases[] = {
+      {"none anywhere", {}, "FOS9.UFG"},
+      {"the second system one", {second / "fos9-lesson/FOS9.UFG"}, second / "fos9-lesson/FOS9.UFG"},
+      {"the first found wins",
+       {first / "fos9-lesson/FOS9.UFG", second / "fos9-lesson/FOS9.UFG"},
+       first / "fos9-lesson/FOS9.UFG"},
+      {"the own folder's wins", {own / "FOS9.UFG", first / "fos9-lesson/FOS9.UFG"}, "FOS9.UFG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(first);
+    fs::remove_all(second);
+    fs::remove_all(own);
+    for (const fs::path& file : c.files) Write(file, std::string(600, 'x'));
+    fs::current_path(root_);
+    const LessonPlace place = EnterLessonPlace("FOS9");
+    EXPECT_EQ(place.trouble, std::nullopt);
+    EXPECT_TRUE(place.ownFolder);
+    EXPECT_EQ(place.folder, own);
+    EXPECT_EQ(fs::current_path(), own);  // answers go to the own folder, whichever file is read
+    EXPECT_EQ(place.settingsFile, c.read);
+    const std::vector<fs::path> ownOnly{root_, own};
+    EXPECT_EQ(place.lookedIn, c.read.is_absolute() || c.files.empty() ? lookedIn : ownOnly);
+  }
+  // Started from a folder with a settings file, nothing else is looked at.
+  fs::current_path(own);
+  const LessonPlace place = EnterLessonPlace("FOS9");
+  EXPECT_FALSE(place.ownFolder);
+  EXPECT_EQ(place.settingsFile, "FOS9.UFG");
+  EXPECT_EQ(place.lookedIn, std::vector<fs::path>{own});
 }
 
 TEST_F(LessonFolderTest, StaysWhereTheSettingsFileIsOtherwiseUsesTheDocumentsFolder) {
@@ -109,6 +182,9 @@ TEST_F(LessonFolderTest, StartedFromTheMenuCreatesAndEntersTheDocumentsFolder) {
   EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
   EXPECT_TRUE(fs::is_directory(home() / "Документи" / "FOS9"));
 
+  // The settings window names the same folder as the one a start from the menu works in.
+  EXPECT_EQ(UserLessonFolder("FOS9"), home() / "Документи" / "FOS9");
+
   // The next start from the menu finds the settings file the teacher put there.
   Write(home() / "Документи" / "FOS9" / "FOS9.UFG", std::string(600, 'x'));
   fs::current_path("/");
@@ -132,6 +208,17 @@ TEST_F(LessonFolderTest, AFolderThatCannotBeMadeLeavesTheLessonWhereItStarted) {
   EXPECT_NE(trouble->find((home() / "Documents" / "FOS9").string()), std::string::npos) << *trouble;
   EXPECT_NE(trouble->find("със същото име има файл, който не е папка"), std::string::npos) << *trouble;
   EXPECT_EQ(fs::current_path(), root_);
+}
+
+TEST_F(LessonFolderTest, ADanglingLinkOnTheWayHasAReasonOfItsOwn) {
+  fs::create_directory_symlink(root_ / "gone", home() / "Documents");
+  fs::current_path(root_);
+  const LessonPlace place = EnterLessonPlace("FOS9");
+  ASSERT_TRUE(place.trouble.has_value());
+  EXPECT_NE(place.trouble->find("по пътя има връзка, която не води до нищо"), std::string::npos) << *place.trouble;
+  EXPECT_FALSE(place.ownFolder);
+  EXPECT_EQ(fs::current_path(), root_);
+  EXPECT_FALSE(fs::exists(root_ / "gone"));
 }
 
 }  // namespace

@@ -115,6 +115,39 @@ TEST_F(SettingsFileTest, LooksForTheLessonCodeWithUfg) {
   EXPECT_THAT(MessageCodes(), ElementsAre("1"));
 }
 
+TEST_F(SettingsFileTest, ASourceElsewhereIsReadAndNamedInTheMessages) {
+  SettingsSource source;
+  source.name = "/etc/xdg/fos9-lesson/FOS9.UFG";
+  source.missingLine = "looked for here and there";
+  source.malformedLine = "read from there";
+  const struct {
+    const char* what;
+    std::optional<std::string> bytes;  // at source.name; nothing: no file
+    const char* code;
+    const char* lastLine;  // nothing: no message
+  } cases[] = {{"valid", kValid, nullptr, nullptr},
+               {"missing", std::nullopt, "1", "looked for here and there"},
+               {"short", kValid.substr(0, 599), "3", "read from there"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store = PristineStore();
+    platform.shown.clear();
+    files.files.clear();
+    files.files["FOS9.UFG"] = "a file of the lesson's folder is not read instead";
+    if (c.bytes) files.files[source.name] = *c.bytes;
+    LoadSettingsFile(store, files, platform, source);
+    if (!c.code) {
+      EXPECT_THAT(platform.shown, IsEmpty());  // the folder's file would give message 3
+      continue;
+    }
+    ASSERT_EQ(platform.shown.size(), 1u);
+    const std::string& text = platform.shown[0].text;
+    EXPECT_EQ(text.substr(0, 3), std::string(c.code) + "\r\n");
+    EXPECT_EQ(text.substr(text.rfind("\r\n") + 2), c.lastLine);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);  // the code line, three lines, and this one
+  }
+}
+
 // ---- Records -------------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, PlainFileShowsNoMessage) {

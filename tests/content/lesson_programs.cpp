@@ -51,9 +51,11 @@ Compiled Compile(const std::string& program, const std::string& name, const std:
   const fs::path source = folder / (name + (cpp ? ".cpp" : ".c"));
   std::ofstream(source) << program;
   const fs::path log = folder / (name + ".log");
-  const std::string output = executable.empty() ? "-c -o /dev/null" : "-o " + executable.string() + (cpp ? "" : " -lm");
+  const std::string output = executable.empty() ? "-c -o /dev/null" : "-o " + executable.string();
+  // The maths library comes after the source, whose references it resolves.
+  const std::string libraries = executable.empty() || cpp ? "" : " -lm";
   const std::string command = std::string(cpp ? "g++ -std=c++17" : "gcc -std=c11") + " -Wall -Wextra -Werror " +
-                              output + " " + source.string() + " > " + log.string() + " 2>&1";
+                              output + " " + source.string() + libraries + " > " + log.string() + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(log);
   std::stringstream said;

@@ -77,6 +77,20 @@ TEST(Exit, Flag31ChoosesTheMailboxThatNamesTheSummary) {
   }
 }
 
+TEST(Exit, Flag12DecidesWhetherTheSummaryIsWritten) {
+  for (const char* flag12 : {"0", "1"}) {
+    SCOPED_TRACE(flag12);
+    ExitFixture f;
+    f.store.PermissionFlags.set(12, flag12);
+    f.store.List_Un[3].set(1, "a long enough answer");
+    f.Exit({Yes});
+    EXPECT_TRUE(f.platform.quitRequested);
+    EXPECT_EQ(f.files.files.count(kSecondMailbox), flag12 == std::string("1") ? 1u : 0u);
+    // The question was the last message: a summary left unwritten is no failure.
+    EXPECT_EQ(f.platform.shown.back().text, W("Желаете ли изход от урока?"));
+  }
+}
+
 TEST(Exit, OnlyARemovableOrFixedDriveGetsASummary) {
   const struct {
     DriveType drive;
@@ -115,7 +129,12 @@ TEST(Exit, ASummaryNeverLosesTheAnswersOfAnEarlierOne) {
       {"no earlier summary", {}, false, "", {{name, empty}}},
       {"an earlier one without answers is replaced", {{name, empty}}, false, "", {{name, empty}}},
       {"an earlier empty file is replaced", {{name, ""}}, false, "нов отговор", {{name, later}}},
-      {"an earlier one with answers outlives a run without", {{name, earlier}}, false, "", {{name, earlier}}},
+      {"an earlier one with answers is kept aside by a run without",
+       {{name, earlier}},
+       false,
+       "",
+       {{name, empty}, {name + ".001", earlier}}},
+      {"an earlier one without answers gives way to answers", {{name, empty}}, false, "нов отговор", {{name, later}}},
       {"an earlier one with answers is kept beside the new one",
        {{name, earlier}},
        false,
@@ -127,7 +146,11 @@ TEST(Exit, ASummaryNeverLosesTheAnswersOfAnEarlierOne) {
        "нов отговор",
        {{name, later}, {name + ".001", older}, {name + ".002", earlier}}},
       {"the very same summary is not kept twice", {{name, later}}, false, "нов отговор", {{name, later}}},
-      {"an unreadable one outlives a run without answers", {{name, earlier}}, true, "", {{name, earlier}}},
+      {"an unreadable one is kept aside by a run without answers",
+       {{name, earlier}},
+       true,
+       "",
+       {{name, empty}, {name + ".001", earlier}}},
       {"an unreadable one is kept beside the new one",
        {{name, earlier}},
        true,
@@ -158,9 +181,11 @@ TEST(Exit, ASecondRunInTheSameFolderKeepsTheFirstRunsAnswers) {
     f.Exit({Yes});
     folder.files = f.files.files;
   }
+  // The last run's summary is the file under the mailbox name, even when it holds no answers.
   EXPECT_EQ(folder.files, (std::map<std::string, std::string>{
-                              {kSecondMailbox, Header() + W("Задача  1\r\nвтори ученик\r\n")},
-                              {kSecondMailbox + ".001", Header() + W("Задача  1\r\nпърви ученик\r\n")}}));
+                              {kSecondMailbox, Header()},
+                              {kSecondMailbox + ".001", Header() + W("Задача  1\r\nпърви ученик\r\n")},
+                              {kSecondMailbox + ".002", Header() + W("Задача  1\r\nвтори ученик\r\n")}}));
 }
 
 // The real disk, on a drive the test names, in a folder of its own that is the current folder.
@@ -200,12 +225,107 @@ TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
     f.files.unwritable.insert(kSecondMailbox);
     f.Exit({Yes, endAnyway});
     const MessageBoxRequest& box = f.platform.shown.back();
-    EXPECT_EQ(box.text, W("Файлът с отговорите ") + kSecondMailbox +
-                            W(" не можа да бъде записан.\r\nАко излезете сега, въведените отговори ще бъдат загубени."
-                              "\r\nДа изляза ли въпреки това?"));
+    EXPECT_EQ(box.text,
+              W("Файлът с отговорите ") + kSecondMailbox +
+                  W(" не можа да бъде записан: нямате право да записвате в тази папка или в този файл.\r\n"
+                    "Ако излезете сега, въведените отговори ще бъдат загубени.\r\nДа изляза ли въпреки това?"));
     EXPECT_EQ(box.buttons, MessageButtons::YesNo);
     EXPECT_EQ(box.defaultButton, No);
     EXPECT_EQ(f.platform.quitRequested, endAnyway == Yes);
+  }
+}
+
+TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
+  // Two lessons end together in one folder: the other one's summary takes the name between this
+  // one's look at the folder and its rename.
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-exit");
+  const std::string theirs = Header() + W("Задача  2\r\nдруг ученик\r\n");
+  int placings = 0;
+  DiskFileServices::Seams seams;
+  seams.beforePlacing = [&](const std::string& leaf) {
+    if (placings++ == 0) DiskFileServices().Replace(leaf, theirs);
+  };
+  struct Disk : DiskFileServices {
+    using DiskFileServices::DiskFileServices;
+    DriveType CurrentDriveType() override { return kDriveFixed; }
+  } files(seams);
+  LessonStore store;
+  ScriptedPlatform platform;
+  tk::Desktop desktop;
+  LessonSession session{store, platform, files, desktop};
+  store.PermissionFlags.set(12, "1");
+  session.tavin();
+  store.List_Un[3].set(1, W("отговор"));
+  platform.answers = {Yes};
+  session.tavin().Izhod.UserClick();
+  EXPECT_TRUE(platform.quitRequested);
+  EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
+  EXPECT_EQ(files.ReadAll(kSecondMailbox + ".001"), theirs);
+  EXPECT_GE(placings, 2);
+}
+
+TEST(Exit, WhereNoSummaryCanBeWrittenTypedAnswersAreNotLeftBehindUnasked) {
+  const struct {
+    const char* what;
+    DriveType drive;
+    bool writable;
+    const char* answer;
+    bool asked;
+    const char* why;
+  } cases[] = {
+      {"network", kDriveNetwork, true, "отговор", true, "тя е в мрежова папка"},
+      {"not writable", kDriveFixed, false, "отговор", true, "нямате право да записвате в нея"},
+      {"short answer", kDriveRamDisk, true, "кратк", false, ""},
+      {"writable disk", kDriveFixed, true, "отговор", false, ""},
+  };
+  for (const auto& c : cases) {
+    for (const MessageAnswer endAnyway : {No, Yes}) {
+      SCOPED_TRACE(std::string(c.what) + (endAnyway == Yes ? " Yes" : " No"));
+      ExitFixture f;
+      f.SetFlags({12});
+      f.files.driveType = c.drive;
+      f.files.folderWritable = c.writable;
+      f.store.List_Un[3].set(4, W(c.answer));
+      Tavin& t = f.Start();
+      f.platform.answers = {Yes};
+      if (c.asked) f.platform.answers.push_back(endAnyway);
+      t.Izhod.UserClick();
+      EXPECT_TRUE(f.platform.answers.empty());
+      if (c.asked) {
+        EXPECT_EQ(
+            f.platform.shown.back().text,
+            W("Файлът с отговорите не може да бъде записан в папката на урока: ") + W(c.why) +
+                W(".\r\nАко излезете сега, въведените отговори ще бъдат загубени.\r\nДа изляза ли въпреки това?"));
+        EXPECT_EQ(f.platform.shown.back().buttons, MessageButtons::YesNo);
+      }
+      EXPECT_EQ(f.platform.quitRequested, !c.asked || endAnyway == Yes);
+      EXPECT_EQ(f.files.files.empty(), c.drive != kDriveFixed || !c.writable);
+    }
+  }
+}
+
+TEST(Exit, EndingFromOutsideWritesTheSummaryWithTheAnswerBeingTypedAndAsksNothing) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "summary written" : "no summary possible");
+    ExitFixture f;
+    f.SetAllFlags();
+    f.ListTasks(15);
+    f.files.folderWritable = writable;
+    Tavin& t = f.Start();
+    t.mnu_Wyprosi_Click();
+    const std::size_t shown = f.platform.shown.size();
+    f.session.tavin_n().Text_Un[0]->UserEdited(W("отговорът в полето"));
+    t.EndLesson(false);
+    EXPECT_TRUE(f.platform.quitRequested);
+    EXPECT_EQ(f.platform.shown.size(), shown);
+    if (writable) {
+      EXPECT_EQ(f.files.files.at(kFirstMailbox), Header() + W("Задача  1\r\nотговорът в полето\r\n"));  // flag 31 on
+    } else {
+      EXPECT_TRUE(f.files.files.empty());
+    }
+    t.EndLesson(false);  // a second ending does nothing more
+    EXPECT_EQ(f.platform.shown.size(), shown);
   }
 }
 

@@ -197,6 +197,19 @@ TEST(LessonFocus, ASizeChosenInTheViewerChangesOnlyTheViewerAndIsKeptAfterClosin
   EXPECT_EQ(t.Text_U[1]->fontSize, lessonSize);
 }
 
+TEST(LessonFocus, EscapeClosesTheViewerAsItsCloseButtonDoes) {
+  LessonFixture f;
+  f.SetFlags({24});
+  Tavin& t = f.Start();
+  t.Show();
+  t.mnu_Fokus.UserClick();
+  ASSERT_TRUE(f.session.tavin_Zad().visible());
+  f.session.tavin_Zad().UserPressedEscape();
+  EXPECT_FALSE(f.session.ViewerExists());
+  EXPECT_TRUE(t.visible());
+  EXPECT_TRUE(t.Timer1.enabled);
+}
+
 TEST(LessonFocus, ARememberedPositionThatIsNoPositionOfTheListLeavesTheSize) {
   const struct {
     const char* remembered;

@@ -47,6 +47,20 @@ TEST(PointTimer, ATenSecondPointFromClickToRelease) {
   EXPECT_TRUE(t.List_Ur[0]->enabled);
 }
 
+TEST(PointTimer, EveryTickEmptiesTheClipboard) {
+  LessonFixture f;
+  f.SetFlags({10, 13, 19});
+  Tavin& t = f.Start();
+  for (int i = 0; i < 140; ++i) {  // before a point, while it runs, at its end and after it
+    if (i == 5) t.List_Ur[0]->UserClick(0);
+    const int clears = f.platform.clipboardClears;
+    f.Ticks(t, 1);
+    EXPECT_EQ(f.platform.clipboardClears, clears + 1) << "tick " << i + 1;
+  }
+  EXPECT_EQ(t.PointDone[1], 1);
+  EXPECT_TRUE(t.List_Ur[0]->enabled);
+}
+
 TEST(PointTimer, TimeStepFollowsThePointsLength) {
   LessonFixture f;
   f.SetFlags({10, 13, 17});

@@ -26,6 +26,9 @@ TEST(Workspace, CreatedHiddenAtStartUpWithItsDesignState) {
   EXPECT_FALSE(w.closeBox);
   EXPECT_EQ(w.caption, W("Tavin - задачи + речник"));
   EXPECT_FALSE(w.Timer_n.enabled);
+  // The task clock takes 0.1 s off at every tick: the timer must tick every 100 ms.
+  EXPECT_EQ(w.timers, std::vector<tk::Timer*>{&w.Timer_n});
+  EXPECT_EQ(w.Timer_n.interval.get(), 100);
   EXPECT_EQ(w.CurrentTask, 1);
   EXPECT_EQ(w.RemainingTime, 10);
   EXPECT_EQ(w.FocusedField, 2);
@@ -350,6 +353,58 @@ TEST(StartUpPermissions, SavingNeedsARemovableOrFixedDisk) {
     f.Start();
     EXPECT_EQ(f.session.tavin_n().zap_resheshenie->enabled, c.saving) << "drive type " << c.drive;
   }
+}
+
+TEST(StartUpPermissions, WhereSavingIsOffTheStudentIsToldWhyOnceAsTheWorkspaceFirstOpens) {
+  const struct {
+    DriveType drive;
+    bool writable;
+    const char* why;  // nothing: no notice
+  } cases[] = {
+      {kDriveFixed, true, nullptr},
+      {kDriveRemovable, true, nullptr},
+      {kDriveUnknown, true, "видът на диска, на който е тя, не може да бъде разпознат"},
+      {kDriveNetwork, true, "тя е в мрежова папка"},
+      {kDriveCdRom, true, "тя е на компактдиск (CD или DVD)"},
+      {kDriveRamDisk, true, "тя е във временна памет (RAM диск), която се изчиства при изключване на компютъра"},
+      {kDriveFixed, false, "нямате право да записвате в нея"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drive + 10 * c.writable);
+    LessonFixture f;
+    f.SetAllFlags();
+    f.ListTasks(15);
+    f.files.driveType = c.drive;
+    f.files.folderWritable = c.writable;
+    Tavin& t = f.Start();
+    EXPECT_EQ(f.session.tavin_n().zap_resheshenie->enabled, c.why == nullptr);
+    const std::size_t before = f.platform.shown.size();
+    Tavin_n& w = f.session.tavin_n();
+    bool clockStopped = false;
+    f.platform.whileOpen = [&](const MessageBoxRequest&) { clockStopped = !w.Timer_n.enabled; };
+    for (int round = 0; round < 2; ++round) {
+      t.mnu_Wyprosi_Click();
+      EXPECT_TRUE(w.visible());
+      EXPECT_TRUE(w.Timer_n.enabled);
+      w.mnu_IzhodN_Click();
+    }
+    ASSERT_EQ(f.platform.shown.size(), before + (c.why ? 1 : 0));
+    if (!c.why) continue;
+    const MessageBoxRequest& box = f.platform.shown.back();
+    EXPECT_EQ(box.text, W("Отговорите не могат да бъдат записани в папката на урока: ") + W(c.why) +
+                            W(".\r\nМожете да решавате задачите, но въведеното ще бъде загубено при изход от урока."
+                              "\r\nУрокът записва отговорите само в папка на твърд или сменяем диск, в която имате "
+                              "право да пишете."));
+    EXPECT_EQ(box.icon, MessageIcon::Critical);
+    EXPECT_TRUE(clockStopped);
+  }
+  // With saving and the summary switched off by the settings there is nothing to tell.
+  LessonFixture f;
+  f.SetFlags({1, 2, 4, 16});
+  f.ListTasks(15);
+  f.files.driveType = kDriveNetwork;
+  const std::size_t before = f.platform.shown.size();
+  f.Start().mnu_Wyprosi_Click();
+  EXPECT_EQ(f.platform.shown.size(), before + 1);  // the settings file's message alone
 }
 
 }  // namespace

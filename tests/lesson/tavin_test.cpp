@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace lesson::testing {
 namespace {
 
@@ -31,6 +33,10 @@ TEST(TavinStartUp, CaptionPlanAndLockedLessonWithInitialData) {
   EXPECT_TRUE(t.maximised);
   EXPECT_FALSE(t.closeBox);
   EXPECT_EQ(f.store.List_Ur[1].at(2), "0");
+  // The point countdown takes a second off every tenth tick: the timer must tick every 100 ms.
+  EXPECT_EQ(t.timers, std::vector<tk::Timer*>{&t.Timer1});
+  EXPECT_EQ(t.Timer1.interval.get(), 100);
+  EXPECT_TRUE(t.Timer1.enabled);
 
   std::vector<std::string> menus;
   for (auto* m : t.menuBar) menus.push_back(m->caption);

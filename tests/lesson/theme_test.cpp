@@ -45,6 +45,22 @@ std::vector<std::string> ComponentLabels(const Cwiat& c) {
   return {c.Label_ST[0]->caption, c.Label_ST[1]->caption, c.Label_ST[2]->caption};
 }
 
+// Tooltips and captions of the lesson window and the chooser that once carried slips of the pen.
+TEST(ColourChooser, TheTextsAroundItAreSpelledRight) {
+  ThemeFixture f;
+  Cwiat& c = f.Open();
+  const struct {
+    std::string shown, spelled;
+  } texts[] = {
+      {f.t->Label_U[2]->tooltip, "Показва оставащото време, за което трябва да се напише заглавието и плана на урока"},
+      {f.t->Sydyrv_pla[7]->caption, "Вътрешнопредметни връзки"},
+      {c.Slider1[0]->tooltip, "Промяна на стойността на червената съставка "},
+      {c.Slider1[1]->tooltip, "Промяна на стойността на зелената съставка "},
+      {c.Slider1[2]->tooltip, "Промяна на стойността на синята съставка "},
+  };
+  for (const auto& t : texts) EXPECT_EQ(t.shown, W(t.spelled));
+}
+
 TEST(ColourChooser, OpensWithTheInitialLookUntouchedUntilTheFirstMove) {
   ThemeFixture f;
   ASSERT_TRUE(f.t->mnu_Cwqt.enabled);
@@ -131,14 +147,24 @@ TEST(ColourChooser, AFontOrSizeTheListsLackLeavesThemUnselected) {
   EXPECT_EQ(f.Entry(2), "9.75");
 }
 
-TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyChoosesThatFamily) {
-  ThemeFixture f;
-  f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
-  f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
-  Cwiat& c = f.Open();
-  EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
-  EXPECT_EQ(c.Text_Cv[0]->fontName, "Nimbus Roman");
-  EXPECT_EQ(f.Entry(1), "Nimbus Roman");
+TEST(ColourChooser, AFontNameTheDesktopDrawsWithAnotherFamilyMarksThatFamilyUntilTheStudentChooses) {
+  // The theme takes the substitute only when the student chooses it: "Запис" without a choice keeps
+  // the theme's own name.
+  for (const bool choose : {false, true}) {
+    SCOPED_TRACE(choose ? "chosen" : "only marked");
+    ThemeFixture f;
+    f.platform.fonts = {"Liberation Serif", "Nimbus Roman", "DejaVu Sans"};
+    f.platform.substitutes = {{"Times New Roman", "Nimbus Roman"}};
+    Cwiat& c = f.Open();
+    EXPECT_EQ(c.List_font[0]->selectedText(), "Nimbus Roman");
+    EXPECT_EQ(c.Text_Cv[0]->fontName, "Times New Roman");
+    EXPECT_EQ(f.Entry(1), "Times New Roman");
+    if (choose) c.List_font[0]->UserClick(c.List_font[0]->selected());
+    EXPECT_EQ(f.Entry(1), choose ? "Nimbus Roman" : "Times New Roman");
+    c.mnu_zapis.UserClick();
+    EXPECT_EQ(f.Entry(1), choose ? "Nimbus Roman" : "Times New Roman");
+    EXPECT_EQ(f.t->Text_U[0]->fontName, choose ? "Nimbus Roman" : "Times New Roman");
+  }
 }
 
 TEST(ColourChooser, MovingASliderWritesTheTargetsEntriesAndPreviewsTheColour) {
@@ -223,6 +249,16 @@ TEST(ColourChooser, ChoosingAFontAndASizeWritesThemIntoTheTheme) {
   c.List_font[1]->UserClick(6);
   EXPECT_EQ(f.Entry(2), "14");
   EXPECT_EQ(c.Text_Cv[0]->fontSize, 14);
+}
+
+TEST(ColourChooser, EscapeIsCancel) {
+  ThemeFixture f;
+  Cwiat& c = f.Open();
+  f.Mix(c, 1, 1, 2, 3);
+  c.UserPressedEscape();
+  EXPECT_FALSE(f.session.ChooserExists());
+  EXPECT_EQ(f.t->Text_U[0]->backColour, RGB(0, 128, 0));
+  EXPECT_EQ(f.session.tavin_n().Text_Un[0]->backColour, RGB(0, 128, 0));
 }
 
 TEST(ColourChooser, CancelPaintsNothingAndTheNextOpeningStartsAfresh) {

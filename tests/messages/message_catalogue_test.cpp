@@ -96,6 +96,26 @@ TEST(MessageCatalogueTest, MissingFileMessageHasFourLines) {
   EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);  // no bare line feeds
 }
 
+TEST(MessageCatalogueTest, AGivenLastLineIsAddedWholeAndLeftOutWhenThereIsNone) {
+  const struct {
+    std::uint8_t code;
+    const char* line;
+    std::size_t lines;
+  } cases[] = {{1, "", 4}, {1, "where it was looked for", 5}, {3, "", 4}, {3, "the file read", 5}, {7, "why", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.line);
+    ScriptedPlatform platform;
+    EXPECT_EQ(Greska_Otgowor1Text(platform, c.code, c.line), MessageAnswer::No);
+    ASSERT_EQ(platform.shown.size(), 1u);
+    const std::vector<std::string> lines = testing::SplitCrLf(platform.shown[0].text);
+    ASSERT_EQ(lines.size(), c.lines);
+    if (*c.line) {
+      EXPECT_EQ(lines.back(), c.line);
+    }
+    EXPECT_EQ(platform.shown[0].icon, MessageIcon::Critical);
+  }
+}
+
 TEST(MessageCatalogueTest, UnknownCodesShowNothing) {
   const struct {
     Catalogue catalogue;

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 #include "support/temporary_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -9,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -32,7 +36,9 @@ TEST(DriveType, FromTheFileSystemThatHoldsTheFolder) {
       {0xFF534D42, false, false, kDriveNetwork}, {0x9660, false, true, kDriveCdRom},
       {0x15013346, false, true, kDriveCdRom},    {0x01021994, false, false, kDriveRamDisk},
       {0x858458F6, false, false, kDriveRamDisk}, {0x794C7630, false, false, kDriveFixed},
-      {0x12345678, false, false, kDriveUnknown},
+      {0x12345678, false, false, kDriveUnknown}, {0x65735546, true, true, kDriveRemovable},  // fuseblk stick
+      {0x65735546, false, true, kDriveUnknown},  {0x65735546, true, false, kDriveUnknown},
+      {0xF15F, false, false, kDriveUnknown},  // ecryptfs
   };
   for (const auto& c : cases) EXPECT_EQ(DriveTypeOfFileSystem(c.magic, c.removable, c.known), c.type) << c.magic;
 }
@@ -223,6 +229,8 @@ int WithoutPrivileges(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int WithoutPrivilegesIf(bool drop, const std::function<int()>& body) { return drop ? WithoutPrivileges(body) : body(); }
+
 TEST_F(DiskFolder, AFolderThatMayNotBeWrittenIsReportedAsSuch) {
   const fs::path target = lesson / "A_01.TXT";
   Put(target, "earlier");
@@ -239,20 +247,185 @@ TEST_F(DiskFolder, KeepAsideMovesAFileToTheNextFreeNameAndReplacesNothing) {
   Put(lesson / "otgovori.001", "oldest");
   fs::create_symlink(outside / "nowhere", lesson / "otgovori.002");  // a taken name, even if it leads nowhere
   DiskFileServices files;
-  EXPECT_EQ(files.KeepAside(summary.string()), (lesson / "otgovori.003").string());
+  EXPECT_EQ(files.KeepAside(summary.string()).keptName, (lesson / "otgovori.003").string());
   EXPECT_FALSE(fs::exists(fs::symlink_status(summary)));
   EXPECT_EQ(Get(lesson / "otgovori.001"), "oldest");
   EXPECT_EQ(Get(lesson / "otgovori.003"), "latest");
   EXPECT_FALSE(fs::exists(outside / "nowhere"));
-  EXPECT_EQ(files.KeepAside(summary.string()), std::nullopt);  // nothing left to move
+  const KeepOutcome nothing = files.KeepAside(summary.string());  // nothing left to move, and no failure
+  EXPECT_EQ(nothing.keptName, std::nullopt);
+  EXPECT_EQ(nothing.error, WriteError::kNone);
 
   // A link is moved as the link it is; what it leads to stays where it is.
   Put(outside / "victim", "precious");
   fs::create_symlink(outside / "victim", summary);
-  EXPECT_EQ(files.KeepAside(summary.string()), (lesson / "otgovori.004").string());
+  EXPECT_EQ(files.KeepAside(summary.string()).keptName, (lesson / "otgovori.004").string());
   EXPECT_EQ(fs::read_symlink(lesson / "otgovori.004"), outside / "victim");
   EXPECT_EQ(Get(outside / "victim"), "precious");
   EXPECT_EQ(Entries(), (std::set<std::string>{"otgovori.001", "otgovori.002", "otgovori.003", "otgovori.004"}));
+}
+
+TEST_F(DiskFolder, TheUsersOwnLessonFolderSavesOnAnyDiskItMayWrite) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a RAM disk of the test's own can be mounted only by root";
+  ASSERT_EQ(::mount("tmpfs", lesson.c_str(), "tmpfs", 0, "size=1m,mode=0755"), 0) << std::strerror(errno);
+  const fs::path earlier = fs::current_path();
+  fs::current_path(lesson);
+  const struct {
+    bool own, asNobody;
+    DriveType type;
+  } cases[] = {{false, false, kDriveRamDisk}, {true, false, kDriveFixed}, {true, true, kDriveRamDisk}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.own) + std::to_string(c.asNobody));
+    const int type = WithoutPrivilegesIf(c.asNobody, [&] {
+      DiskFileServices files;
+      files.SetOwnLessonFolder(c.own);
+      return static_cast<int>(files.CurrentDriveType());
+    });
+    EXPECT_EQ(type, c.type);
+  }
+  fs::current_path(earlier);
+  ::umount2(lesson.c_str(), MNT_DETACH);
+}
+
+TEST_F(DiskFolder, KeepAsideGoesOnPastTheThreeDigitNames) {
+  const fs::path summary = lesson / "otgovori";
+  for (int n = 1; n <= 999; ++n) Put(lesson / KeptName("otgovori", n), "kept");
+  Put(summary, "latest");
+  DiskFileServices files;
+  EXPECT_EQ(files.KeepAside(summary.string()).keptName, (lesson / "otgovori.1000").string());
+  EXPECT_EQ(Get(lesson / "otgovori.1000"), "latest");
+  EXPECT_EQ(Entries().size(), 1000u);
+}
+
+TEST_F(DiskFolder, ASaveWhoseFileCannotBeSyncedFailsButAFolderThatCannotIsNoFailure) {
+  const fs::path target = lesson / "A_01.TXT";
+  const struct {
+    DiskFileServices::SyncOf failing;
+    bool saved;
+  } cases[] = {{DiskFileServices::SyncOf::kFile, false}, {DiskFileServices::SyncOf::kFolder, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved ? "folder" : "file");
+    Put(target, "earlier");
+    std::vector<DiskFileServices::SyncOf> synced;
+    DiskFileServices::Seams seams;
+    seams.sync = [&](int fd, DiskFileServices::SyncOf what) {
+      synced.push_back(what);
+      if (what != c.failing) return ::fsync(fd);
+      errno = EIO;
+      return -1;
+    };
+    DiskFileServices files(seams);
+    for (const bool create : {false, true}) {
+      if (create) fs::remove(target);
+      const WriteOutcome outcome =
+          create ? files.Create(target.string(), "later") : files.Replace(target.string(), "later");
+      EXPECT_EQ(static_cast<bool>(outcome), c.saved) << create;
+      EXPECT_EQ(fs::exists(target) ? Get(target) : "", c.saved ? "later" : (create ? "" : "earlier")) << create;
+      EXPECT_EQ(Entries(), (c.saved || !create ? std::set<std::string>{"A_01.TXT"} : std::set<std::string>{}));
+    }
+    // Both the file and, once it is in place, the folder are synced.
+    ASSERT_GE(synced.size(), 1u);
+    EXPECT_EQ(synced.front(), DiskFileServices::SyncOf::kFile);
+    if (c.saved) {
+      EXPECT_EQ(synced.at(1), DiskFileServices::SyncOf::kFolder);
+    }
+  }
+}
+
+TEST_F(DiskFolder, AFileBeingWrittenIsItsOwnersAloneUntilItIsComplete) {
+  const mode_t earlierUmask = ::umask(0022);
+  mode_t whileWritten = 0;
+  DiskFileServices::Seams seams;
+  seams.sync = [&](int fd, DiskFileServices::SyncOf what) {
+    struct stat info = {};
+    if (what == DiskFileServices::SyncOf::kFile && ::fstat(fd, &info) == 0) whileWritten = info.st_mode & 07777;
+    return ::fsync(fd);
+  };
+  DiskFileServices files(seams);
+  const fs::path target = lesson / "A_01.TXT";
+  EXPECT_TRUE(files.Replace(target.string(), "answer"));
+  ::umask(earlierUmask);
+  EXPECT_EQ(whileWritten, 0600u);
+  EXPECT_EQ(ModeOf(target), 0644u);
+}
+
+TEST_F(DiskFolder, CreateLeavesWhatTookTheNameMeanwhile) {
+  const fs::path target = lesson / "otgovori";
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> take;
+    WriteError error;
+  } cases[] = {
+      {"a file", [](const fs::path& p) { Put(p, "another lesson's"); }, WriteError::kExists},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, WriteError::kNotRegularFile},
+      {"a link", [this](const fs::path& p) { fs::create_symlink(outside / "nowhere", p); },
+       WriteError::kNotRegularFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DiskFileServices::Seams seams;
+    seams.beforePlacing = [&](const std::string& leaf) {
+      EXPECT_EQ(leaf, "otgovori");
+      c.take(target);
+    };
+    const WriteOutcome outcome = DiskFileServices(seams).Create(target.string(), "mine");
+    EXPECT_EQ(outcome.error, c.error);
+    EXPECT_EQ(Entries(), std::set<std::string>{"otgovori"});
+    if (c.error == WriteError::kExists) {
+      EXPECT_EQ(Get(target), "another lesson's");
+    }
+    // Taken before the write begins, the name is refused at once.
+    EXPECT_EQ(DiskFileServices().Create(target.string(), "mine").error, c.error);
+    fs::remove_all(target);
+  }
+  EXPECT_FALSE(fs::exists(outside / "nowhere"));
+}
+
+TEST_F(DiskFolder, LeftoverTemporariesOfCutShortSavesGoAfterAnHour) {
+  const auto age = [](const fs::path& p, std::chrono::seconds old) {
+    const auto then = std::chrono::system_clock::now() - old;
+    const timespec times[2] = {{std::chrono::system_clock::to_time_t(then), 0},
+                               {std::chrono::system_clock::to_time_t(then), 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  };
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  Put(outside / "victim", "precious");
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::chrono::seconds old;
+    bool removed;
+  } cases[] = {
+      {".A_01.TXT.0123456789abcdef.tmp", [](const fs::path& p) { Put(p, "half"); }, hours(2), true},
+      {".otgovori@uchilishte.example.fedcba9876543210.tmp", [](const fs::path& p) { Put(p, "half"); }, hours(2), true},
+      {".A_02.TXT.0123456789abcdef.tmp", [](const fs::path& p) { Put(p, "being written"); }, minutes(10), false},
+      {"A_01.TXT", [](const fs::path& p) { Put(p, "answer"); }, hours(2), false},
+      {".A_03.TXT.0123456789ABCDEF.tmp", [](const fs::path& p) { Put(p, "not ours"); }, hours(2), false},
+      {".A_04.TXT.0123456789abcde.tmp", [](const fs::path& p) { Put(p, "not ours"); }, hours(2), false},
+      {"..0123456789abcdef.tmp", [](const fs::path& p) { Put(p, "not ours"); }, hours(2), false},
+      {".A_05.TXT.0123456789abcdef.tmp", [this](const fs::path& p) { fs::create_symlink(outside / "victim", p); },
+       hours(2), false},
+      {".A_06.TXT.0123456789abcdef.tmp", [](const fs::path& p) { fs::create_directory(p); }, hours(2), false},
+  };
+  for (const auto& c : cases) {
+    c.make(lesson / c.name);
+    age(lesson / c.name, c.old);
+  }
+  const std::string othersName = ".A_07.TXT.0123456789abcdef.tmp";  // someone else's file, when that can be made
+  Put(lesson / othersName, "theirs");
+  age(lesson / othersName, hours(2));
+  const bool othersFile = ::geteuid() == 0 && ::lchown((lesson / othersName).c_str(), 65534, 65534) == 0;
+
+  const fs::path earlier = fs::current_path();
+  fs::current_path(lesson);
+  EXPECT_EQ(DiskFileServices().RemoveLeftoverTemporaries(hours(1)), 2);
+  fs::current_path(earlier);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(fs::symlink_status(lesson / c.name)), !c.removed) << c.name;
+  if (othersFile) {
+    EXPECT_TRUE(fs::exists(lesson / othersName));
+  }
+  EXPECT_EQ(Get(outside / "victim"), "precious");
 }
 
 }  // namespace

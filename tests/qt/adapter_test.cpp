@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace lesson::testing {
 namespace {
 
@@ -130,6 +132,25 @@ TEST(QtAdapter, EmptyingTheClipboardRemovesEveryCopy) {
     l.platform.EmptyClipboard();  // an empty clipboard stays empty
     EXPECT_TRUE(clipboard->text().isEmpty()) << round;
   }
+}
+
+// Without a change reported the clipboard is taken again only every hundredth call, ten seconds of
+// 100 ms ticks, in case a copy went unnoticed.
+TEST(QtAdapter, TheClipboardIsTakenAgainEveryHundredCallsWhenNoChangeIsReported) {
+  tk::Desktop model;
+  qt::QtDesktop view{model};
+  qt::QtPlatform platform{view};
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->setText(QStringLiteral("copied"));
+  std::vector<int> takes;  // the calls that took the clipboard
+  int call = 0;
+  QObject watch;
+  QObject::connect(clipboard, &QClipboard::changed, &watch, [&](QClipboard::Mode mode) {
+    if (mode == QClipboard::Clipboard) takes.push_back(call);
+  });
+  for (call = 1; call <= 300; ++call) platform.EmptyClipboard();
+  EXPECT_EQ(takes, (std::vector<int>{1, 100, 200, 300}));
+  EXPECT_TRUE(clipboard->text().isEmpty());
 }
 
 TEST(QtAdapter, ACentredWindowClosedByAClickInItsOwnListGoesOnceTheClickIsOver) {

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
@@ -12,7 +13,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -22,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace lesson::testing {
@@ -93,6 +98,42 @@ TEST(QtList, GainingTheFocusChoosesNothingAndOnlyTheStudentsKeysAndLeftClicksCho
   w.FocusOtherThenList();
   EXPECT_EQ(w.runs.size(), 8u);
   EXPECT_EQ(w.list.selected(), -1);
+}
+
+TEST(QtList, InAListWhoseChoiceActsTheArrowsOnlyMoveAndEnterOrSpaceChooses) {
+  ListWindow w;
+  w.list.arrowsChoose = false;
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  // A push of the model (a timer's tick, another event) leaves the entry moved to where it is.
+  w.l.view.Dispatch([] {});
+  w.l.view.DispatchTick([] {});
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  EXPECT_EQ(w.runs, (std::vector<int>{2}));
+  QTest::keyClick(w.widget, Qt::Key_Up);
+  QTest::keyClick(w.widget, Qt::Key_Space);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1}));
+  // A choice made by code moves the current entry with it.
+  w.l.view.Dispatch([&w] { w.list.SetSelected(0); });
+  EXPECT_EQ(w.widget->currentRow(), 0);
+  EXPECT_EQ(w.runs, (std::vector<int>{2, 1, 0}));
+}
+
+TEST(QtWindow, EscapeReachesTheWindowFromItsControls) {
+  ListWindow w;
+  int escapes = 0;
+  w.window.onEscape = [&escapes] { ++escapes; };
+  w.FocusOtherThenList();
+  QTest::keyClick(w.widget, Qt::Key_Escape);
+  QTest::keyClick(w.l.view.WidgetOf(w.other), Qt::Key_Escape);
+  EXPECT_EQ(escapes, 2);
+  EXPECT_TRUE(w.runs.empty());
 }
 
 TEST(QtList, AHiddenWindowShownAgainChoosesNothingInItsFocusedList) {
@@ -402,6 +443,148 @@ TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
   l.view.Dispatch([&] { box.readOnly = true; });
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.text(), W("45 с?"));
+}
+
+// A text box on a shown window, with the keyboard focus in it.
+struct FocusedBox {
+  QtLesson l;
+  tk::Window window{l.model, "Typing", 4000, 2000};
+  tk::TextBox box{window, "Answer", {100, 100, 3000, 1500}};
+  QPlainTextEdit* edit = nullptr;
+
+  FocusedBox() {
+    l.view.Dispatch([this] { window.Show(); });
+    edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    l.view.WidgetOf(window)->activateWindow();
+    if (edit) edit->setFocus();
+    QApplication::processEvents();
+  }
+};
+
+TEST(QtTextBox, TypedLineBreaksReachTheModelAsCrLf) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  QTest::keyClicks(f.edit, "ab");
+  QTest::keyClick(f.edit, Qt::Key_Return);
+  QTest::keyClicks(f.edit, "cd");
+  QTest::keyClick(f.edit, Qt::Key_Enter);
+  EXPECT_EQ(f.box.text(), "ab\r\ncd\r\n");
+  EXPECT_EQ(f.edit->blockCount(), 3);
+}
+
+TEST(QtTextBox, AReadOnlyBoxTakesNoKeysButMovesItsCaretAndTakesThemAgainWhenUnlocked) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  QTest::keyClicks(f.edit, "ab");
+  f.l.view.Dispatch([&] { f.box.readOnly = true; });
+  EXPECT_TRUE(f.edit->isReadOnly());
+  QTest::keyClicks(f.edit, "cd");
+  QTest::keyClick(f.edit, Qt::Key_Backspace);
+  EXPECT_EQ(f.box.text(), "ab");
+  QTest::keyClick(f.edit, Qt::Key_Home);
+  EXPECT_EQ(f.edit->textCursor().position(), 0) << "the cursor keys no longer move through a locked box";
+  f.l.view.Dispatch([&] { f.box.readOnly = false; });
+  EXPECT_FALSE(f.edit->isReadOnly());
+  QTest::keyClicks(f.edit, "x");
+  EXPECT_EQ(f.box.text(), "xab");
+}
+
+// Clipboard data whose reading takes a while, during which an emptying comes (as a timer's tick would).
+class SlowData : public QMimeData {
+ public:
+  explicit SlowData(std::function<void()> duringRead) : duringRead_(std::move(duringRead)) {}
+  QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (!type.startsWith(QLatin1String("text/plain"))) return {};
+    const std::function<void()> duringRead = duringRead_;  // an emptying that took the data deletes it
+    duringRead();
+    return QStringLiteral("read");
+  }
+
+ private:
+  std::function<void()> duringRead_;
+};
+
+// The paste keeps the clipboard until its reading is over. The data here belongs to no lesson field,
+// so the box is one that reads any program's text; every paste reads through the same path.
+TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
+  FocusedBox f;
+  ASSERT_NE(f.edit, nullptr);
+  f.box.pastesFromOtherPrograms = true;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  QPointer<QMimeData> data;
+  int reads = 0;
+  bool keptDuringRead = false;
+  data = new SlowData([&] {
+    ++reads;
+    f.l.platform.EmptyClipboard();
+    keptDuringRead = data && clipboard->mimeData() == data;
+  });
+  clipboard->setMimeData(data);
+  QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(keptDuringRead) << "the emptying took the clipboard from under the paste";
+  EXPECT_EQ(f.box.text(), "read");
+  // Once the reading is over, the next emptying takes it.
+  f.l.platform.EmptyClipboard();
+  EXPECT_TRUE(data.isNull());
+  EXPECT_TRUE(clipboard->text().isEmpty());
+}
+
+TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {
+  // In the lesson the clipboard is emptied before its context menu could paste anything.
+  for (const bool fromOtherPrograms : {false, true}) {
+    SCOPED_TRACE(fromOtherPrograms ? "the settings window's field" : "a lesson's field");
+    QtLesson l;
+    tk::Window window(l.model, "Menu", 4000, 2000);
+    tk::TextBox box(window, "Field", {100, 100, 3000, 1500});
+    box.pastesFromOtherPrograms = fromOtherPrograms;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied elsewhere"));
+    std::optional<bool> pasteEnabled;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) pasteEnabled = paste->isEnabled();
+      menu->close();
+    });
+    const QPoint at = edit->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit->viewport(), &event);
+    ASSERT_TRUE(pasteEnabled.has_value()) << "no menu with a paste item opened";
+    EXPECT_EQ(*pasteEnabled, fromOtherPrograms);
+  }
+}
+
+TEST(QtTextBox, ABoxShowsItsFirstShownLineAtTheTopSoFarAsTheTextReaches) {
+  const struct {
+    const char* what;
+    float height;
+    int top;  // the line shown at the top
+  } cases[] = {{"one line high", 450, 2}, {"high enough for all", 3000, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QtLesson l;
+    tk::Window window(l.model, "Lines", 6000, 4000);
+    tk::TextBox box(window, "Hint", {100, 100, 5000, c.height});
+    box.readOnly = true;
+    box.firstShownLine = 2;
+    l.view.Dispatch([&] { window.Show(); });
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    ASSERT_NE(edit, nullptr);
+    QApplication::processEvents();
+    // Each text set anew starts there again, also after the student scrolled away.
+    for (const char* hint : {"the hint itself", "another hint"}) {
+      l.view.Dispatch([&] { box.SetText(std::string("a notice\r\n\r\n") + hint); });
+      QApplication::processEvents();
+      EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).blockNumber(), c.top) << hint;
+      edit->verticalScrollBar()->setValue(0);
+    }
+  }
 }
 
 TEST(QtTextBox, AOneLineFieldReachedByTabIsSelectedWholeSoTypingReplacesIt) {

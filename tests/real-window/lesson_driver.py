@@ -122,9 +122,13 @@ class Lesson:
     """The lesson program in a lesson folder of its own, with a settings file made by the teacher's
     tool."""
 
-    def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None):
+    def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None, folder=None,
+                 settings_file=None):
+        """`folder` makes the folder the lesson starts in (default: a fresh temporary one); `settings_file`
+        and `environment`, given that folder, name where the settings file goes (default: into it) and
+        what the lesson's environment adds."""
         self.display = display
-        self.folder = tempfile.mkdtemp(prefix="lesson-folder-")
+        self.folder = folder() if folder else tempfile.mkdtemp(prefix="lesson-folder-")
         template = subprocess.run([settings_tool, "template"], capture_output=True, text=True, check=True).stdout
         lines = []
         for line in template.splitlines():
@@ -137,22 +141,26 @@ class Lesson:
         description = os.path.join(self.folder, "fos9.txt")
         with open(description, "w", encoding="utf-8") as out:
             out.write("\n".join(lines) + "\n")
-        subprocess.run([settings_tool, "write", description, os.path.join(self.folder, "FOS9.UFG")], check=True,
-                       stdout=subprocess.DEVNULL)
+        settings = settings_file(self.folder) if settings_file else os.path.join(self.folder, "FOS9.UFG")
+        os.makedirs(os.path.dirname(settings), exist_ok=True)
+        subprocess.run([settings_tool, "write", description, settings], check=True, stdout=subprocess.DEVNULL)
         env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
         env.pop("QT_QPA_PLATFORM", None)
-        env.update(environment or {})
+        env.update((environment(self.folder) if callable(environment) else environment) or {})
         # The accessibility bus and its registry come up first, so the program finds them at its start.
         pyatspi.Registry.getDesktop(0).childCount
-        self.process = subprocess.Popen([lesson], cwd=self.folder, env=env)
+        self.process = subprocess.Popen([lesson], cwd=self.folder, env=env,
+                                        stderr=getattr(display, "lesson_stderr", None))
         self.app = wait_for("the lesson on the accessibility bus", self.find_application, timeout=20)
         self.main = self.window("Tavin - урочно")
+
+    program = "lesson"
 
     def find_application(self):
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == "lesson":
+            if app is not None and app.name == self.program:
                 try:
                     if app.get_process_id() != self.process.pid:
                         continue
@@ -228,6 +236,24 @@ class Lesson:
                         lambda: find(window, lambda n: n.getRole() == role and n.name == name and is_showing(n)))
 
 
+class SettingsWindow(Lesson):
+    """The teacher's settings window, opened by "lesson-settings edit FOS9.UFG" in a folder of its own
+    (no settings file there yet)."""
+
+    program = "lesson-settings-editor"
+
+    def __init__(self, display, lesson, settings_tool, environment=None):
+        self.display = display
+        self.folder = tempfile.mkdtemp(prefix="settings-folder-")
+        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(environment or {})
+        pyatspi.Registry.getDesktop(0).childCount
+        self.process = subprocess.Popen([settings_tool, "edit", "FOS9.UFG"], cwd=self.folder, env=env)
+        self.app = wait_for("the settings window on the accessibility bus", self.find_application, timeout=20)
+        self.main = self.window("Настройки на урока")
+
+
 def is_showing(node):
     return node.getState().contains(pyatspi.STATE_SHOWING)
 
@@ -289,3 +315,60 @@ def item(list_node, name):
 def check(condition, message):
     if not condition:
         raise Failure(message)
+
+
+class WestonDisplay(Display):
+    """Weston with XWayland, nested in Xvfb (its headless back end has no seat, so no program could copy
+    there): the lesson is shown through XWayland as on a Wayland desktop, and Wayland programs copy
+    through weston."""
+
+    def __init__(self):
+        super().__init__()
+        # The socket goes into the session's own runtime folder, the log into a folder of its own.
+        self.runtime = tempfile.mkdtemp(prefix="weston-log-")
+        self.log = os.path.join(self.runtime, "weston.log")
+        socket = "lesson-weston"
+        weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--xwayland", "--socket=" + socket, "--idle-time=0",
+             "--width=1200", "--height=900", "--log=" + self.log],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(weston)
+
+        def xwayland_display():
+            with open(self.log, encoding="utf-8", errors="replace") as log:
+                for line in log:
+                    if "xserver listening on display" in line:
+                        return line.rsplit(" ", 1)[1].strip()
+            return None
+
+        self.xwayland = wait_for("weston's XWayland", xwayland_display)
+        self.host_env = self.env
+        # As a GNOME session says it, which makes Qt prefer its Wayland module when left to choose.
+        self.env = dict(self.env, DISPLAY=self.xwayland, WAYLAND_DISPLAY=socket, XDG_SESSION_TYPE="wayland")
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def wayland_clipboard(self):
+        """What a Wayland program pastes ("" when the clipboard holds nothing)."""
+        out = subprocess.run(["wl-paste", "--no-newline"], env=self.env, capture_output=True, timeout=5)
+        return out.stdout.decode(errors="replace") if out.returncode == 0 else ""
+
+    def wayland_copy(self, text):
+        subprocess.run(["wl-copy", text], env=self.env, check=True, timeout=5)
+
+
+class WaylandOnlyDisplay(WestonDisplay):
+    """Weston without an X server for its programs: the lesson runs natively on Wayland. Its error
+    output is kept in `lesson_errors`."""
+
+    def __init__(self):
+        super().__init__()
+        self.env.pop("DISPLAY")
+        self.lesson_errors = os.path.join(self.runtime, "lesson-errors.txt")
+        self.lesson_stderr = open(self.lesson_errors, "wb")
+
+    def close(self):
+        self.lesson_stderr.close()
+        super().close()

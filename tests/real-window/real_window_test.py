@@ -7,6 +7,7 @@ It runs itself in a private D-Bus session (dbus-run-session) and starts its own 
 """
 
 import argparse
+import atexit
 import os
 import shutil
 import signal
@@ -45,8 +46,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, check, children, extents, find,  # noqa: E402
-                           is_enabled, is_showing, item, selected_items, text_of, wait_for)
+from lesson_driver import (Display, Failure, Lesson, SettingsWindow, WaylandOnlyDisplay, WestonDisplay,  # noqa: E402
+                           check, children, descendants, extents, find, is_enabled, is_showing, item,
+                           selected_items, text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -233,6 +235,32 @@ def case_paste(lesson):
     check(text_of(answer) == "abc", "text from another program was pasted: %r" % text_of(answer)[:40])
 
 
+CLOCK = "Оставащо време"
+
+
+def shown_seconds(label):
+    """The whole seconds a clock label shows, or None while it shows none."""
+    return int(label.name) if label.name.strip().isdigit() else None
+
+
+def case_task_clock(lesson):
+    """The task clock counts down one second a second of wall time: five seconds take four to six off
+    it (task 1 has 20), so a clock that runs several times too slow or too fast fails."""
+    workspace = to_workspace(lesson)
+    label = wait_for("the task clock", lambda: find(workspace, lambda n: n.getRole() == pyatspi.ROLE_LABEL and
+                                                    n.description.strip() == CLOCK and is_showing(n)))
+    start = wait_for("the clock to show its seconds", lambda: shown_seconds(label))
+    # Timed from a change of the shown value, so that the reading is not off by a part of a second.
+    wait_for("the clock's next second", lambda: (shown_seconds(label) or start) < start, timeout=3)
+    began = time.monotonic()
+    first = shown_seconds(label)
+    check(first >= 7, "task 1's clock shows %d s, too little for the test" % first)
+    time.sleep(5.0)
+    counted = first - (shown_seconds(label) or 0)
+    elapsed = time.monotonic() - began
+    check(4 <= counted <= 6, "the clock counted %d s in %.1f s of wall time" % (counted, elapsed))
+
+
 def case_exit(lesson):
     """"Изход" asks through a message box; "Не" keeps the lesson, "Да" ends it."""
     lesson.choose_menu(lesson.main, "Изход")
@@ -252,7 +280,11 @@ def case_keyboard(lesson):
     Enter, Space and Escape."""
     plan, content = plan_and_content(lesson)
     focus_by_tab(lesson, plan, lambda: text_of(content).strip() == PLACEHOLDER)
+    # The arrows only move through the plan; Enter chooses, and starts the point's time.
     lesson.display.key("Down")
+    time.sleep(0.5)
+    check(text_of(content).strip() == PLACEHOLDER, "an arrow key chose a plan point")
+    lesson.display.key("Return")
     wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
     shown = text_of(content)
     # F10, then Escape: back where it was, nothing run.
@@ -300,6 +332,76 @@ def case_keyboard(lesson):
     lesson.display.key("space")
     wait_for("the lesson to end", lambda: not lesson.alive())
     check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+
+
+def case_settings_keys(editor):
+    """The teacher's settings window by its keys: Alt+F opens "Файл" (on the Latin layout the test types
+    with), Enter adds no line to a number field, Ctrl+S saves, and Ctrl+W with unsaved changes asks once
+    and closes."""
+    window = editor.main
+    saved = os.path.join(editor.folder, "FOS9.UFG")
+    plan = editor.control(window, pyatspi.ROLE_CHECK_BOX, "10 – планът и учебният материал на урока са достъпни")
+    editor.click(plan, dx=8)
+    wait_for("an unsaved change in the title", lambda: editor.main.name.endswith(" *"))
+    # A number field keeps one line.
+    time_field = wait_for("the answer time field", lambda: find(window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+                                                               and n.name.startswith("Часовникът, който ученикът")))
+    editor.click(time_field)
+    before = text_of(time_field)
+    editor.display.key("End", "Return")
+    time.sleep(0.3)
+    check(text_of(time_field) == before, "Enter changed the field to %r" % text_of(time_field))
+    # Alt+F opens the file menu and types nothing.
+    editor.display.key("alt+f")
+    wait_for("the file menu open", lambda: is_showing(editor.menu(window, "Отвори…")))
+    check(text_of(time_field) == before, "Alt+F typed into the field: %r" % text_of(time_field))
+    editor.display.key("Escape")
+    time.sleep(0.3)
+    editor.display.key("ctrl+s")
+    wait_for("the settings file saved by Ctrl+S", lambda: os.path.exists(saved) and os.path.getsize(saved) == 600)
+    wait_for("the title without the mark", lambda: not editor.main.name.endswith(" *"))
+    editor.click(plan, dx=8)
+    wait_for("another unsaved change", lambda: editor.main.name.endswith(" *"))
+    editor.display.key("ctrl+w")
+    question = editor.answer("Да")
+    check("Да се затвори ли прозорецът без тях?" in question, "the question was %r" % question)
+    wait_for("the window to close after one question", lambda: not editor.alive() or editor.dialog() is not None)
+    check(not editor.alive(), "a second question came instead of the end")
+    check(editor.process.returncode == 0, "the window ended with status %s" % editor.process.returncode)
+
+
+def case_keyboard_task_type(lesson):
+    """The task type window without a mouse: the arrows move to the third line and Enter chooses it;
+    Escape closes the window choosing nothing."""
+    workspace = to_workspace(lesson)
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    wait_for("task 1 selected", lambda: [n.strip() for n in selected_items(tasks)] == ["01"])
+    for attempt in ("escape", "choose"):
+        # "Ниво/Вид на задачи" is the second item of the workspace's menu bar.
+        lesson.display.key("F10", "Right", "Return")
+        types = lesson.window(TYPES)
+        levels = lesson.control(types, pyatspi.ROLE_LIST, LEVELS)
+        focus_by_tab(lesson, levels)
+        if attempt == "escape":
+            lesson.display.key("Down", "Escape")
+            wait_for("the window to close", lambda: not lesson.window_showing(TYPES))
+            time.sleep(0.3)
+            check(lesson.dialog() is None, "Escape asked a question")
+            check([n.strip() for n in selected_items(tasks)] == ["01"], "Escape chose a task")
+            continue
+        lesson.display.key("Down", "Down", "Down")
+        time.sleep(0.5)
+        check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
+        check(selected_items(levels) == ["Сложност 1 за задача 2"],
+              "the third line is not the one moved to: %r" % selected_items(levels))
+        lesson.display.key("Return")
+        box = wait_for("the switch question", lesson.dialog)
+        yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
+                                                    and n.name.replace("&", "") == "Да"))
+        focus_by_tab(lesson, yes)
+        lesson.display.key("space")
+        wait_for("the window to close", lambda: not lesson.window_showing(TYPES))
+        wait_for("task 2 selected", lambda: [n.strip() for n in selected_items(tasks)] == ["02"])
 
 
 ROLES_WITHOUT_NAME = {pyatspi.ROLE_FILLER, pyatspi.ROLE_SCROLL_BAR, pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_PANEL,
@@ -352,7 +454,227 @@ def case_accessibility(lesson):
     lesson.answer("Не")
 
 
+STATEMENT = "Съдържание на въпроси/условия на задачи"
+
+
+def case_drop(lesson):
+    """Text dragged from one of the lesson's fields into the answer field is not dropped there: the
+    student copies by hand."""
+    workspace = to_workspace(lesson)
+    statement = lesson.control(workspace, pyatspi.ROLE_TEXT, STATEMENT)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    wait_for("task 1's statement", lambda: len(text_of(statement).strip()) > 20)
+    check(text_of(answer) == "", "the answer field is not empty at first")
+    x, y, w, h = extents(statement)
+    ax, ay, aw, ah = extents(answer)
+    display = lesson.display
+    # A word of the statement's second line, selected by a double click, then dragged by its middle.
+    word = (x + 40, y + h // 3)
+    display.xdotool("mousemove", "--sync", *word)
+    display.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    time.sleep(1)  # longer than a double click takes, so the press below is a press of its own
+    display.xdotool("mousedown", 1)
+    for step in range(1, 21):
+        display.xdotool("mousemove", "--sync", word[0] + (ax + aw // 2 - word[0]) * step // 20,
+                        word[1] + (ay + ah // 2 - word[1]) * step // 20)
+        time.sleep(0.03)
+    time.sleep(0.3)
+    display.xdotool("mouseup", 1)
+    time.sleep(0.8)
+    check(lesson.alive(), "the lesson ended")
+    check(text_of(answer) == "", "text was dropped into the answer field: %r" % text_of(answer)[:60])
+
+
+def window_frame(display, window_id):
+    """The window's frame on screen as (left, top, right, bottom) and its _NET_WM_STATE."""
+    info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
+    value = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
+    x, y = int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"])
+    w, h = int(value["Width"]), int(value["Height"])
+    props = subprocess.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS", "_NET_WM_STATE"], env=display.env,
+                           capture_output=True, text=True).stdout
+    extents_line = next(line for line in props.splitlines() if line.startswith("_NET_FRAME_EXTENTS"))
+    left, right, top, bottom = (int(n) for n in extents_line.split("=")[1].split(","))
+    state = next(line for line in props.splitlines() if line.startswith("_NET_WM_STATE"))
+    return (x - left, y - top, x + w + right, y + h + bottom), state
+
+
+def case_restore(lesson):
+    """"Restore" on the maximised main window keeps its title bar on the screen."""
+    display = lesson.display
+    window_id = wait_for("the main window's X window", lambda: next(
+        (w for w in subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
+                                   capture_output=True, text=True).stdout.split()
+         if "урочно" in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
+                                       text=True).stdout), None))
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
+    time.sleep(0.5)
+    # A double click on the title bar is openbox's "Restore".
+    display.xdotool("mousemove", "--sync", 300, 8)
+    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    time.sleep(1)
+    (left, top, right, bottom), _ = window_frame(display, window_id)
+    check(top >= 0 and left >= 0 and right <= 1280 and bottom <= 1024,
+          "the restored window's frame %r leaves the screen" % ((left, top, right, bottom),))
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_xwayland_clipboard(lesson):
+    """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
+    emptied at once."""
+    display = lesson.display
+    windows = subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
+                             capture_output=True, text=True).stdout.split()
+    check(windows, "the lesson has no window on XWayland %s: it is not an X client" % display.xwayland)
+    for attempt in range(3):
+        display.wayland_copy("copied elsewhere %d" % attempt)
+        copied = time.monotonic()
+        wait_for("the copy emptied", lambda: display.wayland_clipboard() == "", timeout=2)
+        elapsed = time.monotonic() - copied
+        check(elapsed <= 0.2, "copy %d stayed %.0f ms on the clipboard" % (attempt + 1, elapsed * 1000))
+        time.sleep(0.5)
+
+
+def case_wayland_only(lesson):
+    """On Wayland without X the lesson runs natively, says once that other programs' copies stay, and
+    leaves the clipboard alone instead of failing to take it on every tick."""
+    plan, _ = plan_and_content(lesson)
+    check(is_showing(plan), "the plan is not shown")
+    time.sleep(3)  # thirty ticks
+    check(lesson.alive(), "the lesson ended")
+    with open(lesson.display.lesson_errors, encoding="utf-8", errors="replace") as errors:
+        said = errors.read()
+    notice = "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите програми."
+    check(said.count(notice) == 1, "the notice was not said once: %r" % said)
+
+
+SUMMARY_HEADER = "Има въведен текст по следните задачи:"
+
+
+def summaries(folder):
+    """The answers summaries in a folder, by name, as text."""
+    found = {}
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path) and "@" in name:
+            with open(path, "rb") as f:
+                found[name] = f.read().decode("cp1251")
+    return found
+
+
+def type_answer(lesson, text):
+    workspace = to_workspace(lesson)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.display.type(text)
+    wait_for("the typed answer", lambda: text_of(answer) == text)
+    return workspace
+
+
+def case_ending_signal(lesson):
+    """A logout's SIGTERM ends the lesson by itself, and the summary holds the answer being typed."""
+    type_answer(lesson, "answer typed at the bell")
+    lesson.process.send_signal(signal.SIGTERM)
+    try:
+        lesson.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the lesson did not end after SIGTERM")
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed at the bell\r\n", "the summary holds %r" % text)
+
+
+def case_display_gone(lesson):
+    """At a logout the display manager ends the X server: the summary still holds the answer typed."""
+    type_answer(lesson, "answer typed as the screen went")
+    xvfb = lesson.display.processes[0]
+    xvfb.terminate()
+    xvfb.wait(10)
+    try:
+        lesson.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the lesson did not end when its display went")
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed as the screen went\r\n", "the summary holds %r" % text)
+
+
+def tmpfs_folder():
+    """A lesson folder on a RAM disk of its own (mounted only by root; elsewhere a plain folder)."""
+    folder = tempfile.mkdtemp(prefix="lesson-tmpfs-")
+    if os.geteuid() == 0 and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=4m", "tmpfs", folder]).returncode == 0:
+        atexit.register(lambda: subprocess.run(["umount", "-l", folder]).returncode == 0 and shutil.rmtree(
+            folder, ignore_errors=True))
+    return folder
+
+
+def case_ram_disk(lesson):
+    """Started from a folder on a RAM disk, the student is told why the answers cannot be kept, and
+    "Изход" with a typed answer asks before leaving it behind."""
+    if subprocess.run(["stat", "-f", "-c", "%T", lesson.folder], capture_output=True, text=True).stdout.strip() != "tmpfs":
+        print("skipped ram_disk: mounting a RAM disk needs root, and this test does not run as root")
+        return
+    lesson.choose_menu(lesson.main, "Задачи/Речник")
+    text = lesson.answer("Добре")
+    check("временна памет" in text and "RAM диск" in text, "the notice says %r" % text)
+    workspace = lesson.window(WORKSPACE)
+    check(not is_enabled(lesson.menu(workspace, "Запис")), "saving is offered on a RAM disk")
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.display.type("lost answer")
+    wait_for("the typed answer", lambda: text_of(answer) == "lost answer")
+    back_to_lesson(lesson, workspace)
+    lesson.choose_menu(lesson.main, "Изход")
+    question = wait_for("the exit question", lesson.dialog)
+    yes = wait_for("button Да", lambda: find(question, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON and
+                                             n.name.replace("&", "") == "Да"))
+    lesson.click(yes)
+    wait_for("the next question", lambda: lesson.dialog() is not None and "изход от урока?" not in " ".join(
+        n.name for n in descendants(lesson.dialog(), pyatspi.ROLE_LABEL)))
+    text = lesson.answer("Не")
+    check("не може да бъде записан" in text and "RAM диск" in text, "the question says %r" % text)
+    time.sleep(0.5)
+    check(lesson.alive(), "\"Не\" ended the lesson")
+    check(lesson.dialog() is None and not summaries(lesson.folder), "a summary was written on a RAM disk")
+
+
+def case_system_settings(lesson):
+    """With a settings file only in the system's configuration folder and a fresh home, the lesson
+    opens with those settings and saves the answers in the home, never beside that file."""
+    check(lesson.dialog() is None, "a settings file message was shown")
+    plan, content = plan_and_content(lesson)
+    check(is_enabled(plan), "the plan is locked: the system-wide settings were not read")
+    workspace = type_answer(lesson, "lab answer")
+    lesson.choose_menu(workspace, "Запис")
+    lesson.choose_menu(workspace, "Запис само решение")
+    own = os.path.join(lesson.folder, "home", "Documents", "FOS9")
+    saved = os.path.join(own, "FOS9_01.TXT")
+    wait_for("the answer file in the home", lambda: os.path.isfile(saved))
+    with open(saved, "rb") as f:
+        check(f.read() == b"lab answer", "the answer file holds something else")
+    check(sorted(os.listdir(os.path.join(lesson.folder, "xdg", "fos9-lesson"))) == ["FOS9.UFG"],
+          "something was written beside the system-wide file")
+
+
+def system_settings_environment(folder):
+    home = os.path.join(folder, "home")
+    os.makedirs(home)
+    return {"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CONFIG_DIRS": "/nonexistent:" + os.path.join(folder, "xdg")}
+
+
 CASES = {
+    "ending_signal": (case_ending_signal, dict(flags={1, 12, 16})),
+    # Qt's X connection ends the program with status 1 when the server goes.
+    "display_gone": (case_display_gone, dict(flags={1, 12, 16}, status=1)),
+    "ram_disk": (case_ram_disk, dict(flags={1, 11, 12, 16}, folder=tmpfs_folder)),
+    "system_settings": (case_system_settings, dict(
+        flags={1, 10, 11, 16}, environment=system_settings_environment,
+        settings_file=lambda folder: os.path.join(folder, "xdg", "fos9-lesson", "FOS9.UFG"))),
     "task_type_window": (case_task_type_window, dict(flags={1, 8, 10, 16, 26})),
     "plan_round_trips": (case_plan_round_trips, dict(flags={10, 16})),
     "right_click": (case_right_click, dict(flags={10, 16})),
@@ -360,8 +682,15 @@ CASES = {
     "ribbon_round_trip": (case_ribbon_round_trip, dict(flags={10, 16, 19}, point_factor=1)),
     "paste": (case_paste, dict(flags={1, 16})),
     "exit": (case_exit, dict(flags={10})),
+    "task_clock": (case_task_clock, dict(flags={1, 3, 16})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
+    "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
+    "drop": (case_drop, dict(flags={1, 16})),
+    "restore": (case_restore, dict(flags={10})),
+    "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
+    "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
+    "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
 }
 
 
@@ -379,12 +708,14 @@ def main():
     failed = 0
     for name in options.case or sorted(CASES):
         run, settings = CASES[name]
-        display = Display()
+        settings = dict(settings)
+        display = settings.pop("display", Display)()
+        status = settings.pop("status", 0)
         lesson = None
         try:
-            lesson = Lesson(display, options.lesson, options.settings_tool, **settings)
+            lesson = settings.pop("window", Lesson)(display, options.lesson, options.settings_tool, **settings)
             run(lesson)
-            if lesson.process.poll() not in (None, 0):
+            if lesson.process.poll() not in (None, status):
                 raise Failure("the lesson ended with status %s" % lesson.process.returncode)
             print("ok %s" % name)
         except Exception:

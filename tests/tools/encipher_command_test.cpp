@@ -75,5 +75,18 @@ TEST_F(EncipherCommandTest, ALineWhoseStoredFormTheLessonTextsCannotCarryIsRefus
   EXPECT_NE(err.find("ред 2:"), std::string::npos) << err;
 }
 
+TEST_F(EncipherCommandTest, AnEndlessInputIsCutOffAtTheLimitOfADescription) {
+  // Under a memory limit far below what an unbounded read of /dev/zero would take.
+  const std::string command = "ulimit -v 400000; '" LESSON_SETTINGS_TOOL "' encipher </dev/zero >'" +
+                              (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1) << Read("err.txt");
+  EXPECT_EQ(Read("out.txt"), "");
+  EXPECT_NE(Read("err.txt").find("по-дълъг от 1048576 байта"), std::string::npos) << Read("err.txt");
+  // Up to the limit the input is read as usual.
+  EXPECT_EQ(Run(std::string(1024 * 1024 - 1, 'a') + "\n"), 0) << err;
+}
+
 }  // namespace
 }  // namespace lesson::testing

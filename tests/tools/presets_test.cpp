@@ -46,7 +46,8 @@ TEST(Presets, ThePlanTakesAboutTheTimeAPresetGivesIt) {
   const LessonStore store;
   const tool::LessonFacts facts = tool::FactsOf(store);
   for (const auto& [name, seconds] :
-       {std::pair{"class45", tool::kClassPlanSeconds}, std::pair{"revision", tool::kRevisionPlanSeconds}}) {
+       {std::pair{"lecture45", tool::kLecturePlanSeconds}, std::pair{"class45", tool::kClassPlanSeconds},
+        std::pair{"revision", tool::kRevisionPlanSeconds}}) {
     const auto settings = *tool::PresetSettings(name, store);
     long long total = 0;
     for (std::size_t k = 0; k < facts.pointCharacters.size(); ++k)
@@ -55,6 +56,43 @@ TEST(Presets, ThePlanTakesAboutTheTimeAPresetGivesIt) {
     long long characters = 0;
     for (const long long c : facts.pointCharacters) characters += c;
     EXPECT_LE(std::abs(total - seconds), characters / 200 + 5) << name << ": " << total << " s";
+  }
+}
+
+// A class preset's steps ("5 мин ... + 10 мин ... = 45 мин") add up to its class, and the description
+// states the factor and the plan's time that the preset itself gives.
+TEST(Presets, TheDescriptionsNumbersAddUpAndAreThePresets) {
+  const LessonStore store;
+  const tool::LessonFacts facts = tool::FactsOf(store);
+  for (const tool::Preset& preset : tool::Presets()) {
+    SCOPED_TRACE(preset.name);
+    const std::string summary = preset.summary;
+    const std::regex step(R"((\d+) мин [^+=]*[+=])"), total(R"(= (\d+) мин)");
+    std::smatch sum;
+    if (std::regex_search(summary, sum, total)) {
+      int minutes = 0;
+      for (std::sregex_iterator m(summary.begin(), summary.end(), step), end; m != end; ++m)
+        minutes += std::stoi((*m)[1]);
+      EXPECT_EQ(minutes, std::stoi(sum[1]));
+      EXPECT_EQ(minutes, 45);
+    } else {
+      EXPECT_STREQ(preset.name, "test") << "every class preset shows its arithmetic";
+    }
+    const auto settings = *tool::PresetSettings(preset.name, store);
+    long long plan = 0;
+    for (std::size_t k = 0; k < facts.pointCharacters.size(); ++k)
+      plan += tool::PointSeconds(facts.pointCharacters[k], settings.pointFactors[k]);
+    const std::string description = tool::DescribePreset(preset, store);
+    const std::string minutes =
+        std::to_string(plan / 60) + " мин" + (plan % 60 ? " " + std::to_string(plan % 60) + " с" : "");
+    EXPECT_NE(description.find("# Планът: по " + std::to_string(settings.pointFactors[0]) +
+                               " секунди на 100 знака от текста на точка, общо " + minutes),
+              std::string::npos)
+        << description.substr(0, 600);
+    EXPECT_NE(
+        description.find("# Тук всяка точка има " + std::to_string(settings.pointFactors[0]) + " секунди на 100 знака"),
+        std::string::npos);
+    EXPECT_EQ(description.find("множител 25"), std::string::npos);
   }
 }
 

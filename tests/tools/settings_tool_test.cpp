@@ -10,6 +10,7 @@
 #include "support/temporary_folder.h"
 #include "support/text_lines.h"
 #include "tools/settings_description.h"
+#include "tools/settings_editor.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -187,6 +189,16 @@ TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   EXPECT_NE(written.err.find("„fos9“ не е кодът на този урок"), std::string::npos) << written.err;
   EXPECT_NE(written.err.find("„fos9.UFG“"), std::string::npos) << written.err;
   EXPECT_EQ(Read("settings.bin").size(), 600u);
+
+  // Never over the description itself, by its own name or through a link.
+  fs::create_symlink("other.txt", folder / "link.txt");
+  for (const char* output : {"other.txt", "./other.txt", "link.txt"}) {
+    SCOPED_TRACE(output);
+    const Result same = Tool(std::string("write --other-name other.txt ") + output);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_NE(same.err.find("са един и същ файл"), std::string::npos) << same.err;
+    EXPECT_EQ(Read("other.txt"), Edited({{"lesson-code", "lesson-code = fos9"}}));
+  }
 }
 
 struct BadLine {
@@ -278,6 +290,124 @@ TEST_F(SettingsToolTest, BadDescriptionNamesTheLineAndLeavesTheEarlierFileAlone)
   }
 }
 
+// A value as the window's user enters it; false when the window has no way to enter it.
+using Entry = std::function<bool(tool::SettingsEditor&, const std::string&)>;
+
+// One of the window's text boxes, as a member of the window.
+using TextBoxOf = tk::TextBox* tool::SettingsEditor::*;
+
+Entry Typed(TextBoxOf box) {
+  return [box](tool::SettingsEditor& editor, const std::string& value) {
+    (editor.*box)->UserEdited(cp1251::FromUtf8(value).text);
+    return true;
+  };
+}
+
+// Task 5's level, hint and time as the description's line gives them, "@" standing for the value. The
+// window takes the times as the student's clock shows them (minutes:seconds), so the file's values are
+// entered as the clock they give at that level.
+std::string ClockText(long long seconds) {
+  const long long whole = seconds < 0 ? -seconds : seconds;
+  return std::string(seconds < 0 ? "-" : "") + std::to_string(whole / 60) + (whole % 60 < 10 ? ":0" : ":") +
+         std::to_string(whole % 60);
+}
+Entry TaskFive(std::string level, std::string hint, std::string time) {
+  return [=](tool::SettingsEditor& editor, const std::string& value) {
+    const long long l = std::stoll(level == "@" ? value : level);
+    const long long h = std::stoll(hint == "@" ? value : hint), t = std::stoll(time == "@" ? value : time);
+    const long long factor = l >= 0 && l <= 9 ? tool::TimeFactor(static_cast<int>(l)) : 1;
+    editor.taskList->UserClick(4);
+    editor.levelBox->UserEdited(std::to_string(l));
+    editor.timeBox->UserEdited(ClockText(t * factor));
+    editor.hintBox->UserEdited(ClockText((factor - 1) * t + factor * h));
+    return true;
+  };
+}
+
+Entry OfPoint(int k) {
+  return [k](tool::SettingsEditor& editor, const std::string& value) {
+    editor.pointList->UserClick(k - 1);
+    editor.factorBox->UserEdited(value);
+    return true;
+  };
+}
+
+// A flag's check box holds 0 and 1 only; a box the window keeps disabled cannot be switched.
+Entry Checked(int flag) {
+  return [flag](tool::SettingsEditor& editor, const std::string& value) {
+    if (value != "0" && value != "1") return false;
+    if ((value == "1") != editor.flagBoxes[flag - 1]->checked && !editor.flagBoxes[flag - 1]->enabled) return false;
+    if ((value == "1") != editor.flagBoxes[flag - 1]->checked) editor.flagBoxes[flag - 1]->UserClick();
+    return true;
+  };
+}
+
+// Every limit that refuses a file: its lowest and highest values are written, by the tool and by the
+// window, and one beyond either is refused by both.
+TEST_F(SettingsToolTest, EachLimitTakesItsLowestAndHighestValueAndRefusesOneBeyond) {
+  // The largest factor of a point keeps it within 32767 seconds: point 4 has the plan's longest text,
+  // point 3 its shortest.
+  ASSERT_EQ(store.Podtochki[4].size(), 5429u) << "the point's text changed: work out its largest factor again";
+  ASSERT_EQ(store.Podtochki[3].size(), 416u) << "the point's text changed: work out its largest factor again";
+  const struct {
+    const char* key;   // the description's line replaced
+    const char* line;  // the new line, "@" standing for the value
+    long long lowest, highest;
+    Entry enter;
+    char repeated = 0;  // when set, the value is a count of this character
+  } limits[] = {
+      {"version", "version = @", -2147483648LL, 2147483647LL, Typed(&tool::SettingsEditor::versionBox)},
+      // The window asks for the date in the form ГГГГММДД (the settings editor's tests).
+      {"date", "date = @", -2147483648LL, 2147483647LL, nullptr},
+      {"lesson-code", "lesson-code = @", 1, 15, Typed(&tool::SettingsEditor::codeBox), 'K'},
+      {"tasks-kept", "tasks-kept = @", 1, 15, Typed(&tool::SettingsEditor::keptBox)},
+      {"tasks-listed", "tasks-listed = @", 1, 40, Typed(&tool::SettingsEditor::listedBox)},
+      {"task 5", "task 5 = level @, hint 1, time 9", 0, 9, TaskFive("@", "1", "9")},
+      {"task 5", "task 5 = level 1, hint @, time 9", 0, 32767, TaskFive("1", "@", "9")},
+      {"task 5", "task 5 = level 0, hint 1, time @", 1, 32767, TaskFive("0", "1", "@")},
+      {"task 5", "task 5 = level 1, hint 1, time @", 1, 32767, TaskFive("1", "1", "@")},
+      {"task 5", "task 5 = level 2, hint 1, time @", 1, 8640, TaskFive("2", "1", "@")},
+      {"task 5", "task 5 = level 3, hint 1, time @", 1, 86, TaskFive("3", "1", "@")},
+      {"task 5", "task 5 = level 9, hint 1, time @", 1, 86, TaskFive("9", "1", "@")},
+      {"point 4", "point 4 = @", 1, 603, OfPoint(4)},
+      {"point 3", "point 3 = @", 1, 7876, OfPoint(3)},
+      {"point 30", "point 30 = @", 1, 32767, nullptr},  // the window lists only the plan's points
+      {"flag 7", "flag 7 = @", 0, 1, Checked(7)},
+      {"flag 31", "flag 31 = @", 0, 0, Checked(31)},
+  };
+  for (const auto& limit : limits) {
+    for (const long long value : {limit.lowest - 1, limit.lowest, limit.highest, limit.highest + 1}) {
+      const bool valid = value >= limit.lowest && value <= limit.highest;
+      const std::string text = limit.repeated
+                                   ? std::string(static_cast<std::size_t>(std::max(0LL, value)), limit.repeated)
+                                   : std::to_string(value);
+      std::string line = limit.line;
+      line.replace(line.find('@'), 1, text);
+      SCOPED_TRACE(line);
+
+      fs::remove(folder / "FOS9.UFG");
+      Put("limit.txt", Edited({{limit.key, line}}));
+      const Result tool = Tool("write --other-name limit.txt FOS9.UFG");
+      EXPECT_EQ(tool.status, valid ? 0 : 2) << "the tool: " << tool.err;
+      EXPECT_EQ(fs::exists(folder / "FOS9.UFG"), valid);
+
+      if (!limit.enter) continue;
+      tk::Desktop desktop;
+      ScriptedPlatform platform;
+      MemoryFileServices files;
+      tool::SettingsEditor editor(desktop, store, platform, files, [](const std::string&, std::size_t) {
+        tool::BoundedFile missing;
+        missing.problem = tool::ReadProblem::kMissing;
+        return missing;
+      });
+      editor.Load("FOS9.UFG");
+      if (!limit.enter(editor, text)) continue;
+      EXPECT_EQ(editor.Save(), valid) << "the window: " << cp1251::ToUtf8(editor.problemsLabel->caption.get());
+      EXPECT_EQ(files.files.count("FOS9.UFG"), valid ? 1u : 0u);
+    }
+  }
+}
+
 TEST_F(SettingsToolTest, WrongCommandsExitWithTwo) {
   for (const char* args :
        {"", "templates", "template extra", "write only-one.txt", "show", "show a b", "write a b c"}) {
@@ -345,10 +475,10 @@ TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
 TEST_F(SettingsToolTest, HelpAndPresets) {
   const Result help = Tool("--help");
   EXPECT_EQ(help.status, 0);
-  for (const char* word :
-       {"edit", "template", "--preset", "class45", "test", "revision", "write", "--other-name", "show", "encipher"})
+  for (const char* word : {"edit", "template", "--preset", "lecture45", "class45", "test", "revision", "write",
+                           "--other-name", "show", "encipher", "collect"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
-  for (const char* name : {"class45", "test", "revision"}) {
+  for (const char* name : {"lecture45", "class45", "test", "revision"}) {
     SCOPED_TRACE(name);
     const Result preset = Tool(std::string("template --preset ") + name);
     ASSERT_EQ(preset.status, 0) << preset.err;
@@ -358,9 +488,10 @@ TEST_F(SettingsToolTest, HelpAndPresets) {
     EXPECT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(written.err, "");  // usable as it stands: not even a warning
   }
+  EXPECT_NE(help.out.find("иначе този в папката\n      на урока в документите"), std::string::npos) << help.out;
   const Result unknown = Tool("template --preset exam");
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find("class45, test, revision"), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("lecture45, class45, test, revision"), std::string::npos) << unknown.err;
 }
 
 TEST_F(SettingsToolTest, BadInputIsRefusedWithoutHangingOrEchoingItRaw) {
@@ -445,6 +576,54 @@ TEST_F(SettingsToolTest, AFailedWriteSaysWhy) {
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("не може да бъде записан: името е заето от папка"), std::string::npos) << result.err;
   EXPECT_TRUE(fs::is_directory(folder / "FOS9.UFG" / "inside"));
+}
+
+TEST_F(SettingsToolTest, InstallPutsAFileEveryUserReadsIntoTheSystemFolder) {
+  Put("fos9.txt", templateText);
+  ASSERT_EQ(Tool("write fos9.txt FOS9.UFG").status, 0);
+  Put("short.UFG", std::string(599, 'x'));
+  const fs::path system = folder / "xdg" / "fos9-lesson";
+  const auto install = [&](const std::string& file, bool asNobody) {
+    const std::string command = "cd '" + folder.string() + "' && umask 077 && XDG_CONFIG_DIRS='" +
+                                (folder / "xdg").string() + ":/etc/xdg' " +
+                                (asNobody ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                                "'" LESSON_SETTINGS_TOOL "' install " + file + " 2>'" + (folder / "err.log").string() +
+                                "' >'" + (folder / "out.log").string() + "'";
+    const int raw = std::system(command.c_str());
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out.log"), Read("err.log")};
+  };
+  const auto mode = [](const fs::path& p) {
+    struct stat info = {};
+    return ::stat(p.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
+  };
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "writing into a folder of the system's needs root, and the tests do not run as root";
+
+  // Without the right, the tool names the command to run and writes nothing.
+  fs::create_directories(folder / "xdg");
+  ::chmod(folder.c_str(), 0755);
+  ::chmod((folder / "FOS9.UFG").c_str(), 0644);
+  Result result = install("FOS9.UFG", true);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("sudo lesson-settings install FOS9.UFG"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(system));
+
+  // A file the lesson cannot use is refused as write refuses it.
+  result = install("short.UFG", false);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(fs::exists(system / "FOS9.UFG"));
+
+  // With it, the file goes there readable by all, into a folder all may enter, whatever the umask and
+  // the mode of an earlier file.
+  for (int round = 0; round < 2; ++round) {
+    result = install("FOS9.UFG", false);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.out.find((system / "FOS9.UFG").string()), std::string::npos) << result.out;
+    EXPECT_EQ(Read("xdg/fos9-lesson/FOS9.UFG"), Read("FOS9.UFG"));
+    EXPECT_EQ(mode(system / "FOS9.UFG"), 0644u);
+    EXPECT_EQ(mode(system), 0755u);
+    ::chmod((system / "FOS9.UFG").c_str(), 0600);
+  }
 }
 
 TEST_F(SettingsToolTest, EditLooksForTheEditorBesideTheTool) {

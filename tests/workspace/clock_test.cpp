@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace lesson::testing {
 namespace {
 
@@ -67,11 +69,51 @@ TEST(TaskClock, AtTheEndOfALaterTaskFlag6DecidesBetweenSolutionAndNotice) {
     f.Choose(c.task, {Yes});
     f.Tick(25);
     EXPECT_TRUE(w.Text_Un[0]->readOnly);
-    // Task 3 has no solution lines, so with flag 6 on its solution field stays empty.
-    EXPECT_EQ(w.Text_Un[3]->text(), c.notice ? kNoSolution : f.Solution(c.task));
+    // Task 3 has no solution lines, so with flag 6 on its field says that the author gives none.
+    EXPECT_EQ(w.Text_Un[3]->text(), c.notice ? kNoSolution : f.RevealedSolution(c.task));
   }
   WorkspaceFixture f;
   EXPECT_NE(f.Solution(15), "");
+  EXPECT_EQ(f.RevealedSolution(3), kNoAuthorsSolution);
+}
+
+TEST(TaskClock, AfterATaskWithoutASolutionIsOverTheGlossaryKeepsItsPictures) {
+  // Tasks 2 to 14 have no author's solution. Once such a task is over the ticks leave the shared
+  // picture box alone, so a term chosen then keeps its picture.
+  for (const int task : {3, 7}) {
+    SCOPED_TRACE(task);
+    WorkspaceFixture f;
+    f.SetTask(task, "1", "9", "1");
+    Tavin_n& w = f.Open({1, 4, 6});
+    f.Choose(task, {Yes});
+    f.Tick(15);
+    ASSERT_TRUE(w.Text_Un[0]->readOnly);
+    EXPECT_EQ(w.Text_Un[3]->text(), kNoAuthorsSolution);
+    const auto& terms = f.store.List_Un[0].entries();
+    const auto term = std::find(terms.begin(), terms.end(), W("логически операции"));
+    ASSERT_NE(term, terms.end());
+    w.List_Un[0]->UserClick(static_cast<int>(term - terms.begin()));
+    const tk::Picture termPicture = f.store.Grafika_G[3].picture;
+    ASSERT_NE(termPicture, f.store.Grafika_W[1].picture);
+    ASSERT_EQ(w.Picture_Un[0]->picture, termPicture);
+    f.Tick(20);
+    EXPECT_EQ(w.Picture_Un[0]->picture, termPicture);
+    EXPECT_EQ(w.PictureKind, 0);
+    EXPECT_EQ(w.Text_Un[3]->text(), kNoAuthorsSolution);
+  }
+}
+
+TEST(TaskClock, TheHintFieldShowsTheHintItselfFirst) {
+  // The field is one line high on small screens: the line it shows first is the hint's own.
+  WorkspaceFixture f;
+  f.SetTask(1, "20", "1", "1");
+  Tavin_n& w = f.Open({1, 5});
+  f.Tick(5);
+  const std::string& shown = w.Text_Un[4]->text();
+  ASSERT_EQ(shown, f.Hint(1));
+  std::size_t start = 0;
+  for (int line = 0; line < w.Text_Un[4]->firstShownLine; ++line) start = shown.find("\r\n", start) + 2;
+  EXPECT_EQ(shown.substr(start), f.store.Uslowie_L[1].at(0));
 }
 
 TEST(TaskClock, TheLevelMultipliesTheTimeAndDelaysTheHint) {
@@ -151,7 +193,7 @@ TEST(TaskClock, ATaskWhoseTimeRanOutEarlierIsRevealedAtTheNextTick) {
     EXPECT_EQ(w.Chasownik_Label[0]->caption, "");
     EXPECT_EQ(w.RemainingTime, 0);
     EXPECT_EQ(w.Text_Un[4]->text(), c.hints ? f.Hint(earlier) : "");
-    EXPECT_EQ(w.Text_Un[3]->text(), c.solutions ? f.Solution(earlier) : kNoSolution);
+    EXPECT_EQ(w.Text_Un[3]->text(), c.solutions ? f.RevealedSolution(earlier) : kNoSolution);
   }
 }
 

@@ -22,12 +22,11 @@ struct ConsultantFixture : WorkspaceFixture {
 
 TEST(Consultant, EndsTheRunningTaskAndShowsHintAndSolutionWhateverFlags5And6Say) {
   // Of the lesson's tasks, 1 and 15 have solution lines; the list of task 3 ends before its solution
-  // would start, so its solution is empty, and with flag 6 off the next tick puts the notice there.
+  // would start, so its field says that the author gives none, whatever flag 6 says.
   const struct {
     int task;
     std::initializer_list<int> flags;
-    bool noticeLater;
-  } cases[] = {{1, {}, false}, {15, {}, false}, {15, {5, 6}, false}, {3, {}, true}, {3, {6}, false}};
+  } cases[] = {{1, {}}, {15, {}}, {15, {5, 6}}, {3, {}}, {3, {6}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "task " << c.task << ", " << c.flags.size() << " flags");
     ConsultantFixture f;
@@ -44,7 +43,7 @@ TEST(Consultant, EndsTheRunningTaskAndShowsHintAndSolutionWhateverFlags5And6Say)
     EXPECT_EQ(w.RemainingTime, 0);
     EXPECT_EQ(w.Chasownik_Label[0]->caption, "");
     EXPECT_EQ(w.Text_Un[4]->text(), f.Hint(c.task));
-    EXPECT_EQ(w.Text_Un[3]->text(), f.Solution(c.task));
+    EXPECT_EQ(w.Text_Un[3]->text(), f.RevealedSolution(c.task));
     EXPECT_EQ(w.PictureKind, 2);
     EXPECT_TRUE(w.mnu_ZapReshen[3]->visible);
     EXPECT_TRUE(w.mnu_All_zadachi->enabled);
@@ -55,7 +54,7 @@ TEST(Consultant, EndsTheRunningTaskAndShowsHintAndSolutionWhateverFlags5And6Say)
     EXPECT_EQ(f.platform.clipboardClears, clears + 30);
     EXPECT_EQ(w.RemainingTime, 0);
     EXPECT_EQ(w.Chasownik_Label[0]->caption, "");
-    const std::string shown = c.noticeLater ? kNoSolution : f.Solution(c.task);
+    const std::string shown = f.RevealedSolution(c.task);
     EXPECT_EQ(w.Text_Un[3]->text(), shown);
 
     // "Решение на автора" saves the author's solution the field shows; with no solution on display
@@ -84,7 +83,7 @@ TEST(Consultant, ShowsTheSolutionsIllustrationAtOnceAndKeepsItForTheFullSizeView
     f.Consult();
     EXPECT_EQ(w.Picture_Un[0]->picture, illustration);
     EXPECT_EQ(f.store.Grafika_G[0].picture, illustration);
-    EXPECT_EQ(w.Text_Un[3]->text(), f.Solution(12));
+    EXPECT_EQ(w.Text_Un[3]->text(), f.RevealedSolution(12));
   }
 }
 

@@ -120,15 +120,13 @@ TEST(Saving, TheAuthorsSolutionWithoutASolutionOnDisplayWritesNothingAndSaysSo) 
   w.Text_Un[0]->UserEdited(answer);
   f.Save(2);
   ASSERT_EQ(f.files.files.at("FOS9_02.TXT"), answer);
-  // Task 2 has no author's solution: after "Консултант" the field stays empty, and once the task's
-  // time is over with flag 6 off, it shows the notice that the solution may not be viewed.
+  // Task 2 has no author's solution: after "Консултант" its field says so. Neither that notice nor the
+  // one that a solution may not be viewed, nor an empty field, is an author's solution.
   w.mnu_Konsultant->UserClick();
-  const std::string empty = w.Text_Un[3]->text();
   f.Tick(1);
-  const std::string notice = w.Text_Un[3]->text();
-  ASSERT_EQ(empty, "");
-  ASSERT_EQ(notice, kNoSolution);
-  for (const std::string& field : {empty, notice, std::string(" \r\n\r\n")}) {
+  const std::string revealed = w.Text_Un[3]->text();
+  ASSERT_EQ(revealed, kNoAuthorsSolution);
+  for (const std::string& field : {revealed, kNoSolution, std::string(), std::string(" \r\n\r\n")}) {
     w.Text_Un[3]->SetText(field);
     const std::size_t before = f.platform.shown.size();
     w.mnu_ZapReshen[3]->UserClick();
@@ -149,10 +147,12 @@ TEST(Saving, AFailedSaveOfTheAuthorsSolutionSpeaksOfTheSolution) {
   f.Tick(12);
   ASSERT_EQ(w.Text_Un[3]->text(), f.Solution(1));
   f.files.unwritable.insert("FOS9_01.TXT");
+  f.files.unwritableBecause = WriteError::kReadOnly;
   f.Save(3);
   EXPECT_EQ(f.files.files.count("FOS9_01.TXT"), 0u);
-  EXPECT_EQ(f.platform.shown.back().text, W("Решението на автора не можа да бъде записано във файла FOS9_01.TXT.\r\n"
-                                            "Решението остава в полето за решение и можете да опитате отново."));
+  EXPECT_EQ(f.platform.shown.back().text,
+            W("Решението на автора не можа да бъде записано във файла FOS9_01.TXT: дискът е достъпен само за четене."
+              "\r\nРешението остава в полето за решение и можете да опитате отново."));
 }
 
 TEST(Saving, TheFirstSaveUnlocksATaskListThatFlag1Locked) {
@@ -179,8 +179,8 @@ TEST(Saving, AFailedSaveKeepsTheEarlierFileAndTheAnswerAndSaysSo) {
   ASSERT_EQ(f.platform.shown.size(), before + 1);
   const MessageBoxRequest& box = f.platform.shown.back();
   EXPECT_EQ(box.title, W("Електронен урок"));
-  EXPECT_EQ(box.text, W("Отговорът не можа да бъде записан във файла FOS9_01.TXT.\r\n"
-                        "Отговорът остава в полето за отговор и можете да опитате отново."));
+  EXPECT_EQ(box.text, W("Отговорът не можа да бъде записан във файла FOS9_01.TXT: нямате право да записвате в тази "
+                        "папка или в този файл.\r\nОтговорът остава в полето за отговор и можете да опитате отново."));
   EXPECT_EQ(box.buttons, MessageButtons::Ok);
   EXPECT_EQ(box.icon, MessageIcon::Critical);
   // Once the file can be written again, the same answer is saved.
@@ -188,6 +188,29 @@ TEST(Saving, AFailedSaveKeepsTheEarlierFileAndTheAnswerAndSaysSo) {
   f.Save(2);
   EXPECT_EQ(f.files.files.at("FOS9_01.TXT"), W("нов отговор"));
   EXPECT_EQ(f.platform.shown.size(), before + 1);
+}
+
+TEST(Saving, AFailedSaveSaysWhyItFailed) {
+  const struct {
+    WriteError error;
+    const char* why;
+  } cases[] = {{WriteError::kNoSpace, ": няма място на диска"},
+               {WriteError::kNoPermission, ": нямате право да записвате в тази папка или в този файл"},
+               {WriteError::kReadOnly, ": дискът е достъпен само за четене"},
+               {WriteError::kNotRegularFile, ": името е заето от папка, връзка или друг специален файл"},
+               {WriteError::kOther, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    SavingFixture f;
+    Tavin_n& w = f.OpenForSaving();
+    f.files.unwritable.insert("FOS9_01.TXT");
+    f.files.unwritableBecause = c.error;
+    w.Text_Un[0]->UserEdited(W("нов отговор"));
+    f.Save(2);
+    EXPECT_EQ(f.platform.shown.back().text,
+              W("Отговорът не можа да бъде записан във файла FOS9_01.TXT") + W(c.why) +
+                  W(".\r\nОтговорът остава в полето за отговор и можете да опитате отново."));
+  }
 }
 
 // The same on the real disk, in a folder of its own that becomes the current folder.

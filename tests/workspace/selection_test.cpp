@@ -94,23 +94,58 @@ TEST(TaskSelection, TheSwitchQuestionKeepsOrLeavesTheTaskWithItsAnswer) {
   EXPECT_EQ(w.Text_Un[0]->text(), "five");
 }
 
-TEST(TaskSelection, DecliningToLeaveTaskOneRestartsItsClockOnlyWhileTheMarkerHoldsAPosition) {
+TEST(TaskSelection, DecliningToLeaveTaskOneKeepsItsClockWhateverTheMarkerHolds) {
   WorkspaceFixture f;
   Tavin_n& w = f.Open({1});
   f.Tick(5);
   ASSERT_EQ(w.Chasownik_Label[0]->caption, "19");
-  // The opening left the position 0 in the marker, so task 1 displayed again starts afresh.
+  // The opening left the position 0 in the marker; task 1 displayed again keeps its time all the same.
+  ASSERT_EQ(f.store.List_Ur[1].at(2), "0");
   f.Choose(3, {No});
   EXPECT_EQ(w.List_Un[1]->selected(), 0);
   EXPECT_EQ(w.CurrentTask, 1);
   EXPECT_EQ(f.store.List_Ur[1].at(2), "1");
-  EXPECT_EQ(w.Chasownik_Label[0]->caption, "");
-  EXPECT_EQ(w.RemainingTime, 20);
-  // Now the marker holds task 1's number: declining again keeps the clock.
-  f.Tick(5);
-  f.Choose(3, {No});
   EXPECT_EQ(w.Chasownik_Label[0]->caption, "19");
   EXPECT_NEAR(w.RemainingTime, 19.5, 1e-9);
+  f.Tick(5);
+  const std::string caption = w.Chasownik_Label[0]->caption;
+  f.Choose(3, {No});
+  EXPECT_EQ(w.Chasownik_Label[0]->caption, caption);
+  EXPECT_NEAR(w.RemainingTime, 19, 1e-9);
+}
+
+TEST(TaskSelection, StayingOnAHarderTaskAsksNothingAboutIt) {
+  // Task 4 is of level 2, task 10 too; task 2 of level 1. The student on task 4 declines to leave it,
+  // or agrees to leave it for task 10 and then declines that harder task.
+  const struct {
+    const char* what;
+    int to;
+    std::vector<MessageAnswer> answers;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"to task 2, No", 2, {No}, {kSwitchQuestion}},
+      {"to task 10, No", 10, {No}, {kSwitchQuestion}},
+      {"to task 10, Yes, No", 10, {Yes, No}, {kSwitchQuestion, kHarderQuestion}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkspaceFixture f;
+    f.SetFlags({25});
+    Tavin_n& w = f.Open({1});
+    ASSERT_EQ(f.store.Wremena[4].at(10), "2");
+    f.Choose(4, {Yes, Yes});
+    f.Tick(30);
+    const double left = w.RemainingTime;
+    const std::size_t before = f.platform.shown.size();
+    f.platform.answers.assign(c.answers.begin(), c.answers.end());
+    w.List_Un[1]->UserClick(c.to - 1);
+    EXPECT_TRUE(f.platform.answers.empty());
+    EXPECT_EQ(f.QuestionsSince(before), c.asked);
+    EXPECT_EQ(w.CurrentTask, 4);
+    EXPECT_EQ(w.List_Un[1]->selected(), 3);
+    EXPECT_EQ(w.Text_Un[2]->text(), f.Lines(4, 2, 10));
+    EXPECT_EQ(w.RemainingTime, left);
+  }
 }
 
 TEST(TaskSelection, TheHarderTaskQuestionComesOnlyWithFlag25) {

@@ -104,9 +104,8 @@ TEST(TaskTypeWindow, AChosenLineSelectsItsTaskAsTheTaskListWould) {
       {"level line of task 4, Yes", 3, 4, {Yes}, 4, 32000},
       {"kind line of task 12 (two digits), Yes", 5, 12, {Yes}, 12, 48000},
       {"kind line of task 4 (space and digit), Yes", 5, 4, {Yes}, 4, 32000},
-      // Declining keeps task 2, whose clock starts again: the marker holds a position, 3, which is not
-      // the number of the task displayed again.
-      {"level line of task 4, No", 3, 4, {No}, 2, 3000},
+      // Declining keeps task 2 with the time it had left, though the marker held a position, 3.
+      {"level line of task 4, No", 3, 4, {No}, 2, 2995},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,7 +132,7 @@ TEST(TaskTypeWindow, AChosenLineSelectsItsTaskAsTheTaskListWould) {
     EXPECT_EQ(f.w->CurrentTask, c.shown);
     EXPECT_EQ(f.w->List_Un[1]->selected(), c.shown - 1);
     EXPECT_EQ(f.w->Text_Un[2]->text(), f.Lines(c.shown, 2, 10));
-    EXPECT_EQ(f.w->RemainingTime, c.remainingTime);
+    EXPECT_NEAR(f.w->RemainingTime, c.remainingTime, 1e-6);
     EXPECT_EQ(f.store.List_Ur[1].at(2), std::to_string(c.shown));
     f.desktop.CollectClosed();
   }
@@ -203,10 +202,24 @@ TEST(TaskTypeWindow, TheLineOfTheTaskOnDisplayOnlyClosesTheWindow) {
   EXPECT_EQ(f.platform.shown.size(), before);
   EXPECT_TRUE(g.closed());
   EXPECT_EQ(f.w->RemainingTime, running);
-  EXPECT_EQ(f.store.List_Ur[1].at(2), "0");
-  // The marker now holds a position, so choosing task 1 in the task list starts its clock again.
+  EXPECT_EQ(f.store.List_Ur[1].at(2), "1");
+  // Nor does choosing task 1 in the task list afterwards start its clock again.
   f.Choose(1);
-  EXPECT_EQ(f.w->RemainingTime, 20);
+  EXPECT_EQ(f.w->RemainingTime, running);
+}
+
+TEST(TaskTypeWindow, EscapeClosesTheWindowChoosingNothing) {
+  TaskTypeFixture f;
+  Tavin_Glos& g = f.OpenTypes();
+  f.Tick(10);
+  const double running = f.w->RemainingTime;
+  const std::size_t before = f.platform.shown.size();
+  g.UserPressedEscape();
+  EXPECT_FALSE(f.session.TaskTypeWindowExists());
+  EXPECT_EQ(f.platform.shown.size(), before);
+  EXPECT_EQ(f.w->CurrentTask, 1);
+  EXPECT_EQ(f.w->RemainingTime, running);
+  EXPECT_TRUE(f.w->Timer_n.enabled);
 }
 
 TEST(TaskTypeWindow, ChoosingALineClearsTheOtherListBeforeTheWindowCloses) {

@@ -12,6 +12,8 @@
 
 namespace lesson::testing {
 
+inline const std::string kNoAuthorsSolution = W("Авторът не е дал решение на тази задача!");
+
 struct WorkspaceFixture : LessonFixture {
   Tavin_n* w = nullptr;
 
@@ -57,6 +59,12 @@ struct WorkspaceFixture : LessonFixture {
   std::string Solution(int t) const {
     return Lines(t, std::stoi(store.Redowe_L[2].at(t)), store.Uslowie_L[t].count() - 1);
   }
+  // What the solution field shows once task t's solution is revealed: the solution, or the notice
+  // that the author gives none.
+  std::string RevealedSolution(int t) const {
+    const std::string solution = Solution(t);
+    return solution.find_first_not_of(" \r\n") == std::string::npos ? kNoAuthorsSolution : solution;
+  }
   std::string Hint(int t, int entry = 0) const {
     return W("Имате достъп до допълнително упътване за въпроса") + "\r\n\r\n" + store.Uslowie_L[t].at(entry);
   }
@@ -64,6 +72,6 @@ struct WorkspaceFixture : LessonFixture {
 
 inline const std::string kSwitchQuestion = W("Да премина ли към друга задача?");
 inline const std::string kHarderQuestion = W("Задачата е с повишена трудност! \r\nСмятате ли, че ще се справите?");
-inline const std::string kNoSolution = W("Нямате достъп за раглеждане на решението!");
+inline const std::string kNoSolution = W("Нямате достъп за разглеждане на решението!");
 
 }  // namespace lesson::testing

@@ -433,7 +433,8 @@ def draw_types():
     c.text(264.5, 18, "Типове на променливите в C", font("bold", 17), fill=NAVY)
 
     x = [14, 104, 200, 515]          # граници на колоните
-    y_head, head_h, row_h = 38, 34, 40
+    y_head, head_h = 38, 34
+    int_h, real_h = 32, 40           # височина на ред с цели и с реални числа
     c.rect(x[0], y_head, x[-1], y_head + head_h, fill=NAVY, outline=None)
     head_font = font("bold", 13)
     c.text((x[0] + x[1]) / 2, y_head + head_h / 2, "тип", head_font, fill=WHITE)
@@ -445,24 +446,37 @@ def draw_types():
     small = font("sans", 9.5)
     note = font("sans", 10.5)
     integer = [
-        ("char", "1", "–128 … 127", None),
+        ("char", "1", "–128 … 127 или 0 … 255", None),
         ("short", "2", "–32 768 … 32 767", None),
         ("int", "4", "–2 147 483 648 … 2 147 483 647", None),
         ("long", "4 *", "–2 147 483 648 … 2 147 483 647", None),
+        ("long long", "8", "powers of two", "около 19 цифри"),
     ]
     real = [
         ("float", "4", (("1.2", "–38"), ("3.4", "38")), "около 7 значещи цифри"),
         ("double", "8", (("2.2", "–308"), ("1.8", "308")), "около 15 значещи цифри"),
     ]
     rows = [(r, LIGHT_BLUE) for r in integer] + [(r, LIGHT_GREEN) for r in real]
+    y0 = y_head + head_h
     for n, ((name, size, rng, extra), colour) in enumerate(rows):
-        y0 = y_head + head_h + n * row_h
+        row_h = int_h if colour == LIGHT_BLUE else real_h
         ym = y0 + row_h / 2
         c.rect(x[0], y0, x[-1], y0 + row_h, fill=colour if n % 2 == 0 else tuple(
             min(255, v + 12) for v in colour), outline=None)
-        c.text((x[0] + x[1]) / 2, ym, name, font("monobold", 15), fill=NAVY)
+        c.text((x[0] + x[1]) / 2, ym, name, font("monobold", 15 if len(name) < 8 else 13), fill=NAVY)
         c.text((x[1] + x[2]) / 2, ym, size, font("bold", 15))
-        if isinstance(rng, str):
+        if rng == "powers of two":
+            # –2 на степен 63 … 2 на степен 63 – 1
+            left = x[2] + 14
+            for part, exponent in (("–2", "63"), (" … 2", "63"), (" – 1", None)):
+                w, _ = c.text_size(part, big)
+                c.text(left, ym, part, big, anchor="lm")
+                left += w + 0.5
+                if exponent:
+                    c.text(left, ym - big.size / SCALE * 0.32, exponent, small, anchor="lm")
+                    left += c.text_size(exponent, small)[0] + 1
+            c.text(left + 10, ym, "(" + extra + ")", note, fill=GREY, anchor="lm")
+        elif isinstance(rng, str):
             c.text((x[2] + x[3]) / 2, ym, rng, big)
         else:
             (m1, e1), (m2, e2) = rng
@@ -473,11 +487,12 @@ def draw_types():
             w, _ = c.text_size("…", big)
             c.power(p + 8 + w, yl, "±" + m2, e2, big, small)
             c.text(left, ym + 10, extra, note, fill=GREY, anchor="lm")
-    bottom = y_head + head_h + len(rows) * row_h
+        y0 += row_h
+    bottom = y0
     c.rect(x[0], y_head, x[-1], bottom, outline=NAVY, width=1.5)
     for xi in x[1:-1]:
         c.line([(xi, y_head), (xi, bottom)], fill=NAVY, width=1)
-    split = y_head + head_h + len(integer) * row_h
+    split = y_head + head_h + len(integer) * int_h
     c.line([(x[0], split), (x[-1], split)], fill=NAVY, width=2)
 
     # легенда и бележка
@@ -486,9 +501,9 @@ def draw_types():
     c.text(x[0] + 18, ly, "цели числа", note, anchor="lm")
     c.rect(x[0] + 110, ly - 6, x[0] + 122, ly + 6, fill=LIGHT_GREEN, outline=NAVY, width=1)
     c.text(x[0] + 128, ly, "реални числа (с плаваща запетая)", note, anchor="lm")
-    c.text(x[0], ly + 20, "* В 64-битов Linux типът long заема 8 байта. Точните размери зависят",
+    c.text(x[0], ly + 20, "* В 64-битов Linux типът long заема 8 байта. Размерите, обхватите и това дали",
            note, fill=GREY, anchor="lm")
-    c.text(x[0], ly + 35, "   от компилатора; проверяват се със sizeof, например sizeof(long).",
+    c.text(x[0], ly + 35, "   char е със знак, зависят от компилатора; проверяват се със sizeof и limits.h.",
            note, fill=GREY, anchor="lm")
     return save_jpeg(c, "Grafika_G_6.jpg")
 
@@ -505,42 +520,55 @@ def draw_loop():
     c.lines(330, 46, ["Първо се чете,", "после се проверява"], font("sans", 10), fill=GREY)
 
     # Начало
-    c.ellipse(14, 8, 104, 34, fill=LIGHT_GREEN, outline=GREEN, width=1.5)
-    c.text(59, 21, "Начало", bold)
-    c.arrow([(59, 34), (59, 54)])
+    c.ellipse(14, 4, 104, 26, fill=LIGHT_GREEN, outline=GREEN, width=1.5)
+    c.text(59, 15, "Начало", bold)
+    c.arrow([(59, 26), (59, 40)])
     # Отвори файла
-    c.rect(8, 54, 110, 94, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(59, 74, ["Отвори файла", "vhod.txt"], txt)
-    c.arrow([(110, 74), (148, 74)])
-    # Прочети: опитът за четене е преди проверката
-    c.rect(148, 54, 268, 94, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.text(208, 66, "Прочети знак", txt)
-    c.text(208, 82, "c = fgetc(f)", code, fill=NAVY)
+    c.rect(8, 40, 110, 68, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.lines(59, 54, ["Отвори файла", "vhod.txt"], txt)
+    c.arrow([(59, 68), (59, 78)])
+    # условие: отвори ли се файлът
+    ocx, ocy, ohw, ohh = 59, 101, 51, 23
+    c.polygon([(ocx - ohw, ocy), (ocx, ocy - ohh), (ocx + ohw, ocy), (ocx, ocy + ohh)],
+              fill=(255, 242, 200), outline=ORANGE, width=1.6)
+    c.text(ocx, ocy - 6, "Отвори ли се?", font("bold", 9.5))
+    c.text(ocx, ocy + 8, "f != NULL", code, fill=NAVY)
+    # „не“ - съобщение за грешка и край
+    c.arrow([(ocx, ocy + ohh), (ocx, 140)], fill=RED)
+    c.text(ocx + 12, ocy + ohh + 7, "не", bold, fill=RED)
+    c.rect(8, 140, 110, 168, fill=LIGHT_RED, outline=RED, width=1.5)
+    c.lines(59, 154, ["Съобщи", "за грешката"], txt)
+    c.arrow([(59, 168), (59, 190)])
+    c.ellipse(14, 190, 104, 212, fill=LIGHT_RED, outline=RED, width=1.5)
+    c.text(59, 201, "Край", bold)
+    # „да“ - опитът за четене е преди проверката
+    c.arrow([(ocx + ohw, ocy), (150, ocy)], fill=GREEN)
+    c.text(ocx + ohw + 13, ocy - 9, "да", bold, fill=GREEN)
+    c.rect(150, 86, 270, 116, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(210, 95, "Прочети знак", txt)
+    c.text(210, 108, "c = fgetc(f)", code, fill=NAVY)
     # условие: успя ли четенето
-    dcx, dcy, dhw, dhh = 208, 138, 66, 32
-    c.arrow([(dcx, 94), (dcx, dcy - dhh)])
+    dcx, dcy, dhw, dhh = 210, 152, 66, 24
+    c.arrow([(dcx, 116), (dcx, dcy - dhh)])
     c.polygon([(dcx - dhw, dcy), (dcx, dcy - dhh), (dcx + dhw, dcy), (dcx, dcy + dhh)],
               fill=(255, 242, 200), outline=ORANGE, width=1.6)
     c.text(dcx, dcy - 6, "Успя ли четенето?", font("bold", 9.5))
     c.text(dcx, dcy + 8, "c != EOF", code, fill=NAVY)
-    # „не“ - изход от цикъла
-    c.arrow([(dcx + dhw, dcy), (300, dcy)], fill=RED)
-    c.text(dcx + dhw + 13, dcy - 9, "не", bold, fill=RED)
-    c.rect(300, 118, 404, 158, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(352, 138, ["Затвори", "файла"], txt)
-    c.arrow([(352, 158), (352, 180)])
-    c.ellipse(310, 180, 394, 206, fill=LIGHT_RED, outline=RED, width=1.5)
-    c.text(352, 193, "Край", bold)
+    # „не“ - затваряне на файла и край
+    c.arrow([(dcx, dcy + dhh), (dcx, 186)], fill=RED)
+    c.text(dcx + 14, dcy + dhh + 5, "не", bold, fill=RED)
+    c.rect(160, 186, 260, 212, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(210, 199, "Затвори файла", txt)
+    c.arrow([(160, 201), (104, 201)])
     # „да“ - тяло на цикъла
-    c.arrow([(dcx, dcy + dhh), (dcx, 184)], fill=GREEN)
-    c.text(dcx + 12, dcy + dhh + 7, "да", bold, fill=GREEN)
-    c.rect(150, 184, 266, 210, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.text(dcx, 197, "Обработи знака", txt)
+    c.arrow([(dcx + dhw, dcy), (300, dcy)], fill=GREEN)
+    c.text(dcx + dhw + 12, dcy - 9, "да", bold, fill=GREEN)
+    c.rect(300, 138, 404, 166, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(352, 152, "Обработи знака", txt)
     # обратна стрелка: след обработката се чете отново
-    c.line([(150, 197), (128, 197), (128, 74)], fill=NAVY, width=1.5)
-    c.ellipse(125.5, 71.5, 130.5, 76.5, fill=NAVY, outline=None)
-    c.arrow([(128, 160), (128, 118)], fill=NAVY, width=1.5)
-    c.text(123, 140, "отново", font("sans", 10), fill=NAVY, anchor="rm")
+    c.line([(352, 138), (352, 101), (300, 101)], fill=NAVY, width=1.5)
+    c.arrow([(300, 101), (270, 101)], fill=NAVY, width=1.5)
+    c.text(357, 120, "отново", font("sans", 10), fill=NAVY, anchor="lm")
     return save_jpeg(c, "Grafika_G_7.jpg")
 
 

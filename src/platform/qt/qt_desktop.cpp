@@ -29,11 +29,14 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QStyleFactory>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +68,26 @@ QString CaptionText(const std::string& caption) {
   text.replace(QLatin1Char('&'), QStringLiteral("&&"));
   return text;
 }
+
+QString MenuText(const tk::MenuItem& item) {
+  const std::string& caption = item.caption;
+  if (item.mnemonic >= caption.size()) return CaptionText(caption);
+  return CaptionText(caption.substr(0, item.mnemonic)) + QLatin1Char('&') + CaptionText(caption.substr(item.mnemonic));
+}
+
+namespace {
+
+// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
+// Alt with a menu's letter works whichever of the two layouts is on; 0 for a letter without one.
+char LatinKeyOf(unsigned char c) {
+  // А Б В Г Д Е Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ь Ю Я, capital 0xC0 to 0xDF, small 0xE0 to 0xFF.
+  static const char kKeys[] = "abwgdevzijklmnoprstufhc\0\0\0yx\0\0q";
+  if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
+  if (c < 0xC0 || c > 0xDF) return 0;
+  return kKeys[c - 0xC0];
+}
+
+}  // namespace
 
 QString TitleText(const std::string& caption) {
   QString text = ToQt(caption);
@@ -253,8 +276,10 @@ class LabelView : public ControlView {
 // fields is inserted, read once while the lesson's emptying of the clipboard waits, and inserted as if
 // typed. Text from another program is never carried in (the lesson empties the clipboard for that
 // reason), so no transfer from another program runs, which the emptying could cut off half-way.
-// Drops from other programs are refused likewise. A box that takes pastes from other programs (the
-// teacher's settings window, which never empties the clipboard) reads any program's text the same way.
+// Nothing is dropped into the lesson's fields either, not even text dragged from another of its fields:
+// the student copies by hand. A box that takes pastes from other programs (the teacher's settings
+// window, which never empties the clipboard) reads any program's text the same way and takes drops
+// from the program's own fields.
 class ModelTextEdit : public QPlainTextEdit {
  public:
   ModelTextEdit(QWidget* parent, const tk::TextBox& box, std::function<void()> focused)
@@ -273,6 +298,12 @@ class ModelTextEdit : public QPlainTextEdit {
     if (text.isEmpty()) return;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!box_.multiLine) {
+      // One line: a value copied with its line end (a spreadsheet's cell) comes without it, and the
+      // lines of a longer copy stand side by side.
+      while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+      text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
     insertPlainText(ToQt(FromQt(text)));
   }
 
@@ -287,6 +318,13 @@ class ModelTextEdit : public QPlainTextEdit {
     if (e->matches(QKeySequence::Paste)) {
       e->accept();
       Paste(QClipboard::Clipboard);
+      return;
+    }
+    // Alt with a key is a command (a menu's letter), never typing; Enter adds no line to a one-line field.
+    const bool command = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    const bool lineEnd = !box_.multiLine && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+    if (command || lineEnd) {
+      e->ignore();
       return;
     }
     QPlainTextEdit::keyPressEvent(e);
@@ -306,6 +344,8 @@ class ModelTextEdit : public QPlainTextEdit {
     if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
       QObject::disconnect(paste, &QAction::triggered, nullptr, nullptr);
       QObject::connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+      // In the lesson the clipboard is emptied before the menu could paste what it holds.
+      if (!box_.pastesFromOtherPrograms) paste->setEnabled(false);
     }
     menu->exec(e->globalPos());
   }
@@ -336,10 +376,10 @@ class ModelTextEdit : public QPlainTextEdit {
   }
 
  private:
-  // Text dragged inside the lesson may be dropped; text dragged from another program may not.
+  // Text dragged from another program is never dropped, and into the lesson's fields nothing is.
   template <typename Event, typename Base>
   void Drag(Event* e, Base base) {
-    if (!e->source()) {
+    if (!e->source() || !box_.pastesFromOtherPrograms) {
       e->ignore();
       return;
     }
@@ -363,11 +403,13 @@ class TextBoxView : public ControlView {
   QWidget* widget() override { return widget_; }
   void Sync() override {
     SyncCommon({});
+    bool fromFirstShownLine = firstShownLine_ != box_.firstShownLine;
     if (shown_ != box_.text()) {
       shown_ = box_.text();
       pushing_ = true;
       widget_->setPlainText(ToQt(*shown_));
       pushing_ = false;
+      fromFirstShownLine = true;
     }
     if (widget_->isReadOnly() != box_.readOnly) {
       widget_->setReadOnly(box_.readOnly);
@@ -382,8 +424,14 @@ class TextBoxView : public ControlView {
                                                                    : Qt::AlignLeft);
       widget_->document()->setDefaultTextOption(option);
     }
+    const QPlainTextEdit::LineWrapMode wrap = box_.multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (widget_->lineWrapMode() != wrap) {
+      widget_->setLineWrapMode(wrap);
+      widget_->setHorizontalScrollBarPolicy(box_.multiLine ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
     const Qt::ScrollBarPolicy policy = box_.verticalScrollBar ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     if (widget_->verticalScrollBarPolicy() != policy) widget_->setVerticalScrollBarPolicy(policy);
+    if (fromFirstShownLine) ShowFromFirstShownLine();
     ApplyColours(kFieldRoles);
   }
 
@@ -391,6 +439,16 @@ class TextBoxView : public ControlView {
   bool UncountedStateChanged() const override { return box_.textHeldElsewhere() && shown_ != box_.text(); }
 
  private:
+  // The box scrolls by lines, a wrapped line counting each of its rows.
+  void ShowFromFirstShownLine() {
+    firstShownLine_ = box_.firstShownLine;
+    if (firstShownLine_ <= 0) return;
+    int rows = 0;
+    for (QTextBlock block = widget_->document()->begin(); block.isValid() && block.blockNumber() < firstShownLine_;
+         block = block.next())
+      rows += std::max(1, block.lineCount());
+    widget_->verticalScrollBar()->setValue(rows);
+  }
   // What the student typed goes into the model at once; a character Windows-1251 cannot hold turns
   // into "?" in the field too, so what is seen is what is saved.
   void Edited() {
@@ -415,6 +473,7 @@ class TextBoxView : public ControlView {
   std::optional<std::string> shown_;
   bool pushing_ = false;
   tk::TextAlignment alignment_ = tk::TextAlignment::Left;
+  int firstShownLine_ = 0;
 };
 
 // A list whose entries are chosen only by the student: a press of the left mouse button on an entry,
@@ -422,7 +481,8 @@ class TextBoxView : public ControlView {
 // (when a list without one gains the focus); such moves choose nothing.
 class ModelList : public QListWidget {
  public:
-  ModelList(QWidget* parent, std::function<void(int)> chosen) : QListWidget(parent), chosen_(std::move(chosen)) {}
+  ModelList(QWidget* parent, const tk::ListBox& list, std::function<void(int)> chosen)
+      : QListWidget(parent), list_(list), chosen_(std::move(chosen)) {}
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
@@ -454,7 +514,7 @@ class ModelList : public QListWidget {
     const int before = currentRow();
     QListWidget::keyPressEvent(e);
     const int after = currentRow();
-    if (after >= 0 && after != before) chosen_(after);
+    if (after >= 0 && after != before && list_.arrowsChoose) chosen_(after);
   }
   void focusInEvent(QFocusEvent* e) override {
     // Qt gives a list without a current entry its first one on gaining the focus. Without a selection
@@ -466,13 +526,14 @@ class ModelList : public QListWidget {
   }
 
  private:
+  const tk::ListBox& list_;
   std::function<void(int)> chosen_;
 };
 
 class ListBoxView : public ControlView {
  public:
   ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
-    widget_ = new ModelList(parent, [this](int row) {
+    widget_ = new ModelList(parent, list_, [this](int row) {
       if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
     });
     widget_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -486,14 +547,19 @@ class ListBoxView : public ControlView {
     SyncCommon({});
     movedByItself_ = false;
     pushing_ = true;
-    if (revision_ != list_.list().revision()) {
+    const bool rebuilt = revision_ != list_.list().revision();
+    if (rebuilt) {
       revision_ = list_.list().revision();
       widget_->clear();
       for (const auto& entry : list_.list().entries()) widget_->addItem(ToQt(entry));
     }
     const int selected = list_.selected();
-    if (widget_->currentRow() != selected) widget_->setCurrentRow(selected);
-    if (selected < 0 && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
+    // In a list whose arrows only move, the entry the student moved to stays current until the model's
+    // choice changes.
+    const bool movedByKeys = !list_.arrowsChoose && !rebuilt && selected == pushedSelected_;
+    pushedSelected_ = selected;
+    if (widget_->currentRow() != selected && !movedByKeys) widget_->setCurrentRow(selected);
+    if (selected < 0 && !movedByKeys && widget_->selectionModel()->hasSelection()) widget_->clearSelection();
     pushing_ = false;
     ApplyColours(kFieldRoles);
   }
@@ -501,7 +567,10 @@ class ListBoxView : public ControlView {
  protected:
   // The list lives in the store, and its selection is forgotten when the list is cleared.
   bool OutsideStateChanged() const override {
-    return revision_ != list_.list().revision() || widget_->currentRow() != list_.selected();
+    if (revision_ != list_.list().revision()) return true;
+    // An entry the arrows moved to is no change to push back; a choice the model made is.
+    if (!list_.arrowsChoose) return list_.selected() != pushedSelected_;
+    return widget_->currentRow() != list_.selected();
   }
 
  public:
@@ -512,6 +581,7 @@ class ListBoxView : public ControlView {
   tk::ListBox& list_;
   ModelList* widget_;
   std::uint64_t revision_ = ~0ull;
+  int pushedSelected_ = -2;  // the model's selection at the last push
   bool pushing_ = false;
   bool movedByItself_ = false;
 };
@@ -850,6 +920,25 @@ class WindowView : public QMainWindow {
     QMainWindow::resizeEvent(e);
     ReportSize();
   }
+  void changeEvent(QEvent* e) override {
+    QMainWindow::changeEvent(e);
+    // A maximised window first takes the whole screen as its own size, so "Restore" would give it that
+    // size again with its title bar above the screen: once the window manager has framed it anew, it
+    // is brought within the screen.
+    if (e->type() == QEvent::WindowStateChange &&
+        (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized) &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+      QTimer::singleShot(kSettleMs, this, [this] { KeepOnScreen(); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    // Escape that no control took (none of the lesson's controls takes it) reaches the window.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && window_.onEscape) {
+      e->accept();
+      desktop_.Dispatch([this] { window_.UserPressedEscape(); });
+      return;
+    }
+    QMainWindow::keyPressEvent(e);
+  }
   void showEvent(QShowEvent* e) override {
     QMainWindow::showEvent(e);
     shown_ = true;
@@ -873,6 +962,21 @@ class WindowView : public QMainWindow {
   void CloseForGood() {
     closing_ = true;
     close();
+  }
+  // Brings a window that is neither maximised nor minimised within its screen's free area, frame and
+  // all, shrinking it where it is larger.
+  void KeepOnScreen() {
+    QScreen* screen = this->screen();
+    if (!screen || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) return;
+    const QRect free = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (free.contains(frame)) return;
+    const QSize frameExtra = frame.size() - size();
+    const QSize fitting = size().boundedTo(free.size() - frameExtra);
+    if (fitting != size()) resize(fitting);
+    const QSize outer = fitting + frameExtra;
+    move(std::clamp(frame.x(), free.left(), free.right() + 1 - outer.width()),
+         std::clamp(frame.y(), free.top(), free.bottom() + 1 - outer.height()));
   }
 
  private:
@@ -991,14 +1095,15 @@ class WindowView : public QMainWindow {
     if (!menusBuilt_) {
       for (tk::MenuItem* item : window_.menuBar) {
         if (item->children.empty()) {
-          QAction* action = menuBar()->addAction(CaptionText(item->caption));
+          QAction* action = menuBar()->addAction(MenuText(*item));
           Connect(action, item);
         } else {
-          QMenu* menu = menuBar()->addMenu(CaptionText(item->caption));
+          QMenu* menu = menuBar()->addMenu(MenuText(*item));
           actions_.push_back({menu->menuAction(), item, item->caption, ~0ull});
-          for (tk::MenuItem* child : item->children) Connect(menu->addAction(CaptionText(child->caption)), child);
+          for (tk::MenuItem* child : item->children) Connect(menu->addAction(MenuText(*child)), child);
         }
       }
+      AddLatinMenuKeys();
       menusBuilt_ = true;
     }
     for (auto& [action, item, caption, pushed] : actions_) {
@@ -1006,14 +1111,37 @@ class WindowView : public QMainWindow {
       pushed = item->revision();
       if (caption != item->caption) {
         caption = item->caption;
-        action->setText(CaptionText(caption));
+        action->setText(MenuText(*item));
       }
       if (action->isEnabled() != item->enabled) action->setEnabled(item->enabled);
       if (action->isVisible() != item->visible) action->setVisible(item->visible);
     }
   }
 
+  // Alt with the Latin key of a top menu's Cyrillic letter opens that menu (or runs that command) too:
+  // Alt+F for "Файл".
+  void AddLatinMenuKeys() {
+    for (tk::MenuItem* item : window_.menuBar) {
+      const std::string& caption = item->caption;
+      if (item->mnemonic >= caption.size()) continue;
+      const char latin = LatinKeyOf(static_cast<unsigned char>(caption[item->mnemonic]));
+      if (!latin) continue;
+      auto* key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + QChar(QLatin1Char(latin)).toUpper()), this);
+      QObject::connect(key, &QShortcut::activated, this, [this, item] {
+        for (const ActionView& view : actions_)
+          if (view.item == item && view.action->isEnabled() && view.action->isVisible()) {
+            if (view.action->menu())
+              menuBar()->setActiveAction(view.action);
+            else
+              view.action->trigger();  // a command of the menu bar itself
+            return;
+          }
+      });
+    }
+  }
+
   void Connect(QAction* action, tk::MenuItem* item) {
+    if (!item->shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->shortcut)));
     actions_.push_back({action, item, item->caption, ~0ull});
     QObject::connect(action, &QAction::triggered, this,
                      [this, item] { desktop_.Dispatch([item] { item->UserClick(); }); });

@@ -28,6 +28,8 @@ QString ToQt(const std::string& windows1251);
 std::string FromQt(const QString& text);
 // A caption for a menu item or a button: every "&" shows as itself, none marks a shortcut letter.
 QString CaptionText(const std::string& caption);
+// A menu item's caption with its mnemonic character marked for Qt (and every other "&" shown as such).
+QString MenuText(const tk::MenuItem& item);
 // A window title shown exactly as written (Qt would take "[*]" for its modified-document mark).
 QString TitleText(const std::string& caption);
 // True while a text field reads the clipboard for a paste; emptying the clipboard waits until then.

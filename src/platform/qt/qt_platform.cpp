@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontDatabase>
@@ -17,6 +18,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
+
+#include <unistd.h>
+#include <cstdio>
+#include <vector>
 
 namespace lesson::qt {
 
@@ -62,15 +67,18 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
 
 std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
   desktop_.Sync();
-  const QString filter = QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)");
+  const QString filter =
+      choice.filter.empty() ? QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)") : ToQt(choice.filter);
   const QString proposed = QString::fromLocal8Bit(choice.proposedName.c_str());
-  const QString name = choice.forSaving ? QFileDialog::getSaveFileName(nullptr, ToQt(choice.title), proposed, filter)
-                                        : QFileDialog::getOpenFileName(nullptr, ToQt(choice.title), proposed, filter);
+  const QString name = choice.folder      ? QFileDialog::getExistingDirectory(nullptr, ToQt(choice.title), proposed)
+                       : choice.forSaving ? QFileDialog::getSaveFileName(nullptr, ToQt(choice.title), proposed, filter)
+                                          : QFileDialog::getOpenFileName(nullptr, ToQt(choice.title), proposed, filter);
   if (name.isEmpty()) return std::nullopt;
   return name.toLocal8Bit().toStdString();
 }
 
 QtPlatform::QtPlatform(QtDesktop& desktop) : desktop_(desktop) {
+  wayland_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
   if (QClipboard* clipboard = QGuiApplication::clipboard()) {
     selection_ = clipboard->supportsSelection();
     // Every change that the program did not make itself by taking the clipboard empty (a copy in another
@@ -92,11 +100,13 @@ QtPlatform::~QtPlatform() { QObject::disconnect(clipboardWatch_); }
 void QtPlatform::EmptyClipboard() {
   // A paste reading the clipboard right now keeps it until the reading is over; the next call empties it.
   if (ClipboardReadInProgress()) return;
-  const bool due = ++callsSinceTaken_ >= kCallsBetweenTakes;
+  // Natively on Wayland a program may take the clipboard only while it has the keyboard: the lesson takes
+  // it once for each change it is told of (its own fields' copies), never on a schedule.
+  const bool due = !wayland_ && ++callsSinceTaken_ >= kCallsBetweenTakes;
   if (due) callsSinceTaken_ = 0;
   // Asking the clipboard what it holds costs a round trip; while the program's empty data is alive and
   // no change was reported, it is still there, and most calls end here.
-  const auto stillHeld = [this](QClipboard::Mode mode) { return !stale_[mode] && held_[mode]; };
+  const auto stillHeld = [this](QClipboard::Mode mode) { return !stale_[mode] && (wayland_ || held_[mode]); };
   if (!due && stillHeld(QClipboard::Clipboard) && (!selection_ || stillHeld(QClipboard::Selection))) return;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return;
@@ -167,6 +177,15 @@ void QtPlatform::Quit() {
   QCoreApplication::exit(0);
 }
 
+bool HasWaylandModule() {
+  QStringList folders = QString::fromLocal8Bit(qgetenv("QT_PLUGIN_PATH")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
+  for (const QString& folder : folders)
+    if (!QDir(folder + QStringLiteral("/platforms")).entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty())
+      return true;
+  return false;
+}
+
 void InstallBulgarianTranslations() {
   auto* translator = new QTranslator(qApp);
   if (translator->load(QLocale(QLocale::Bulgarian, QLocale::Bulgaria), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -174,6 +193,43 @@ void InstallBulgarianTranslations() {
     QCoreApplication::installTranslator(translator);
   else
     delete translator;
+}
+
+namespace {
+
+struct HeldMessage {
+  QtMsgType type;
+  QByteArray file, function, category;
+  int line;
+  QString text;
+};
+
+std::string startLine;
+QtMessageHandler handlerBefore = nullptr;
+std::vector<HeldMessage> held;
+
+void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", startLine.c_str());
+    std::fflush(stderr);
+    ::_exit(1);
+  }
+  held.push_back({type, context.file, context.function, context.category, context.line, text});
+}
+
+}  // namespace
+
+PlatformStartGuard::PlatformStartGuard(std::string line) {
+  startLine = std::move(line);
+  handlerBefore = qInstallMessageHandler(WhileStarting);
+}
+
+PlatformStartGuard::~PlatformStartGuard() {
+  qInstallMessageHandler(handlerBefore);
+  for (const HeldMessage& m : held)
+    qt_message_output(
+        m.type, QMessageLogContext(m.file.constData(), m.line, m.function.constData(), m.category.constData()), m.text);
+  held.clear();
 }
 
 }  // namespace lesson::qt

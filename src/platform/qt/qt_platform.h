@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <string>
+
 namespace lesson::qt {
 
 class QtDesktop;
@@ -38,6 +40,8 @@ class QtPlatform : public Platform {
   bool stale_[2] = {true, true};
   // Whether the display has a selection besides the clipboard (X11 has; it does not change).
   bool selection_ = false;
+  // Whether the program runs natively on Wayland, where taking the clipboard fails while unfocused.
+  bool wayland_ = false;
   bool taking_ = false;
   int callsSinceTaken_ = 0;
   QMetaObject::Connection clipboardWatch_;
@@ -45,6 +49,20 @@ class QtPlatform : public Platform {
 
 // The installed font families, each once by its own name, sorted.
 QStringList InstalledFamilies();
+
+// Whether Qt's Wayland platform module is installed; asked before the application object exists.
+bool HasWaylandModule();
+
+// While it lives, Qt's own end of a program whose desktop it cannot reach (an X server that does not
+// answer: Qt aborts with an English message) writes `line` on the error output instead and ends with
+// status 1. Qt's other messages in that span are held back, and passed on when the guard ends.
+class PlatformStartGuard {
+ public:
+  explicit PlatformStartGuard(std::string line);
+  ~PlatformStartGuard();
+  PlatformStartGuard(const PlatformStartGuard&) = delete;
+  PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+};
 
 // Loads Qt's own Bulgarian texts, so that dialog buttons read "Да" and "Не".
 void InstallBulgarianTranslations();

@@ -1,0 +1,104 @@
+#include "app/ending_signals.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QObject>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <utility>
+
+namespace lesson {
+
+namespace {
+
+// The pipe from the signal handler to the event loop.
+int pipeEnds[2] = {-1, -1};
+volatile std::sig_atomic_t signalled = 0;
+
+// All a handler does: the first signal wakes the event loop; a later one ends the process at once.
+extern "C" void OnEndingSignal(int number) {
+  if (signalled) ::_exit(128 + number);
+  signalled = 1;
+  const char byte = static_cast<char>(number);
+  [[maybe_unused]] const ssize_t n = ::write(pipeEnds[1], &byte, 1);
+}
+
+}  // namespace
+
+struct EndingSignals::Watch {
+  static Watch* living;  // the one that watches now, for the end through exit()
+
+  std::function<void()> end;
+  bool ended = false;
+  QSocketNotifier* notifier = nullptr;
+  QMetaObject::Connection sessionEnd;
+  struct sigaction earlierTerm = {};
+  struct sigaction earlierHup = {};
+
+  void End() {
+    if (ended) return;
+    ended = true;
+    end();
+    // The ending may come before the event loop runs (during a start-up message), when a request to
+    // leave it would be lost: this one waits for the loop.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  }
+
+  // When the X server goes away (the display manager ends it at a logout), Qt's X connection ends the
+  // program with exit() from inside the event loop; the lesson's objects still stand then, and the
+  // lesson ends as it would on SIGTERM before the process does.
+  static void AtExit() {
+    if (!living || living->ended) return;
+    living->ended = true;
+    living->end();
+  }
+};
+
+EndingSignals::Watch* EndingSignals::Watch::living = nullptr;
+
+EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : watch_(new Watch) {
+  watch_->end = std::move(end);
+  static const bool atExitRegistered = std::atexit(Watch::AtExit) == 0;
+  if (atExitRegistered) Watch::living = watch_;
+  if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    watch_->notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, &app);
+    QObject::connect(watch_->notifier, &QSocketNotifier::activated, watch_->notifier, [watch = watch_] {
+      char bytes[16];
+      while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
+      }
+      watch->End();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, &watch_->earlierTerm);
+    ::sigaction(SIGHUP, &action, &watch_->earlierHup);
+  }
+  // The desktop's session manager asks the program to keep its data as the session ends; the lesson
+  // keeps it by ending, without asking the student anything.
+  watch_->sessionEnd = QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                                        [watch = watch_](QSessionManager&) { watch->End(); });
+}
+
+EndingSignals::~EndingSignals() {
+  Watch::living = nullptr;
+  QObject::disconnect(watch_->sessionEnd);
+  if (watch_->notifier) {
+    ::sigaction(SIGTERM, &watch_->earlierTerm, nullptr);
+    ::sigaction(SIGHUP, &watch_->earlierHup, nullptr);
+    delete watch_->notifier;
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    pipeEnds[0] = pipeEnds[1] = -1;
+  }
+  delete watch_;
+}
+
+}  // namespace lesson

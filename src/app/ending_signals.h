@@ -1,0 +1,26 @@
+#pragma once
+// The ends that come from outside the lesson: SIGTERM and SIGHUP (a logout, a shutdown, the end of a
+// remote session), the desktop session manager ending the session, and the X server going away. Each
+// runs the lesson's own ending, as "Изход" confirmed does, then the event loop ends.
+
+#include <functional>
+
+class QGuiApplication;
+
+namespace lesson {
+
+// Watches for those ends while it lives; `end` runs once, on the event loop's thread, never inside a
+// signal handler. A second signal while the lesson ends, or after, ends the process at once.
+class EndingSignals {
+ public:
+  EndingSignals(QGuiApplication& app, std::function<void()> end);
+  ~EndingSignals();
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+ private:
+  struct Watch;
+  Watch* watch_;
+};
+
+}  // namespace lesson

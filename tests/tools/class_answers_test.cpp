@@ -1,0 +1,218 @@
+// The class's answers gathered from folders that lesson runs wrote into, as "lesson-settings collect"
+// does after a class.
+
+#include "tools/class_answers.h"
+#include "lesson/session.h"
+#include "lesson/tavin.h"
+#include "platform/cp1251.h"
+#include "platform/files.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
+#include "support/temporary_folder.h"
+#include "tools/settings_editor.h"
+#include "workspace/tavin_n.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace lesson::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using enum MessageAnswer;
+
+// The real disk, counted as the local disk a school machine's lesson folder lies on.
+struct LocalDisk : DiskFileServices {
+  DriveType CurrentDriveType() override { return kDriveFixed; }
+};
+
+// One lesson run in `folder`: for each task, the answer typed and the save command used (1 statement and
+// answer, 2 the answer, 3 the author's solution after "Консултант"); then "Изход" with the summary.
+struct Step {
+  int task;
+  const char* answer;
+  int save;
+};
+void RunLesson(const fs::path& folder, const std::vector<Step>& steps) {
+  fs::create_directories(folder);
+  const fs::path earlier = fs::current_path();
+  fs::current_path(folder);
+  {
+    LessonStore store;
+    ScriptedPlatform platform;
+    LocalDisk files;
+    tk::Desktop desktop;
+    LessonSession session{store, platform, files, desktop};
+    for (int n : {1, 11, 12, 15}) {
+      store.PermissionFlags.set(n, "1");
+      store.List_Un[4].set(n, "1");
+    }
+    for (int t = 1; t <= 15; ++t) store.List_Un[1].add(store.Uslowie_L[0].at(t));
+    session.tavin().mnu_Wyprosi_Click();
+    Tavin_n& w = session.tavin_n();
+    for (const Step& step : steps) {
+      platform.answers = {Yes, Yes};
+      w.List_Un[1]->UserClick(step.task - 1);
+      w.Text_Un[0]->UserEdited(W(step.answer));
+      if (step.save == 3) w.mnu_Konsultant->UserClick();
+      w.mnu_ZapReshen_Click(step.save);
+    }
+    w.mnu_IzhodN->UserClick();  // back to the lesson, which keeps the answer typed last
+    platform.answers = {Yes};
+    session.tavin().Izhod_Click();
+    EXPECT_TRUE(platform.quitRequested);
+  }
+  fs::current_path(earlier);
+}
+
+std::set<std::string> Tree(const fs::path& root) {
+  std::set<std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    entries.insert(e.path().string() + " " + std::to_string(e.is_regular_file() ? e.file_size() : 0));
+  return entries;
+}
+
+class ClassAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Machine 1: two runs, so the first run's summary is kept as NAME.001; the student consulted task 15
+    // and saved the author's solution.
+    RunLesson(root / "pc01", {{1, "fopen отваря файла", 2}, {15, "не знам", 3}});
+    RunLesson(root / "pc01", {{1, "втори опит с fclose", 2}});
+    // A home on a server: the lesson folder in the documents; a statement saved with its answer.
+    RunLesson(root / "maria" / "Документи" / "FOS9", {{2, "режимът \"r\" е за четене", 1}});
+    std::ofstream(root / "maria" / "Документи" / "FOS9" / "бележки.odt") << "x";
+    std::ofstream(root / "maria" / "снимка.png") << "not beside the lesson's files";
+  }
+
+  const TemporaryFolder scratch_{"lesson-collect-test"};
+  const fs::path root = scratch_.path();
+  const LessonStore store;
+  const tool::AnswerFileNames names = tool::LessonAnswerNames(store);
+};
+
+TEST_F(ClassAnswersTest, EveryRunsAnswersAreFoundWithTheirStudent) {
+  const auto before = Tree(root);
+  const tool::ClassAnswers found = tool::CollectAnswers({root.string()}, store, names, nullptr);
+  EXPECT_EQ(Tree(root), before) << "nothing is written into the folders read";
+
+  // Student, file, task, characters and the answer's first word; the author's solution is marked.
+  std::vector<std::string> rows;
+  for (const auto& file : found.files)
+    for (const auto& a : file.answers)
+      rows.push_back(file.student + " " + fs::path(file.path).filename().string() + " " + std::to_string(a.task) + " " +
+                     (a.authorsSolution ? "author's solution"
+                                        : std::to_string(a.characters) + " " + a.text.substr(0, a.text.find(' '))));
+  std::sort(rows.begin(), rows.end());
+  const std::string summary = names.summaryNames[1];
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "maria FOS9_02.TXT 2 23 режимът",
+                      "maria " + summary + " 2 23 режимът",
+                      "pc01 FOS9_01.TXT 1 19 втори",
+                      "pc01 FOS9_15.TXT 15 author's solution",
+                      "pc01 " + summary + " 1 19 втори",
+                      "pc01 " + summary + ".001 1 18 fopen",
+                      "pc01 " + summary + ".001 15 7 не",
+                  }));
+
+  std::vector<std::string> skipped;
+  for (const auto& s : found.skipped) skipped.push_back(fs::path(s.path).filename().string());
+  EXPECT_EQ(skipped, std::vector<std::string>{"бележки.odt"}) << "only what lies beside the lesson's files";
+  EXPECT_TRUE(found.unreadable.empty());
+
+  // Files in the folder given itself are named by that folder, also when it is given as ".".
+  const fs::path earlier = fs::current_path();
+  fs::current_path(root / "pc01");
+  const tool::ClassAnswers here = tool::CollectAnswers({"."}, store, names, nullptr);
+  fs::current_path(earlier);
+  ASSERT_FALSE(here.files.empty());
+  for (const auto& file : here.files) EXPECT_EQ(file.student, "pc01");
+}
+
+TEST_F(ClassAnswersTest, AnAccountNamesItsStudentAndExportsCarryEveryRow) {
+  const auto owners = [](std::uint32_t) { return tool::Owner{"ivan", "Иван Петров"}; };
+  const tool::ClassAnswers found = tool::CollectAnswers({(root / "pc01").string()}, store, names, owners);
+  ASSERT_FALSE(found.files.empty());
+  for (const auto& file : found.files) EXPECT_EQ(file.student, "ivan (Иван Петров)");
+  EXPECT_EQ(tool::FullNameOfComment("Иван Петров,стая 12,,"), "Иван Петров");
+
+  const std::string csv = tool::AnswersCsv(found);
+  EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFУченик;Акаунт;Име;Време;Задача;Знаци;Бележка;Файл;Отговор\r\n"));
+  EXPECT_NE(csv.find("ivan (Иван Петров);ivan;Иван Петров;"), std::string::npos) << csv;
+  std::size_t rows = 0;
+  for (const auto& file : found.files) rows += file.answers.size();
+  // A typed answer with line breaks or quotes stays one quoted field.
+  EXPECT_EQ(static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\r')), rows + 1);
+  const std::string html = tool::AnswersHtml(found);
+  EXPECT_NE(html.find("<pre>fopen отваря файла</pre>"), std::string::npos);
+  EXPECT_NE(html.find("решението на автора"), std::string::npos);
+}
+
+TEST_F(ClassAnswersTest, TheCommandWritesItsExportsOnlyOutsideTheFoldersRead) {
+  const TemporaryFolder out{"lesson-collect-out"};
+  const auto before = Tree(root);
+  const auto run = [&](const std::string& args) {
+    const std::string command =
+        "'" LESSON_SETTINGS_TOOL "' collect " + args + " >'" + (out / "log").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(run("'" + root.string() + "' --csv '" + (root / "pc01" / "a.csv").string() + "'"), 2);
+  EXPECT_EQ(Tree(root), before);
+  EXPECT_EQ(run("'" + root.string() + "' '" + (root / "missing").string() + "' --csv '" + (out / "a.csv").string() +
+                "' --html '" + (out / "a.html").string() + "'"),
+            1);
+  std::ifstream log(out / "log");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(text.find("Ученик"), std::string::npos) << text;
+  EXPECT_NE(text.find("missing: няма такава папка"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(out / "a.csv")) << text;
+  EXPECT_TRUE(fs::exists(out / "a.html"));
+  EXPECT_EQ(Tree(root), before);
+}
+
+TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
+  editor.owners = nullptr;  // every file is named by its folder
+  editor.Load("FOS9.UFG");
+  editor.Show();
+  platform.chosenFiles = {root.string()};
+  editor.mnu_Answers.UserClick();
+  ASSERT_TRUE(platform.fileChoices.back().folder);
+  tool::ClassAnswersWindow& window = editor.answersWindow.Get();
+  EXPECT_TRUE(window.visible());
+  ASSERT_EQ(window.rowList->count(), 7);
+  int consulted = -1;
+  for (int k = 0; k < window.rowList->count(); ++k)
+    if (cp1251::ToUtf8(window.rowList->list().at(k)).find("FOS9_15.TXT  РЕШЕНИЕ НА АВТОРА") != std::string::npos)
+      consulted = k;
+  ASSERT_GE(consulted, 0);
+  window.rowList->UserClick(consulted);
+  EXPECT_NE(cp1251::ToUtf8(window.answerText->text()).find("в него е решението на автора, а не написаното от ученика"),
+            std::string::npos);
+  window.rowList->UserClick(0);
+  EXPECT_TRUE(cp1251::ToUtf8(window.answerText->text()).ends_with("\r\n\r\nрежимът \"r\" е за четене"))
+      << cp1251::ToUtf8(window.answerText->text());
+
+  // Never into the folders read; elsewhere the same bytes as the command's.
+  platform.chosenFiles = {(root / "pc01" / "class.csv").string(), "/elsewhere/class.csv"};
+  EXPECT_FALSE(window.SaveCsv());
+  EXPECT_NE(cp1251::ToUtf8(platform.shown.back().text).find("в нея нищо не се записва"), std::string::npos);
+  EXPECT_TRUE(files.files.empty());
+  EXPECT_TRUE(window.SaveCsv());
+  EXPECT_EQ(files.files.at("/elsewhere/class.csv"), tool::AnswersCsv(window.answers()));
+}
+
+}  // namespace
+}  // namespace lesson::testing
