@@ -20,6 +20,16 @@ struct Ratio {
   double floorCalls = 1;
 };
 
+// Whether a run ended without a figure: an error in Google Benchmark 1.7 (Debian 12), an error or a skip
+// from 1.8 on (Debian 13), where `skipped` replaced `error_occurred`.
+template <typename Run>
+bool HasNoFigure(const Run& run) {
+  if constexpr (requires { run.skipped; })
+    return run.skipped != decltype(run.skipped){};
+  else
+    return run.error_occurred;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal (the library applies --benchmark_color to its own reporter only).
@@ -29,7 +39,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (HasNoFigure(run)) continue;
       const std::string& name = run.run_name.function_name;
       const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (run.run_type == Run::RT_Aggregate) {

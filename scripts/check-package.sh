@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it: the menu entries and AppStream data validate, lintian finds
-# nothing to report, the package unpacks and, as root, installs with apt; the installed lesson and
-# settings window start in a virtual display as from the menu (no lesson folder as the current folder),
-# find the settings file where the README says, and end when told to; the package is removed without
-# leftovers.
-#   scripts/check-package.sh        (BUILD_DIR: build folder, default build-package;
-#                                    LESSON_INSTALL_CHECK=0: never install on this machine)
+# nothing to report, the package unpacks, and the unpacked lesson and settings window start in a
+# virtual display as from the menu (no lesson folder as the current folder), find the settings file
+# where the README says, and end when told to. Run as root, it then installs the package on this
+# machine for real with apt, starts the installed programs the same way and purges the package,
+# checking that nothing of it is left behind; LESSON_INSTALL_CHECK=0 skips that part. A package that is
+# already installed stops it before anything is built (remove it first, or skip the install check).
+#   scripts/check-package.sh              (BUILD_DIR: build folder, default build-package)
+#   scripts/check-package.sh --preflight  only the check that the install check can run here
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$top/build-package"}
 package=fos9-lesson
-"$top/scripts/install-deps.sh" run package
 
 say() { echo "== $*"; }
 fail() {
@@ -18,16 +19,38 @@ fail() {
   exit 1
 }
 
+install_check=yes
+if [ "$(id -u)" -ne 0 ] || [ "${LESSON_INSTALL_CHECK:-1}" = 0 ]; then install_check=""; fi
+state=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+if [ -n "$install_check" ] && [ -n "$state" ] && [ "$state" != not-installed ]; then
+  fail "$package is already on this machine ($state), and the install check installs and purges it: remove it" \
+    "first (apt-get purge $package), or skip the install check with LESSON_INSTALL_CHECK=0"
+fi
+[ "${1:-}" = --preflight ] && exit 0
+
+"$top/scripts/install-deps.sh" run package
+
 say "package build"
 # Debian's own compiler and linker flags (hardening included), as a Debian package build uses them.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DLESSON_BUILD_BENCHMARKS=OFF \
-  -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags" >/dev/null
-cmake --build "$build"
+mkdir -p "$build"
+# Quiet unless it fails: then the end of the log, and where it lies.
+quietly() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || {
+    tail -n 40 "$log" | sed 's/^/  | /' >&2
+    fail "\"$1 ...\" failed; its log: $log"
+  }
+}
+quietly "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+  -DLESSON_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_CXX_FLAGS=$cxxflags" \
+  "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
+quietly "$build/build.log" cmake --build "$build"
 rm -rf "$build/package"
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && quietly "$build/cpack.log" cpack -G DEB)
 debs=("$build"/package/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb in $build/package"
 deb=${debs[0]}
@@ -93,7 +116,7 @@ from_menu() {
   local home=$1 pattern=$2 titles
   shift 2
   titles=$(cd / && env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$scratch/shot.png" "$@")
+    "$top/scripts/virtual-display.sh" "$top/scripts/lesson-screenshot.sh" "$scratch/shot.png" "$@")
   echo "$titles" | sed 's/^/  window: /'
   grep -Eq "$pattern" <<<"$titles" || fail "$*: no window titled like \"$pattern\""
 }
@@ -123,15 +146,12 @@ check_installed() {
 say "the unpacked programs, started as from the menu"
 check_installed "$scratch/root/usr/bin"
 
-if [ "$(id -u)" -ne 0 ] || [ "${LESSON_INSTALL_CHECK:-1}" = 0 ]; then
+if [ -z "$install_check" ]; then
   say "the package is not installed on this machine (not root, or LESSON_INSTALL_CHECK=0)"
   exit 0
 fi
 
 say "apt install, start, purge"
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
-  fail "$package is already installed here; remove it first (apt-get purge $package)"
-fi
 lacking=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || lacking+=("$p")

@@ -10,9 +10,21 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 folder=${1:-"$top/build/lesson-folder"}
 build="$top/build"
 "$top/scripts/install-deps.sh" run
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DLESSON_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build"
+# Configuring and building are quiet; when one fails, the end of its log is shown and where it lies.
+mkdir -p "$build"
+step() {
+  local what=$1 log=$2
+  shift 2
+  if ! "$@" >"$log" 2>&1; then
+    echo "run-lesson.sh: $what failed; the last lines of its log $log:" >&2
+    tail -n 40 "$log" | sed 's/^/  | /' >&2
+    exit 1
+  fi
+}
+echo "run-lesson.sh: building the lesson in $build"
+step configuring "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DLESSON_BUILD_BENCHMARKS=OFF
+step building "$build/build.log" cmake --build "$build"
 
 # A new lesson folder gets the settings of a 45-minute class (or, from a tool without presets, the
 # built-in settings with the plan opened), written by the teacher's tool.
@@ -46,6 +58,6 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): running the lesson in a virtual display for a screenshot."
 shot="$folder/lesson-screenshot.png"
-xvfb-run -a -s "-screen 0 1280x800x24" "$top/scripts/lesson-screenshot.sh" "$shot" "$build/lesson" >/dev/null
+"$top/scripts/virtual-display.sh" "$top/scripts/lesson-screenshot.sh" "$shot" "$build/lesson" >/dev/null
 echo "The lesson came up; screenshot: $shot"
 echo "To use the lesson, run scripts/run-lesson.sh on a desktop, or over ssh -X from one."

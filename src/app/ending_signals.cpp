@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 namespace lesson {
 
@@ -37,8 +38,8 @@ struct EndingSignals::Watch {
   bool ended = false;
   QSocketNotifier* notifier = nullptr;
   QMetaObject::Connection sessionEnd;
-  struct sigaction earlierTerm {};
-  struct sigaction earlierHup {};
+  struct sigaction earlierTerm = {};
+  struct sigaction earlierHup = {};
 
   void End() {
     if (ended) return;
@@ -73,7 +74,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
       }
       watch->End();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

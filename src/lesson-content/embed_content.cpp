@@ -8,6 +8,7 @@
 #include "platform/cp1251.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>

@@ -11,6 +11,8 @@
 #include "workspace/tavin_n.h"
 #include "workspace/window_parts.h"
 
+#include <algorithm>
+
 namespace lesson {
 
 namespace {

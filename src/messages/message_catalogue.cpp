@@ -3,6 +3,7 @@
 #include "platform/cp1251.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lesson {

@@ -23,9 +23,9 @@ inline constexpr std::uint8_t kLessonFolderTrouble = 7;  // the lesson's folder 
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen
 inline constexpr std::uint8_t kAnswerNotSaved = 5;      // an answer file could not be written (file)
-inline constexpr std::uint8_t kNoAuthorsSolution = 6;  // "Решение на автора" with no solution shown (file)
-inline constexpr std::uint8_t kSolutionNotSaved = 7;  // the author's solution could not be written (file)
-inline constexpr std::uint8_t kSavingOff = 8;         // answers cannot be saved in this folder (reason)
+inline constexpr std::uint8_t kNoAuthorsSolution = 6;   // "Решение на автора" without a solution (file)
+inline constexpr std::uint8_t kSolutionNotSaved = 7;    // the author's solution could not be written (file)
+inline constexpr std::uint8_t kSavingOff = 8;           // answers cannot be saved in this folder (reason)
 }  // namespace message
 
 // The title of every message box of the lesson (Windows-1251).

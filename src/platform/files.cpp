@@ -199,7 +199,7 @@ bool MoveWithoutReplacing(int folder, const std::string& from, const std::string
     if (errno != EPERM && errno != EOPNOTSUPP) return false;
     // Nor can the file system give a second name (exFAT): a look first, then the rename, which only a
     // program taking the name in that very instant can overtake.
-    struct stat taken {};
+    struct stat taken = {};
     if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
       errno = EEXIST;
       return false;
@@ -252,7 +252,7 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   const auto taken = [&folder, &place](struct stat& info) {
     return ::fstatat(folder.get(), place.leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
   };
-  struct stat earlier {};
+  struct stat earlier = {};
   const bool replacing = taken(earlier);
   if (!replacing && errno != ENOENT) return FailureOf(errno);
   if (replacing && !S_ISREG(earlier.st_mode)) return {WriteError::kNotRegularFile};
@@ -289,7 +289,7 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   if (!written) {
     ::unlinkat(folder.get(), temporary.c_str(), 0);
     if (!replace && (error == EEXIST || error == ENOTEMPTY)) {
-      struct stat now {};
+      struct stat now = {};
       return {taken(now) && !S_ISREG(now.st_mode) ? WriteError::kNotRegularFile : WriteError::kExists};
     }
     return FailureOf(error);
@@ -351,7 +351,7 @@ int DiskFileServices::RemoveLeftoverTemporaries(std::chrono::seconds age) {
   while (const dirent* entry = ::readdir(listing)) {
     const std::string leaf = entry->d_name;
     if (!LeftoverTemporaryName(leaf)) continue;
-    struct stat info {};
+    struct stat info = {};
     if (::fstatat(folder, leaf.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
     const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
@@ -488,9 +488,9 @@ DriveType DriveTypeOfFileSystem(std::int64_t magic, bool removableDevice, bool b
 
 DriveType DiskFileServices::CurrentDriveType() {
 #ifdef __linux__
-  struct statfs info {};
+  struct statfs info = {};
   if (statfs(".", &info) != 0) return kDriveUnknown;
-  struct stat here {};
+  struct stat here = {};
   bool known = false;
   bool removable = false;
   if (stat(".", &here) == 0) {

@@ -4,6 +4,7 @@
 #include "platform/shown_changes.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace lesson {
 

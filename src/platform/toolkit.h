@@ -25,6 +25,14 @@ struct Geometry {
   bool operator==(const Geometry&) const = default;
 };
 
+// What Tracked's operators accept (as concepts of their template parameters, not as requires-clauses).
+template <typename U, typename T>
+concept AssignableTo = std::assignable_from<T&, U&&>;
+template <typename U, typename T>
+concept OtherThan = !std::is_same_v<std::remove_cvref_t<U>, T>;
+template <typename T>
+concept TestableOtherThanBool = !std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>;
+
 // A piece of shown state that says when it changed: assigning a different value counts one change in
 // the revision of the object that holds it (a control, a window, a menu item, a timer), so a view can
 // tell from one number whether it has anything to redraw. It reads like the value it holds; assigning
@@ -36,8 +44,8 @@ class Tracked {
   Tracked(const Tracked&) = delete;
   Tracked& operator=(const Tracked& other) { return *this = other.value_; }
 
-  template <typename U>
-  requires std::assignable_from<T&, U&&> Tracked& operator=(U&& value) {
+  template <AssignableTo<T> U>
+  Tracked& operator=(U&& value) {
     if (!(value_ == value)) {
       value_ = std::forward<U>(value);
       CountChange(*revision_);
@@ -52,7 +60,8 @@ class Tracked {
     else
       return &value_;
   }
-  explicit operator bool() const requires(!std::is_same_v<T, bool> && std::is_constructible_v<bool, const T&>) {
+  template <TestableOtherThanBool U = T>
+  explicit operator bool() const {
     return static_cast<bool>(value_);
   }
 
@@ -81,8 +90,8 @@ class Tracked {
   friend auto operator+(const Tracked& a, const U& b) {
     return a.value_ + b;
   }
-  template <typename U>
-  requires(!std::is_same_v<std::remove_cvref_t<U>, Tracked>) friend auto operator+(const U& a, const Tracked& b) {
+  template <OtherThan<Tracked> U>
+  friend auto operator+(const U& a, const Tracked& b) {
     return a + b.value_;
   }
 

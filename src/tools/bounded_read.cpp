@@ -44,7 +44,7 @@ BoundedFile ReadBoundedFile(const std::string& name, std::size_t most) {
     file.problem = ProblemOf(errno);
     return file;
   }
-  struct stat status {};
+  struct stat status = {};
   if (::fstat(in.fd, &status) != 0) {
     file.problem = ProblemOf(errno);
     return file;

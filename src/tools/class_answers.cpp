@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -277,7 +278,7 @@ class Collector {
       collected.summary = true;
       collected.answers = std::move(*answers);
     }
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(path.c_str(), &status) == 0) {
       collected.time = static_cast<std::int64_t>(status.st_mtime);
       if (const auto owner = owners_ ? owners_(status.st_uid) : std::nullopt) {

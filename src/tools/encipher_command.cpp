@@ -5,6 +5,7 @@
 #include "tools/bounded_read.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lesson::tool {

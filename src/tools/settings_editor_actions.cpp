@@ -11,6 +11,7 @@
 #include "tools/settings_io.h"
 #include "tools/tool_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <limits>

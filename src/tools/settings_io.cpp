@@ -4,6 +4,8 @@
 #include "platform/cp1251.h"
 #include "tools/tool_text.h"
 
+#include <utility>
+
 namespace lesson::tool {
 
 namespace {

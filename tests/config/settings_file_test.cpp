@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace lesson::testing {
 namespace {
 

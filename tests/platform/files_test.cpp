@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace lesson {
 namespace {
@@ -79,7 +82,7 @@ class DiskFolder : public ::testing::Test {
     return DiskFileServices().ReadAll(path.string()).value_or("<unreadable>");
   }
   static mode_t ModeOf(const fs::path& path) {
-    struct stat info {};
+    struct stat info = {};
     return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
   }
   // Every entry of the lesson's folder, links and special files included.
@@ -178,7 +181,10 @@ TEST_F(DiskFolder, OnlyARegularFileIsReplaced) {
 }
 
 TEST_F(DiskFolder, NewFilesAreNeverWorldWritableAndFollowANarrowerUmask) {
-  const struct { mode_t umask, mode; } cases[] = {{0000, 0644}, {0002, 0644}, {0022, 0644}, {0027, 0640}, {0077, 0600}};
+  struct Case {
+    mode_t umask, mode;
+  };
+  const Case cases[] = {{0000, 0644}, {0002, 0644}, {0022, 0644}, {0027, 0640}, {0077, 0600}};
   DiskFileServices files;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.umask);
@@ -331,7 +337,7 @@ TEST_F(DiskFolder, AFileBeingWrittenIsItsOwnersAloneUntilItIsComplete) {
   mode_t whileWritten = 0;
   DiskFileServices::Seams seams;
   seams.sync = [&](int fd, DiskFileServices::SyncOf what) {
-    struct stat info {};
+    struct stat info = {};
     if (what == DiskFileServices::SyncOf::kFile && ::fstat(fd, &info) == 0) whileWritten = info.st_mode & 07777;
     return ::fsync(fd);
   };

@@ -17,6 +17,9 @@ import tempfile
 import time
 import traceback
 
+# The driver beside this script is imported from the source tree, which stays as git checked it out.
+sys.dont_write_bytecode = True
+
 
 def private_session():
     """Runs this script again inside a D-Bus session of its own, with a runtime folder of its own (the

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace lesson::testing {
 namespace {

@@ -16,10 +16,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace lesson::testing {
@@ -291,7 +293,10 @@ TEST_F(SettingsToolTest, BadDescriptionNamesTheLineAndLeavesTheEarlierFileAlone)
 // A value as the window's user enters it; false when the window has no way to enter it.
 using Entry = std::function<bool(tool::SettingsEditor&, const std::string&)>;
 
-Entry Typed(tk::TextBox* tool::SettingsEditor::*box) {
+// One of the window's text boxes, as a member of the window.
+using TextBoxOf = tk::TextBox* tool::SettingsEditor::*;
+
+Entry Typed(TextBoxOf box) {
   return [box](tool::SettingsEditor& editor, const std::string& value) {
     (editor.*box)->UserEdited(cp1251::FromUtf8(value).text);
     return true;
@@ -588,7 +593,7 @@ TEST_F(SettingsToolTest, InstallPutsAFileEveryUserReadsIntoTheSystemFolder) {
     return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("out.log"), Read("err.log")};
   };
   const auto mode = [](const fs::path& p) {
-    struct stat info {};
+    struct stat info = {};
     return ::stat(p.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0;
   };
   if (::geteuid() != 0)

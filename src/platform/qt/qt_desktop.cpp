@@ -41,6 +41,9 @@
 #include <QWindowStateChangeEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <typeinfo>
