@@ -76,9 +76,16 @@ TEST_F(EncipherCommandTest, ALineWhoseStoredFormTheLessonTextsCannotCarryIsRefus
 }
 
 TEST_F(EncipherCommandTest, AnEndlessInputIsCutOffAtTheLimitOfADescription) {
-  // Under a memory limit far below what an unbounded read of /dev/zero would take.
-  const std::string command = "ulimit -v 400000; '" LESSON_SETTINGS_TOOL "' encipher </dev/zero >'" +
-                              (folder / "out.txt").string() + "' 2>'" + (folder / "err.txt").string() + "'";
+  // Under a memory limit far below what an unbounded read of /dev/zero would take. The address
+  // sanitizer reserves more address space than such a limit allows, so there the input is 64 MiB of
+  // zeros instead: read whole, it would not be refused for its length as below.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string input = "head -c 67108864 /dev/zero | ";
+#else
+  const std::string input = "ulimit -v 400000; </dev/zero ";
+#endif
+  const std::string command = input + "'" LESSON_SETTINGS_TOOL "' encipher >'" + (folder / "out.txt").string() +
+                              "' 2>'" + (folder / "err.txt").string() + "'";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 1) << Read("err.txt");
