@@ -1,0 +1,26 @@
+#pragma once
+// The view of a shape.
+
+#include "platform/qt/qt_desktop.h"
+#include "platform/qt/views/control_view.h"
+#include "platform/toolkit.h"
+
+class QWidget;
+
+namespace lesson::qt {
+
+class ShapeStrip;
+
+// A shape is drawn by the strip it shares with the shapes beside it (see ShapeStrip).
+class ShapeView : public ControlView {
+ public:
+  ShapeView(QtDesktop& d, tk::Shape& shape, ShapeStrip* strip) : ControlView(d, shape), shape_(shape), strip_(strip) {}
+  QWidget* widget() override;
+  void Sync() override;
+
+ private:
+  tk::Shape& shape_;
+  ShapeStrip* strip_;
+};
+
+}  // namespace lesson::qt
