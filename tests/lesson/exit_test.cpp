@@ -190,8 +190,23 @@ TEST(Exit, ASecondRunInTheSameFolderKeepsTheFirstRunsAnswers) {
 
 // The real disk, on a drive the test names, in a folder of its own that is the current folder.
 struct FixedDisk : DiskFileServices {
+  using DiskFileServices::DiskFileServices;
   DriveType CurrentDriveType() override { return kDriveFixed; }
 };
+
+// A lesson on `files` that ends through "Изход" with one answer typed for task 1; whether it ended.
+bool EndWithOneAnswer(FileServices& files) {
+  LessonStore store;
+  ScriptedPlatform platform;
+  tk::Desktop desktop;
+  LessonSession session{store, platform, files, desktop};
+  store.PermissionFlags.set(12, "1");
+  session.tavin();
+  store.List_Un[3].set(1, W("отговор"));
+  platform.answers = {Yes};
+  session.tavin().Izhod.UserClick();
+  return platform.quitRequested;
+}
 
 TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {
   namespace fs = std::filesystem;
@@ -201,17 +216,8 @@ TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {
     constexpr std::uintmax_t kHuge = std::uintmax_t{20} << 30;
     std::ofstream(kSecondMailbox, std::ios::binary) << "earlier";
     fs::resize_file(kSecondMailbox, kHuge);
-    LessonStore store;
-    ScriptedPlatform platform;
     FixedDisk files;
-    tk::Desktop desktop;
-    LessonSession session{store, platform, files, desktop};
-    store.PermissionFlags.set(12, "1");
-    session.tavin();
-    store.List_Un[3].set(1, W("отговор"));
-    platform.answers = {Yes};
-    session.tavin().Izhod.UserClick();
-    EXPECT_TRUE(platform.quitRequested);
+    EXPECT_TRUE(EndWithOneAnswer(files));
     EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
     EXPECT_EQ(fs::file_size(kSecondMailbox + ".001"), kHuge);
   }
@@ -246,20 +252,8 @@ TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
   seams.beforePlacing = [&](const std::string& leaf) {
     if (placings++ == 0) DiskFileServices().Replace(leaf, theirs);
   };
-  struct Disk : DiskFileServices {
-    using DiskFileServices::DiskFileServices;
-    DriveType CurrentDriveType() override { return kDriveFixed; }
-  } files(seams);
-  LessonStore store;
-  ScriptedPlatform platform;
-  tk::Desktop desktop;
-  LessonSession session{store, platform, files, desktop};
-  store.PermissionFlags.set(12, "1");
-  session.tavin();
-  store.List_Un[3].set(1, W("отговор"));
-  platform.answers = {Yes};
-  session.tavin().Izhod.UserClick();
-  EXPECT_TRUE(platform.quitRequested);
+  FixedDisk files(seams);
+  EXPECT_TRUE(EndWithOneAnswer(files));
   EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
   EXPECT_EQ(files.ReadAll(kSecondMailbox + ".001"), theirs);
   EXPECT_GE(placings, 2);

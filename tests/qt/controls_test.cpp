@@ -392,12 +392,8 @@ TEST(QtTextBox, APasteInsertsTheLessonsOwnClipboardTextAsTypedAndNothingWhenRead
   QtLesson l;
   tk::Window window(l.model, "Paste", 4000, 2000);
   tk::TextBox box(window, "Answer", {100, 100, 3000, 1500});
-  l.view.Dispatch([&] { window.Show(); });
-  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  QPlainTextEdit* edit = ShowFocused(l, window, box);
   ASSERT_NE(edit, nullptr);
-  l.view.WidgetOf(window)->activateWindow();
-  edit->setFocus();
-  QApplication::processEvents();
   QClipboard* clipboard = QGuiApplication::clipboard();
   // Text put on the clipboard by someone else is not inserted.
   clipboard->setText(QStringLiteral("from elsewhere"));
@@ -431,12 +427,8 @@ TEST(QtTextBox, ABoxThatTakesPastesFromOtherProgramsInsertsTheirTextAsTyped) {
   tk::Window window(l.model, "Paste", 4000, 2000);
   tk::TextBox box(window, "Value", {100, 100, 3000, 1500});
   box.pastesFromOtherPrograms = true;
-  l.view.Dispatch([&] { window.Show(); });
-  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  QPlainTextEdit* edit = ShowFocused(l, window, box);
   ASSERT_NE(edit, nullptr);
-  l.view.WidgetOf(window)->activateWindow();
-  edit->setFocus();
-  QApplication::processEvents();
   QGuiApplication::clipboard()->setText(QString::fromUtf8("45 с→"));
   QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(box.text(), W("45 с?"));
@@ -450,15 +442,9 @@ struct FocusedBox {
   QtLesson l;
   tk::Window window{l.model, "Typing", 4000, 2000};
   tk::TextBox box{window, "Answer", {100, 100, 3000, 1500}};
-  QPlainTextEdit* edit = nullptr;
+  QPlainTextEdit* edit;
 
-  FocusedBox() {
-    l.view.Dispatch([this] { window.Show(); });
-    edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
-    l.view.WidgetOf(window)->activateWindow();
-    if (edit) edit->setFocus();
-    QApplication::processEvents();
-  }
+  FocusedBox() : edit(ShowFocused(l, window, box)) {}
 };
 
 TEST(QtTextBox, TypedLineBreaksReachTheModelAsCrLf) {

@@ -36,12 +36,8 @@ TEST(QtTextBox, EveryEditReachesTheModelAsTheWholeFieldConvertedAndTheFieldShows
   box.SetText(lines);
   int changes = 0;
   box.onChange = [&changes] { ++changes; };
-  l.view.Dispatch([&] { window.Show(); });
-  auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+  QPlainTextEdit* edit = ShowFocused(l, window, box);
   ASSERT_NE(edit, nullptr);
-  l.view.WidgetOf(window)->activateWindow();
-  edit->setFocus();
-  QApplication::processEvents();
 
   struct Step {
     const char* what;
