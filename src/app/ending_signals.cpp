@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace lesson {
@@ -62,13 +63,13 @@ struct EndingSignals::Watch {
 
 EndingSignals::Watch* EndingSignals::Watch::living = nullptr;
 
-EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : watch_(new Watch) {
+EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : watch_(std::make_unique<Watch>()) {
   watch_->end = std::move(end);
   static const bool atExitRegistered = std::atexit(Watch::AtExit) == 0;
-  if (atExitRegistered) Watch::living = watch_;
+  if (atExitRegistered) Watch::living = watch_.get();
   if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
     watch_->notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, &app);
-    QObject::connect(watch_->notifier, &QSocketNotifier::activated, watch_->notifier, [watch = watch_] {
+    QObject::connect(watch_->notifier, &QSocketNotifier::activated, watch_->notifier, [watch = watch_.get()] {
       char bytes[16];
       while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
       }
@@ -84,7 +85,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
   // The desktop's session manager asks the program to keep its data as the session ends; the lesson
   // keeps it by ending, without asking the student anything.
   watch_->sessionEnd = QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                                        [watch = watch_](QSessionManager&) { watch->End(); });
+                                        [watch = watch_.get()](QSessionManager&) { watch->End(); });
 }
 
 EndingSignals::~EndingSignals() {
@@ -98,7 +99,6 @@ EndingSignals::~EndingSignals() {
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
   }
-  delete watch_;
 }
 
 }  // namespace lesson

@@ -4,6 +4,7 @@
 // runs the lesson's own ending, as "Изход" confirmed does, then the event loop ends.
 
 #include <functional>
+#include <memory>
 
 class QGuiApplication;
 
@@ -20,7 +21,7 @@ class EndingSignals {
 
  private:
   struct Watch;
-  Watch* watch_;
+  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace lesson
