@@ -140,6 +140,11 @@ def case_right_click(lesson):
     check(text_of(content).strip() == PLACEHOLDER, "the right click chose the point")
     check(not selected_items(plan), "the right click selected the point")
     check(popup(lesson) is None, "a right click on a control opened the pop-up menu")
+    # A text field's right button opens the field's own menu, not the window's pop-up as well.
+    lesson.click(content, button=3)
+    time.sleep(1.0)
+    check(popup(lesson) is None, "a right click on the content field opened the window's pop-up menu")
+    lesson.display.key("Escape")
     # The window's free surface: its bottom edge, below the ribbons.
     x, y, w, h = extents(lesson.main)
     lesson.display.click(x + w // 2, y + h - 12, button=3)

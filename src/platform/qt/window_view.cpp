@@ -60,6 +60,9 @@ class WindowView::Surface : public QWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
+    // A press is the window's only on its free surface: one that a control under the pointer let
+    // through (a text field's right button, which opens the field's own menu) is the control's.
+    if (childAt(e->position().toPoint())) return;
     const int button = e->button() == Qt::RightButton ? 2 : e->button() == Qt::LeftButton ? 1 : 4;
     view_->desktop_.Dispatch([this, button] { view_->window_.UserMouseDown(button); });
   }
