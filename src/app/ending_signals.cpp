@@ -41,6 +41,7 @@ struct EndingSignals::Watch {
   QMetaObject::Connection sessionEnd;
   struct sigaction earlierTerm = {};
   struct sigaction earlierHup = {};
+  struct sigaction earlierPipe = {};
 
   void End() {
     if (ended) return;
@@ -67,6 +68,12 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
   watch_->end = std::move(end);
   static const bool atExitRegistered = std::atexit(Watch::AtExit) == 0;
   if (atExitRegistered) Watch::living = watch_.get();
+  // A write to an X server that has gone (a repaint, the caret's blink) must fail as an error that Qt
+  // reports through exit(), not kill the program with SIGPIPE before the lesson could end.
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, &watch_->earlierPipe);
   if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) == 0) {
     watch_->notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, &app);
     QObject::connect(watch_->notifier, &QSocketNotifier::activated, watch_->notifier, [watch = watch_.get()] {
@@ -90,6 +97,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
 
 EndingSignals::~EndingSignals() {
   Watch::living = nullptr;
+  ::sigaction(SIGPIPE, &watch_->earlierPipe, nullptr);
   QObject::disconnect(watch_->sessionEnd);
   if (watch_->notifier) {
     ::sigaction(SIGTERM, &watch_->earlierTerm, nullptr);

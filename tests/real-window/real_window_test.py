@@ -603,7 +603,7 @@ def case_display_gone(lesson):
     except subprocess.TimeoutExpired:
         raise Failure("the lesson did not end when its display went")
     found = summaries(lesson.folder)
-    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    check(len(found) == 1, "summaries written: %r (the lesson ended with %s)" % (sorted(found), lesson.process.returncode))
     text = next(iter(found.values()))
     check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed as the screen went\r\n", "the summary holds %r" % text)
 
