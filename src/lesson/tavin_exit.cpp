@@ -50,18 +50,20 @@ WriteOutcome StoreSummary(FileServices& files, const std::string& name, const st
 
 void Tavin::Izhod_Click() {
   if (Greska_Otgowor1(session_.platform, message::kExitQuestion) != MessageAnswer::Yes) return;
-  EndLesson(true);
+  EndLesson(EndCause::Exit);
 }
 
-void Tavin::EndLesson(bool mayAsk) {
+void Tavin::EndLesson(EndCause cause) {
   if (ending_) return;
+  const bool mayAsk = cause == EndCause::Exit;
   Platform& platform = session_.platform;
   LessonStore& s = store();
   // Ended from outside while the student works in the workspace, the answer in its field counts too,
-  // as it would once the student went back to the lesson.
-  if (Tavin_n& workspace = session_.tavin_n(); workspace.visible()) {
-    if (const int p = workspace.List_Un[1]->selected(); p >= 0) s.List_Un[3].set(p + 1, workspace.Text_Un[0]->text());
-  }
+  // as it would once the student went back to the lesson. It is the answer of the task whose statement
+  // is shown: while the question whether to leave it (or the warning before a harder task) waits,
+  // the line highlighted in the task list is already the next task's.
+  if (Tavin_n& workspace = session_.tavin_n(); workspace.visible() && workspace.CurrentTask >= 1)
+    s.List_Un[3].set(workspace.CurrentTask, workspace.Text_Un[0]->text());
   if (mayAsk && GetFlag(s, flag::kAnswersSummary) >= 1 && HoldsListedAnswers()) {
     // No summary can be written here: ending now loses every answer typed; the student decides.
     if (const SavingBlock block = SavingBlockOf(session_.files);

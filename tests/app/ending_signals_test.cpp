@@ -48,7 +48,7 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
   for (const int number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(number);
     const int status = InChild([number](QGuiApplication& app, int& ends) {
-      const EndingSignals watch(app, [&ends] { ++ends; });
+      const EndingSignals watch(app, [&ends](EndCause cause) { ends += cause == EndCause::Signal ? 1 : 100; });
       QTimer::singleShot(0, [number] { ::kill(::getpid(), number); });
       const int result = app.exec();
       return result == 0 && ends == 1 ? 0 : 10 + ends;
@@ -57,18 +57,47 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
   }
 }
 
-TEST(EndingSignals, ASecondSignalWhileTheLessonEndsEndsTheProcessAtOnce) {
-  const int status = InChild([](QGuiApplication& app, int& ends) {
-    const EndingSignals watch(app, [&ends] {
-      ++ends;
-      ::kill(::getpid(), SIGHUP);  // the second one comes while the summary is being written
-      std::this_thread::sleep_for(std::chrono::seconds(2));
+TEST(EndingSignals, FurtherSignalsNeitherStopNorRepeatTheEnding) {
+  // A logout sends SIGTERM and SIGHUP back to back; the second may come before the ending has
+  // started, or while it writes the summary.
+  const struct {
+    const char* what;
+    bool whileEnding;
+  } cases[] = {{"back to back", false}, {"while the ending runs", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int status = InChild([&c](QGuiApplication& app, int& ends) {
+      const EndingSignals watch(app, [&ends, &c](EndCause) {
+        ++ends;
+        if (!c.whileEnding) return;
+        ::kill(::getpid(), SIGHUP);
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      });
+      QTimer::singleShot(0, [] {
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+      });
+      const int result = app.exec();
+      return result == 0 && ends == 1 ? 0 : 10 + ends;
     });
+    EXPECT_EQ(status, 0);
+  }
+}
+
+TEST(EndingSignals, AnEndingThatHangsEndsTheProcessAfterItsBound) {
+  // A home on a file server that no longer answers: the summary's write never returns.
+  const auto began = std::chrono::steady_clock::now();
+  const int status = InChild([](QGuiApplication& app, int&) {
+    const EndingSignals watch(
+        app, [](EndCause) { std::this_thread::sleep_for(std::chrono::seconds(30)); }, std::chrono::seconds(1));
     QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
     app.exec();
-    return 0;  // the ending ran to its end: the second signal was not heeded
+    return 0;
   });
-  EXPECT_EQ(status, 128 + SIGHUP);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  // Within the child's few seconds, and not before the bound.
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
 }
 
 TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
