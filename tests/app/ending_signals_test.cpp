@@ -2,7 +2,15 @@
 // and looks at how it ended.
 #include "app/ending_signals.h"
 #include "app/lesson_main.h"
+#include "config/answers_summary.h"
+#include "config/settings_file.h"
+#include "config/settings_record.h"
+#include "lesson/session.h"
+#include "platform/cp1251.h"
+#include "platform/files.h"
+#include "store/lesson_store.h"
 #include "support/temporary_folder.h"
+#include "workspace/tavin_n.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,7 +20,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <sys/wait.h>
@@ -117,6 +127,39 @@ TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
     });
     EXPECT_EQ(status, 0);
   }
+}
+
+TEST(EndingSignals, TermAndHupBackToBackLeaveTheLessonsSummary) {
+  // The real lesson in its own folder, with a settings file that asks for the summary; an answer is
+  // being typed in the workspace when a logout's two signals come.
+  const testing::TemporaryCurrentFolder folder("lesson-ending");
+  LessonSettings settings;
+  settings.lessonCode = kLessonCode;
+  settings.tasksKept = 15;
+  settings.tasksListed = 15;
+  for (const int n : {1, 12, 16}) settings.flags[static_cast<std::size_t>(n - 1)] = true;
+  for (TaskSettings& task : settings.tasks) task = {1, 60, 600};
+  std::ofstream(folder / (std::string(kLessonCode) + ".UFG"), std::ios::binary)
+      << JoinSettingsFile(*EncodeSettings(settings));
+  const std::string answer = "the answer typed at the bell";
+  const int status = InChild([&folder, &answer](QGuiApplication& app, int&) {
+    LessonPlace place;
+    place.folder = folder.path();
+    place.lookedIn = {folder.path()};
+    place.ownFolder = true;  // saving as in the documents, whatever the temporary folder's disk
+    return RunLesson(static_cast<QApplication&>(app), place, [&answer](LessonSession& session) {
+      QTimer::singleShot(300, [&session, &answer] {
+        session.tavin().mnu_Wyprosi_Click();
+        session.tavin_n().Text_Un[0]->UserEdited(answer);
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+      });
+    });
+  });
+  EXPECT_EQ(status, 0);
+  std::ifstream summary(folder / ContactMailbox(0), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(summary), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, SummaryHeader() + "\r\n" + W("Задача  1") + "\r\n" + answer + "\r\n");
 }
 
 }  // namespace
