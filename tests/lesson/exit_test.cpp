@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lesson::testing {
 namespace {
@@ -147,7 +151,11 @@ TEST(Exit, ASummaryNeverLosesTheAnswersOfAnEarlierOne) {
        false,
        "нов отговор",
        {{name, later}, {name + ".001", older}, {name + ".002", earlier}}},
-      {"the very same summary is not kept twice", {{name, later}}, false, "нов отговор", {{name, later}}},
+      {"an earlier one with the very same answers is kept too",
+       {{name, later}},
+       false,
+       "нов отговор",
+       {{name, later}, {name + ".001", later}}},
       {"an unreadable one is kept aside by a run without answers",
        {{name, earlier}},
        true,
@@ -196,8 +204,9 @@ struct FixedDisk : DiskFileServices {
   DriveType CurrentDriveType() override { return kDriveFixed; }
 };
 
-// A lesson on `files` that ends through "Изход" with one answer typed for task 1; whether it ended.
-bool EndWithOneAnswer(FileServices& files) {
+// A lesson on `files` that ends through "Изход" with one answer typed for task 1, after
+// `beforeExit`; whether it ended.
+bool EndWithOneAnswer(FileServices& files, const std::function<void()>& beforeExit = {}) {
   LessonStore store;
   ScriptedPlatform platform;
   tk::Desktop desktop;
@@ -205,6 +214,7 @@ bool EndWithOneAnswer(FileServices& files) {
   store.PermissionFlags.set(12, "1");
   session.tavin();
   store.List_Un[3].set(1, W("отговор"));
+  if (beforeExit) beforeExit();
   platform.answers = {Yes};
   session.tavin().Izhod.UserClick();
   return platform.quitRequested;
@@ -259,6 +269,67 @@ TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
   EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
   EXPECT_EQ(files.ReadAll(kSecondMailbox + ".001"), theirs);
   EXPECT_GE(placings, 2);
+}
+
+TEST(Exit, IdenticalSummariesOfLessonsEndingTogetherAreEachKept) {
+  // Three other lessons of a shared account, with the very same answer, put their summaries at the
+  // name while this one places its own.
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-exit");
+  const std::string same = Header() + W("Задача  1\r\nотговор\r\n");
+  int placings = 0;
+  DiskFileServices::Seams seams;
+  seams.beforePlacing = [&](const std::string& leaf) {
+    if (placings++ < 3) DiskFileServices().Replace(leaf, same);
+  };
+  FixedDisk files(seams);
+  EXPECT_TRUE(EndWithOneAnswer(files));
+  for (const std::string& name :
+       {kSecondMailbox, kSecondMailbox + ".001", kSecondMailbox + ".002", kSecondMailbox + ".003"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(files.ReadAll(name), same);
+  }
+  EXPECT_FALSE(fs::exists(kSecondMailbox + ".004"));
+}
+
+TEST(Exit, FourLessonsWithTheSameAnswersEndingAtOnceLeaveFourSummaries) {
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-exit");
+  constexpr int kLessons = 4;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int k = 0; k < kLessons; ++k) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(start[1]);
+      FixedDisk files;
+      // Every lesson waits, ready to end, until all are: then they end together.
+      const bool ended = EndWithOneAnswer(files, [&] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(start[0], &byte, 1);
+      });
+      ::_exit(ended ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // the start for all of them at once
+  for (const pid_t child : children) {
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string same = Header() + W("Задача  1\r\nотговор\r\n");
+  int summaries = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_EQ(name.rfind(kSecondMailbox, 0), 0u) << "a file beside the summaries";
+    EXPECT_EQ(DiskFileServices().ReadAll(name), same);
+    ++summaries;
+  }
+  EXPECT_EQ(summaries, kLessons);
 }
 
 TEST(Exit, WhereNoSummaryCanBeWrittenTypedAnswersAreNotLeftBehindUnasked) {
