@@ -253,41 +253,38 @@ TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
   }
 }
 
-TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
-  // Two lessons end together in one folder: the other one's summary takes the name between this
-  // one's look at the folder and its rename.
-  namespace fs = std::filesystem;
-  const TemporaryCurrentFolder folder("lesson-exit");
-  const std::string theirs = Header() + W("Задача  2\r\nдруг ученик\r\n");
+// Ends a lesson with one answer in the current folder while `others` other lessons ending at the same
+// moment put `theirs` at the summary's name, each between one of this lesson's looks at the folder and
+// its rename; gives how often it tried to place its summary.
+int EndOvertakenBy(int others, const std::string& theirs) {
   int placings = 0;
   DiskFileServices::Seams seams;
   seams.beforePlacing = [&](const std::string& leaf) {
-    if (placings++ == 0) DiskFileServices().Replace(leaf, theirs);
+    if (placings++ < others) DiskFileServices().Replace(leaf, theirs);
   };
   FixedDisk files(seams);
   EXPECT_TRUE(EndWithOneAnswer(files));
-  EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
-  EXPECT_EQ(files.ReadAll(kSecondMailbox + ".001"), theirs);
-  EXPECT_GE(placings, 2);
+  return placings;
+}
+
+TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
+  const TemporaryCurrentFolder folder("lesson-exit");
+  const std::string theirs = Header() + W("Задача  2\r\nдруг ученик\r\n");
+  EXPECT_GE(EndOvertakenBy(1, theirs), 2);
+  EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
+  EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox + ".001"), theirs);
 }
 
 TEST(Exit, IdenticalSummariesOfLessonsEndingTogetherAreEachKept) {
-  // Three other lessons of a shared account, with the very same answer, put their summaries at the
-  // name while this one places its own.
+  // Three other lessons of a shared account, with the very same answer.
   namespace fs = std::filesystem;
   const TemporaryCurrentFolder folder("lesson-exit");
   const std::string same = Header() + W("Задача  1\r\nотговор\r\n");
-  int placings = 0;
-  DiskFileServices::Seams seams;
-  seams.beforePlacing = [&](const std::string& leaf) {
-    if (placings++ < 3) DiskFileServices().Replace(leaf, same);
-  };
-  FixedDisk files(seams);
-  EXPECT_TRUE(EndWithOneAnswer(files));
+  EXPECT_GE(EndOvertakenBy(3, same), 4);
   for (const std::string& name :
        {kSecondMailbox, kSecondMailbox + ".001", kSecondMailbox + ".002", kSecondMailbox + ".003"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(files.ReadAll(name), same);
+    EXPECT_EQ(DiskFileServices().ReadAll(name), same);
   }
   EXPECT_FALSE(fs::exists(kSecondMailbox + ".004"));
 }
