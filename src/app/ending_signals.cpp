@@ -23,7 +23,7 @@ int pipeEnds[2] = {-1, -1};
 // The first ending signal's number, 0 before one came.
 volatile std::sig_atomic_t signalled = 0;
 // The bound on an ending in whole seconds, and the status the process ends with when it runs out.
-volatile std::sig_atomic_t boundSeconds = 5;
+volatile std::sig_atomic_t boundSeconds = static_cast<std::sig_atomic_t>(kEndingBound.count());
 volatile std::sig_atomic_t boundStatus = 1;
 
 // An ending that did not finish within its bound: the process ends without waiting any longer.
