@@ -3,6 +3,9 @@
 // remote session), the desktop session manager ending the session, and the X server going away. Each
 // runs the lesson's own ending, as "Изход" confirmed does, then the event loop ends.
 
+#include "lesson/tavin.h"
+
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -10,11 +13,18 @@ class QGuiApplication;
 
 namespace lesson {
 
-// Watches for those ends while it lives; `end` runs once, on the event loop's thread, never inside a
-// signal handler. A second signal while the lesson ends, or after, ends the process at once.
+// How long an ending from outside may take before the process ends without waiting for it (a summary
+// that a home on a file server no longer answering cannot take).
+inline constexpr std::chrono::seconds kEndingBound{5};
+
+// Watches for those ends while it lives; `end` runs once, with the cause, on the event loop's thread,
+// never inside a signal handler. A further signal while the lesson ends, or after, changes nothing: a
+// logout sends SIGTERM and SIGHUP at once. Only when the ending has not come to its end within `bound`
+// of its start (of the first signal, for a signal) does the process end at once, with status 128 plus
+// the first signal's number (1 for the other ends).
 class EndingSignals {
  public:
-  EndingSignals(QGuiApplication& app, std::function<void()> end);
+  EndingSignals(QGuiApplication& app, std::function<void(EndCause)> end, std::chrono::seconds bound = kEndingBound);
   ~EndingSignals();
   EndingSignals(const EndingSignals&) = delete;
   EndingSignals& operator=(const EndingSignals&) = delete;

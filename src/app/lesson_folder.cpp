@@ -1,5 +1,8 @@
 #include "app/lesson_folder.h"
 
+#include "messages/message_catalogue.h"
+#include "platform/files.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -58,7 +61,7 @@ std::string Reason(const std::error_code& error) {
     case EPERM:
       return "няма разрешение за това";
     case EROFS:
-      return "дискът е само за четене";
+      return WriteErrorReason(WriteError::kReadOnly);  // as the lesson says it wherever the disk comes up
     case ENOSPC:
     case EDQUOT:
       return "дискът е пълен";

@@ -56,8 +56,8 @@ int RunLesson(QApplication& app, const LessonPlace& place, const std::function<v
   if (beforeShow) beforeShow(session);
   // An end from outside before the main window is made has nothing to keep, and must not make it.
   bool started = false;
-  const EndingSignals ending(app, [&view, &session, &platform, &started] {
-    view.Dispatch([&] { started ? session.tavin().EndLesson(false) : platform.Quit(); });
+  const EndingSignals ending(app, [&view, &session, &platform, &started](EndCause cause) {
+    view.Dispatch([&] { started ? session.tavin().EndLesson(cause) : platform.Quit(); });
   });
   view.Dispatch([&session, &platform, &place, &started] {
     if (place.trouble)

@@ -15,6 +15,10 @@ namespace lesson {
 class LessonSession;
 class LessonStore;
 
+// How the lesson ended: "Изход" confirmed, the desktop session's end (a logout, a shutdown), SIGTERM or
+// SIGHUP, or the X server going away.
+enum class EndCause { Exit, Logout, Signal, Display };
+
 class Tavin : public tk::Window {
  public:
   static constexpr float kDesignWidth = 11880;
@@ -35,11 +39,13 @@ class Tavin : public tk::Window {
   void TellWhySavingIsOff();
   // "Изход": ends the program after the student confirms, leaving the answers summary.
   void Izhod_Click();
-  // The one way the lesson ends, for "Изход" as for the end of the desktop session: writes the
-  // answers summary, then ends the program. With `mayAsk` the student is asked first whether to end
-  // all the same when typed answers would be lost (no summary possible here, or its write failed),
-  // and may stay; without it the lesson ends whatever happens. Runs once.
-  void EndLesson(bool mayAsk);
+  // The one way the lesson ends, for "Изход" as for the ends from outside: writes the answers
+  // summary, then ends the program. After "Изход" the student is asked first whether to end all the
+  // same when typed answers would be lost (no summary possible here, or its write failed), and may
+  // stay; any other end asks nothing and ends whatever happens. Runs once. An end from outside may
+  // come while a question or another window waits for the student: the answer in the workspace's
+  // field goes under the task on display, and what the open question would have done is not waited for.
+  void EndLesson(EndCause cause);
   // Writes the summary of the answers typed during the lesson when flag 12 asks for it and saving is
   // possible in the lesson's folder; an earlier summary's answers are never lost (see
   // tavin_exit.cpp). Fails only when the file could not be written, and says why.

@@ -17,15 +17,16 @@ namespace {
 // The shortest answer the summary lists, in characters; shorter answers are left out.
 constexpr std::size_t kShortestListedAnswer = 6;
 
-// Whether a file that held the summary's name holds no answers worth keeping: empty, the header
-// alone, or this very summary. Only a file that may be one of these is read: any other holds answers,
-// however large it is, and so does one that cannot be read.
-bool NothingToKeep(FileServices& files, const std::string& name, const std::string& bytes) {
+// Whether a file that held the summary's name holds no answers worth keeping: empty, or the header
+// alone. Only a file that may be one of these is read: any other holds answers, however large it is,
+// and so does one that cannot be read. A file with answers is kept also when it is the same as this
+// summary, byte for byte: another run (a student of a shared account) typed the same answers.
+bool NothingToKeep(FileServices& files, const std::string& name) {
   const std::string header = SummaryHeader() + "\r\n";
   const std::optional<std::uint64_t> length = files.Length(name);
-  if (!length || (*length > header.size() && *length != bytes.size())) return false;
+  if (!length || *length > header.size()) return false;
   const std::optional<std::string> earlier = files.ReadAll(name);
-  return earlier && (earlier->empty() || *earlier == header || *earlier == bytes);
+  return earlier && (earlier->empty() || *earlier == header);
 }
 
 // How often the summary tries its name when other lessons ending in the same folder keep taking it.
@@ -41,7 +42,7 @@ WriteOutcome StoreSummary(FileServices& files, const std::string& name, const st
     if (created.error != WriteError::kExists) return created;
     const KeepOutcome kept = files.KeepAside(name);
     if (!kept.keptName && kept.error != WriteError::kNone) return {kept.error};
-    if (kept.keptName && NothingToKeep(files, *kept.keptName, bytes)) files.Remove(*kept.keptName);
+    if (kept.keptName && NothingToKeep(files, *kept.keptName)) files.Remove(*kept.keptName);
   }
   return {WriteError::kOther};
 }
@@ -50,18 +51,20 @@ WriteOutcome StoreSummary(FileServices& files, const std::string& name, const st
 
 void Tavin::Izhod_Click() {
   if (Greska_Otgowor1(session_.platform, message::kExitQuestion) != MessageAnswer::Yes) return;
-  EndLesson(true);
+  EndLesson(EndCause::Exit);
 }
 
-void Tavin::EndLesson(bool mayAsk) {
+void Tavin::EndLesson(EndCause cause) {
   if (ending_) return;
+  const bool mayAsk = cause == EndCause::Exit;
   Platform& platform = session_.platform;
   LessonStore& s = store();
   // Ended from outside while the student works in the workspace, the answer in its field counts too,
-  // as it would once the student went back to the lesson.
-  if (Tavin_n& workspace = session_.tavin_n(); workspace.visible()) {
-    if (const int p = workspace.List_Un[1]->selected(); p >= 0) s.List_Un[3].set(p + 1, workspace.Text_Un[0]->text());
-  }
+  // as it would once the student went back to the lesson. It is the answer of the task whose statement
+  // is shown: while the question whether to leave it (or the warning before a harder task) waits,
+  // the line highlighted in the task list is already the next task's.
+  if (Tavin_n& workspace = session_.tavin_n(); workspace.visible() && workspace.CurrentTask >= 1)
+    s.List_Un[3].set(workspace.CurrentTask, workspace.Text_Un[0]->text());
   if (mayAsk && GetFlag(s, flag::kAnswersSummary) >= 1 && HoldsListedAnswers()) {
     // No summary can be written here: ending now loses every answer typed; the student decides.
     if (const SavingBlock block = SavingBlockOf(session_.files);

@@ -153,6 +153,8 @@ std::string SavingOffReason(SavingBlock block) {
       return "тя е във временна памет (RAM диск), която се изчиства при изключване на компютъра";
     case SavingBlock::kNotWritable:
       return "нямате право да записвате в нея";
+    case SavingBlock::kReadOnly:
+      return WriteErrorReason(WriteError::kReadOnly);
     case SavingBlock::kNone:
       break;
   }

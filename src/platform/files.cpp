@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #else
 #define LESSON_POSIX_FILES 0
@@ -325,6 +326,11 @@ bool DiskFileServices::Remove(const std::string& name) {
 
 bool DiskFileServices::FolderWritable() { return ::faccessat(AT_FDCWD, ".", W_OK | X_OK, AT_EACCESS) == 0; }
 
+bool DiskFileServices::FolderReadOnly() {
+  struct statvfs info = {};
+  return ::statvfs(".", &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+}
+
 namespace {
 
 // ".<leaf>.<16 hexadecimal digits>.tmp": a temporary name Replace gives with the random source.
@@ -423,12 +429,16 @@ bool DiskFileServices::Remove(const std::string& name) {
 
 bool DiskFileServices::FolderWritable() { return true; }
 
+bool DiskFileServices::FolderReadOnly() { return false; }
+
 int DiskFileServices::RemoveLeftoverTemporaries(std::chrono::seconds) { return 0; }
 
 #endif
 
 SavingBlock SavingBlockOf(FileServices& files) {
-  switch (files.CurrentDriveType()) {
+  const DriveType type = files.CurrentDriveType();
+  if (type != kDriveCdRom && files.FolderReadOnly()) return SavingBlock::kReadOnly;
+  switch (type) {
     case kDriveRemovable:
     case kDriveFixed:
       return files.FolderWritable() ? SavingBlock::kNone : SavingBlock::kNotWritable;

@@ -75,11 +75,14 @@ class FileServices {
   virtual DriveType CurrentDriveType() = 0;
   // Whether the user may create files in the current folder.
   virtual bool FolderWritable() = 0;
+  // Whether the file system that holds the current folder is mounted read-only.
+  virtual bool FolderReadOnly() = 0;
 };
 
 // Why answers cannot be saved in the current folder; kNone when they can: a removable or fixed disk
-// that the user may write to.
-enum class SavingBlock { kNone, kUnknownDrive, kNetwork, kCdRom, kRamDisk, kNotWritable };
+// that the user may write to. A read-only file system is named as such wherever it is (a CD or DVD
+// excepted), since that is what a failed write there and the start-up's message say too.
+enum class SavingBlock { kNone, kUnknownDrive, kNetwork, kCdRom, kRamDisk, kNotWritable, kReadOnly };
 SavingBlock SavingBlockOf(FileServices& files);
 
 // The names KeepAside gives, which sort right after `name`: `name` + ".001", ".002" and on, past
@@ -121,6 +124,7 @@ class DiskFileServices : public FileServices {
   // counts as a fixed disk when the user may write to it and it is not on a CD or DVD.
   DriveType CurrentDriveType() override;
   bool FolderWritable() override;
+  bool FolderReadOnly() override;
 
   // Whether the current folder is the user's own lesson folder in the documents folder.
   void SetOwnLessonFolder(bool own) { ownLessonFolder_ = own; }

@@ -49,7 +49,9 @@ class Platform {
   // (after the chosen item's handler has run).
   virtual void PopupMenu(tk::Window& window, tk::MenuItem& menu) = 0;
   // Ends the lesson at once: its windows go and no handler runs after the one that called Quit, which
-  // returns at once; then the program ends.
+  // returns at once; then the program ends. A box open at that moment closes as if declined (No, or
+  // Ok for a message), and one that a handler still running asks afterwards is not shown and answers
+  // the same at once.
   virtual void Quit() = 0;
   // Modal: the name of the file the user chose, or nothing when the choice was cancelled.
   virtual std::optional<std::string> ChooseFile(const FileChoice&) { return std::nullopt; }

@@ -2,7 +2,15 @@
 // and looks at how it ended.
 #include "app/ending_signals.h"
 #include "app/lesson_main.h"
+#include "config/answers_summary.h"
+#include "config/settings_file.h"
+#include "config/settings_record.h"
+#include "lesson/session.h"
+#include "platform/cp1251.h"
+#include "platform/files.h"
+#include "store/lesson_store.h"
 #include "support/temporary_folder.h"
+#include "workspace/tavin_n.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -12,7 +20,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <sys/wait.h>
@@ -48,7 +58,7 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
   for (const int number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(number);
     const int status = InChild([number](QGuiApplication& app, int& ends) {
-      const EndingSignals watch(app, [&ends] { ++ends; });
+      const EndingSignals watch(app, [&ends](EndCause cause) { ends += cause == EndCause::Signal ? 1 : 100; });
       QTimer::singleShot(0, [number] { ::kill(::getpid(), number); });
       const int result = app.exec();
       return result == 0 && ends == 1 ? 0 : 10 + ends;
@@ -57,18 +67,47 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
   }
 }
 
-TEST(EndingSignals, ASecondSignalWhileTheLessonEndsEndsTheProcessAtOnce) {
-  const int status = InChild([](QGuiApplication& app, int& ends) {
-    const EndingSignals watch(app, [&ends] {
-      ++ends;
-      ::kill(::getpid(), SIGHUP);  // the second one comes while the summary is being written
-      std::this_thread::sleep_for(std::chrono::seconds(2));
+TEST(EndingSignals, FurtherSignalsNeitherStopNorRepeatTheEnding) {
+  // A logout sends SIGTERM and SIGHUP back to back; the second may come before the ending has
+  // started, or while it writes the summary.
+  const struct {
+    const char* what;
+    bool whileEnding;
+  } cases[] = {{"back to back", false}, {"while the ending runs", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int status = InChild([&c](QGuiApplication& app, int& ends) {
+      const EndingSignals watch(app, [&ends, &c](EndCause) {
+        ++ends;
+        if (!c.whileEnding) return;
+        ::kill(::getpid(), SIGHUP);
+        ::kill(::getpid(), SIGTERM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      });
+      QTimer::singleShot(0, [] {
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+      });
+      const int result = app.exec();
+      return result == 0 && ends == 1 ? 0 : 10 + ends;
     });
+    EXPECT_EQ(status, 0);
+  }
+}
+
+TEST(EndingSignals, AnEndingThatHangsEndsTheProcessAfterItsBound) {
+  // A home on a file server that no longer answers: the summary's write never returns.
+  const auto began = std::chrono::steady_clock::now();
+  const int status = InChild([](QGuiApplication& app, int&) {
+    const EndingSignals watch(
+        app, [](EndCause) { std::this_thread::sleep_for(std::chrono::seconds(30)); }, std::chrono::seconds(1));
     QTimer::singleShot(0, [] { ::kill(::getpid(), SIGTERM); });
     app.exec();
-    return 0;  // the ending ran to its end: the second signal was not heeded
+    return 0;
   });
-  EXPECT_EQ(status, 128 + SIGHUP);
+  EXPECT_EQ(status, 128 + SIGTERM);
+  // Within the child's few seconds, and not before the bound.
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
 }
 
 TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
@@ -88,6 +127,39 @@ TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
     });
     EXPECT_EQ(status, 0);
   }
+}
+
+TEST(EndingSignals, TermAndHupBackToBackLeaveTheLessonsSummary) {
+  // The real lesson in its own folder, with a settings file that asks for the summary; an answer is
+  // being typed in the workspace when a logout's two signals come.
+  const testing::TemporaryCurrentFolder folder("lesson-ending");
+  LessonSettings settings;
+  settings.lessonCode = kLessonCode;
+  settings.tasksKept = 15;
+  settings.tasksListed = 15;
+  for (const int n : {1, 12, 16}) settings.flags[static_cast<std::size_t>(n - 1)] = true;
+  for (TaskSettings& task : settings.tasks) task = {1, 60, 600};
+  std::ofstream(folder / (std::string(kLessonCode) + ".UFG"), std::ios::binary)
+      << JoinSettingsFile(*EncodeSettings(settings));
+  const std::string answer = "the answer typed at the bell";
+  const int status = InChild([&folder, &answer](QGuiApplication& app, int&) {
+    LessonPlace place;
+    place.folder = folder.path();
+    place.lookedIn = {folder.path()};
+    place.ownFolder = true;  // saving as in the documents, whatever the temporary folder's disk
+    return RunLesson(static_cast<QApplication&>(app), place, [&answer](LessonSession& session) {
+      QTimer::singleShot(300, [&session, &answer] {
+        session.tavin().mnu_Wyprosi_Click();
+        session.tavin_n().Text_Un[0]->UserEdited(answer);
+        ::kill(::getpid(), SIGTERM);
+        ::kill(::getpid(), SIGHUP);
+      });
+    });
+  });
+  EXPECT_EQ(status, 0);
+  std::ifstream summary(folder / ContactMailbox(0), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(summary), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(text, SummaryHeader() + "\r\n" + W("Задача  1") + "\r\n" + answer + "\r\n");
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "app/lesson_folder.h"
+#include "messages/message_catalogue.h"
+#include "platform/files.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -219,6 +225,32 @@ TEST_F(LessonFolderTest, ADanglingLinkOnTheWayHasAReasonOfItsOwn) {
   EXPECT_FALSE(place.ownFolder);
   EXPECT_EQ(fs::current_path(), root_);
   EXPECT_FALSE(fs::exists(root_ / "gone"));
+}
+
+TEST_F(LessonFolderTest, AReadOnlyHomeGivesTheSameReasonAtTheStartAsWhereSavingIsOff) {
+  // A home on a file system mounted read-only: the lesson's folder cannot be made in it, and the
+  // lesson works in the current folder, on the same disk. The start's message and the workspace's
+  // notice then name one cause in the same words.
+  if (::geteuid() != 0) GTEST_SKIP() << "a read-only home of the test's own can be mounted only by root";
+  const std::string h = home().string();
+  if (::mount(h.c_str(), h.c_str(), nullptr, MS_BIND, nullptr) != 0)
+    GTEST_SKIP() << "no bind mount here: " << std::strerror(errno);
+  const bool readOnly = ::mount(nullptr, h.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+  if (readOnly) {
+    fs::current_path(home());
+    const LessonPlace place = EnterLessonPlace("FOS9");
+    DiskFileServices files;
+    files.SetOwnLessonFolder(place.ownFolder);
+    const SavingBlock block = SavingBlockOf(files);
+    fs::current_path(root_);
+    ASSERT_TRUE(place.trouble.has_value());
+    EXPECT_EQ(block, SavingBlock::kReadOnly);
+    const std::string reason = SavingOffReason(block);
+    EXPECT_EQ(reason, WriteErrorReason(WriteError::kReadOnly));  // a failed save there says the same
+    EXPECT_NE(place.trouble->find("(" + reason + ")"), std::string::npos) << *place.trouble << "\n" << reason;
+  }
+  ::umount2(h.c_str(), MNT_DETACH);
+  if (!readOnly) GTEST_SKIP() << "the bind mount could not be made read-only";
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // "Изход" and the answers summary written at the end of the lesson.
 #include "lesson_fixture.h"
 #include "support/temporary_folder.h"
+#include "workspace/tavin_gra.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace lesson::testing {
 namespace {
@@ -145,7 +151,11 @@ TEST(Exit, ASummaryNeverLosesTheAnswersOfAnEarlierOne) {
        false,
        "нов отговор",
        {{name, later}, {name + ".001", older}, {name + ".002", earlier}}},
-      {"the very same summary is not kept twice", {{name, later}}, false, "нов отговор", {{name, later}}},
+      {"an earlier one with the very same answers is kept too",
+       {{name, later}},
+       false,
+       "нов отговор",
+       {{name, later}, {name + ".001", later}}},
       {"an unreadable one is kept aside by a run without answers",
        {{name, earlier}},
        true,
@@ -194,8 +204,9 @@ struct FixedDisk : DiskFileServices {
   DriveType CurrentDriveType() override { return kDriveFixed; }
 };
 
-// A lesson on `files` that ends through "Изход" with one answer typed for task 1; whether it ended.
-bool EndWithOneAnswer(FileServices& files) {
+// A lesson on `files` that ends through "Изход" with one answer typed for task 1, after
+// `beforeExit`; whether it ended.
+bool EndWithOneAnswer(FileServices& files, const std::function<void()>& beforeExit = {}) {
   LessonStore store;
   ScriptedPlatform platform;
   tk::Desktop desktop;
@@ -203,6 +214,7 @@ bool EndWithOneAnswer(FileServices& files) {
   store.PermissionFlags.set(12, "1");
   session.tavin();
   store.List_Un[3].set(1, W("отговор"));
+  if (beforeExit) beforeExit();
   platform.answers = {Yes};
   session.tavin().Izhod.UserClick();
   return platform.quitRequested;
@@ -241,22 +253,80 @@ TEST(Exit, AFailedSummaryAsksWhetherToEndAllTheSame) {
   }
 }
 
-TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
-  // Two lessons end together in one folder: the other one's summary takes the name between this
-  // one's look at the folder and its rename.
-  namespace fs = std::filesystem;
-  const TemporaryCurrentFolder folder("lesson-exit");
-  const std::string theirs = Header() + W("Задача  2\r\nдруг ученик\r\n");
+// Ends a lesson with one answer in the current folder while `others` other lessons ending at the same
+// moment put `theirs` at the summary's name, each between one of this lesson's looks at the folder and
+// its rename; gives how often it tried to place its summary.
+int EndOvertakenBy(int others, const std::string& theirs) {
   int placings = 0;
   DiskFileServices::Seams seams;
   seams.beforePlacing = [&](const std::string& leaf) {
-    if (placings++ == 0) DiskFileServices().Replace(leaf, theirs);
+    if (placings++ < others) DiskFileServices().Replace(leaf, theirs);
   };
   FixedDisk files(seams);
   EXPECT_TRUE(EndWithOneAnswer(files));
-  EXPECT_EQ(files.ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
-  EXPECT_EQ(files.ReadAll(kSecondMailbox + ".001"), theirs);
-  EXPECT_GE(placings, 2);
+  return placings;
+}
+
+TEST(Exit, ASummaryPutInPlaceByAnotherLessonMeanwhileIsKeptAside) {
+  const TemporaryCurrentFolder folder("lesson-exit");
+  const std::string theirs = Header() + W("Задача  2\r\nдруг ученик\r\n");
+  EXPECT_GE(EndOvertakenBy(1, theirs), 2);
+  EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox), Header() + W("Задача  1\r\nотговор\r\n"));
+  EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox + ".001"), theirs);
+}
+
+TEST(Exit, IdenticalSummariesOfLessonsEndingTogetherAreEachKept) {
+  // Three other lessons of a shared account, with the very same answer.
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-exit");
+  const std::string same = Header() + W("Задача  1\r\nотговор\r\n");
+  EXPECT_GE(EndOvertakenBy(3, same), 4);
+  for (const std::string& name :
+       {kSecondMailbox, kSecondMailbox + ".001", kSecondMailbox + ".002", kSecondMailbox + ".003"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(DiskFileServices().ReadAll(name), same);
+  }
+  EXPECT_FALSE(fs::exists(kSecondMailbox + ".004"));
+}
+
+TEST(Exit, FourLessonsWithTheSameAnswersEndingAtOnceLeaveFourSummaries) {
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-exit");
+  constexpr int kLessons = 4;
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (int k = 0; k < kLessons; ++k) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(start[1]);
+      FixedDisk files;
+      // Every lesson waits, ready to end, until all are: then they end together.
+      const bool ended = EndWithOneAnswer(files, [&] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(start[0], &byte, 1);
+      });
+      ::_exit(ended ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  ::close(start[0]);
+  ::close(start[1]);  // the start for all of them at once
+  for (const pid_t child : children) {
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string same = Header() + W("Задача  1\r\nотговор\r\n");
+  int summaries = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    ASSERT_EQ(name.rfind(kSecondMailbox, 0), 0u) << "a file beside the summaries";
+    EXPECT_EQ(DiskFileServices().ReadAll(name), same);
+    ++summaries;
+  }
+  EXPECT_EQ(summaries, kLessons);
 }
 
 TEST(Exit, WhereNoSummaryCanBeWrittenTypedAnswersAreNotLeftBehindUnasked) {
@@ -310,7 +380,7 @@ TEST(Exit, EndingFromOutsideWritesTheSummaryWithTheAnswerBeingTypedAndAsksNothin
     t.mnu_Wyprosi_Click();
     const std::size_t shown = f.platform.shown.size();
     f.session.tavin_n().Text_Un[0]->UserEdited(W("отговорът в полето"));
-    t.EndLesson(false);
+    t.EndLesson(EndCause::Signal);
     EXPECT_TRUE(f.platform.quitRequested);
     EXPECT_EQ(f.platform.shown.size(), shown);
     if (writable) {
@@ -318,8 +388,162 @@ TEST(Exit, EndingFromOutsideWritesTheSummaryWithTheAnswerBeingTypedAndAsksNothin
     } else {
       EXPECT_TRUE(f.files.files.empty());
     }
-    t.EndLesson(false);  // a second ending does nothing more
+    t.EndLesson(EndCause::Signal);  // a second ending does nothing more
     EXPECT_EQ(f.platform.shown.size(), shown);
+  }
+}
+
+// What the student has done when the bell rings, in every case below: typed an answer to task 1,
+// moved to task 3 ("Да") and typed an answer to it, which is still only in the field.
+struct BellFixture : ExitFixture {
+  const std::string first = W("отговор на първа");
+  const std::string third = W("отговор на трета");
+  Tavin* t = nullptr;
+  Tavin_n* w = nullptr;
+
+  explicit BellFixture(std::initializer_list<int> flags) {
+    SetFlags(flags);
+    ListTasks(15);
+    t = &Start();
+    t->mnu_Wyprosi_Click();
+    w = &session.tavin_n();
+    w->Text_Un[0]->UserEdited(first);
+    platform.answers = {Yes};
+    w->List_Un[1]->UserClick(2);
+    w->Text_Un[0]->UserEdited(third);
+    EXPECT_TRUE(platform.answers.empty());
+  }
+  std::string BothAnswers() const {
+    return Header() + W("Задача  1\r\n") + first + "\r\n" + W("Задача  3\r\n") + third + "\r\n";
+  }
+  // The lesson is to end from outside while the box whose text starts with `text` is open.
+  void EndWhileOpen(const std::string& text) {
+    platform.whileOpen = [this, text](const MessageBoxRequest& box) {
+      if (platform.quitRequested || box.text.rfind(text, 0) != 0) return;
+      t->EndLesson(EndCause::Signal);
+      atTheEnd = files.files;
+    };
+  }
+  // The files as they were right after the end.
+  std::map<std::string, std::string> atTheEnd;
+};
+
+TEST(Exit, AnEndFromOutsideFilesTheAnswerInTheFieldUnderTheTaskOnDisplayWhateverIsOpen) {
+  const std::string exitQuestion = W("Желаете ли изход от урока?");
+  const struct {
+    const char* what;
+    std::initializer_list<int> flags;
+    // Brings up what is open when the end comes; a question ends the lesson while it waits
+    // (`question`), a window is open when the end comes after it.
+    std::function<void(BellFixture&)> open;
+    std::string question;  // the start of the question's text; empty: the end comes after `open`
+    bool bothAnswers;      // the summary holds both answers (else: no summary can be written there)
+  } cases[] = {
+      {"the switch question from the task list",
+       {1, 11, 12},
+       [](BellFixture& f) { f.w->List_Un[1]->UserClick(0); },
+       W("Да премина ли"),
+       true},
+      {"the switch question from the task type window",
+       {1, 8, 11, 12},
+       [](BellFixture& f) {
+         f.w->mnu_Tip_Wid_Click();
+         f.session.tavin_Glos().Wremena[3]->UserClick(0);
+       },
+       W("Да премина ли"),
+       true},
+      {"the harder-task warning after the switch question",
+       {1, 11, 12, 25},
+       [](BellFixture& f) {
+         f.store.Wremena[4].set(5, "2");
+         f.platform.answers = {Yes};
+         f.w->List_Un[1]->UserClick(4);
+       },
+       W("Задачата е с повишена"),
+       true},
+      {"the exit question",
+       {1, 11, 12},
+       [](BellFixture& f) {
+         f.w->mnu_IzhodN_Click();
+         f.t->Izhod.UserClick();
+       },
+       W("Желаете ли изход"),
+       true},
+      {"the question after a summary that could not be written",
+       {1, 11, 12},
+       [](BellFixture& f) {
+         f.files.unwritable.insert(kSecondMailbox);
+         f.w->mnu_IzhodN_Click();
+         f.platform.answers = {Yes};
+         f.t->Izhod.UserClick();
+       },
+       W("Файлът с отговорите ") + kSecondMailbox,
+       false},
+      {"the message that no author's solution can be saved",
+       {1, 11, 12},
+       [](BellFixture& f) { f.w->mnu_ZapReshen_Click(3); },
+       W("За тази задача няма решение"),
+       true},
+      {"the message that the answer could not be saved",
+       {1, 11, 12},
+       [](BellFixture& f) {
+         f.files.unwritable.insert("FOS9_03.TXT");
+         f.w->mnu_ZapReshen_Click(2);
+       },
+       W("Отговорът не можа"),
+       true},
+      {"the consultant's solution on display",
+       {1, 11, 12},
+       [](BellFixture& f) { f.w->mnu_Konsultant_Click(); },
+       "",
+       true},
+      {"the large-print viewer with the answer edited there",
+       {1, 11, 12, 24},
+       [](BellFixture& f) {
+         f.w->Text_Un_GotFocus(0);
+         f.w->mnu_Pylen_Ekran_Click();
+         f.session.tavin_Zad().Obsho_Pole->UserEdited(W("написано в прозореца за четене"));
+       },
+       "",
+       true},
+      {"the picture window",
+       {1, 11, 12},
+       [](BellFixture& f) {
+         const PictureHolder& picture = f.store.Grafika_G[1];
+         f.session.tavin_Gra().ShowFullSize(picture, picture.width, picture.height, picture.width, picture.height);
+       },
+       "",
+       true},
+      {"the colour and font chooser over the lesson",
+       {1, 7, 11, 12},
+       [](BellFixture& f) {
+         f.w->mnu_IzhodN_Click();
+         f.t->mnu_Cwqt_Click();
+       },
+       "",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    BellFixture f(c.flags);
+    if (!c.question.empty()) f.EndWhileOpen(c.question);
+    c.open(f);
+    if (c.question.empty()) {
+      f.t->EndLesson(EndCause::Signal);
+    } else {
+      EXPECT_TRUE(f.platform.quitRequested) << "the question was not asked";
+      // Whatever the open box answers after the end changes nothing on disk.
+      EXPECT_EQ(f.files.files, f.atTheEnd);
+    }
+    EXPECT_TRUE(f.platform.quitRequested);
+    if (c.bothAnswers) {
+      EXPECT_EQ(f.files.files.at(kSecondMailbox), f.BothAnswers());
+    } else {
+      EXPECT_EQ(f.files.files.count(kSecondMailbox), 0u);
+    }
+    // Nothing was asked after the end.
+    EXPECT_FALSE(f.platform.shown.empty());
+    EXPECT_TRUE(c.question.empty() || f.platform.shown.back().text.rfind(c.question, 0) == 0);
   }
 }
 

@@ -359,7 +359,8 @@ TEST(StartUpPermissions, WhereSavingIsOffTheStudentIsToldWhyOnceAsTheWorkspaceFi
   const struct {
     DriveType drive;
     bool writable;
-    const char* why;  // nothing: no notice
+    const char* why;        // nothing: no notice
+    bool readOnly = false;  // the file system is mounted read-only
   } cases[] = {
       {kDriveFixed, true, nullptr},
       {kDriveRemovable, true, nullptr},
@@ -367,14 +368,20 @@ TEST(StartUpPermissions, WhereSavingIsOffTheStudentIsToldWhyOnceAsTheWorkspaceFi
       {kDriveNetwork, true, "тя е в мрежова папка"},
       {kDriveCdRom, true, "тя е на компактдиск (CD или DVD)"},
       {kDriveRamDisk, true, "тя е във временна памет (RAM диск), която се изчиства при изключване на компютъра"},
-      {kDriveFixed, false, "нямате право да записвате в нея"}};
+      {kDriveFixed, false, "нямате право да записвате в нея"},
+      // A read-only file system is named as a failed save there names it, wherever it is.
+      {kDriveFixed, false, "дискът е достъпен само за четене", true},
+      {kDriveRemovable, false, "дискът е достъпен само за четене", true},
+      {kDriveNetwork, false, "дискът е достъпен само за четене", true},
+      {kDriveCdRom, false, "тя е на компактдиск (CD или DVD)", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.drive + 10 * c.writable);
+    SCOPED_TRACE(c.drive + 10 * c.writable + 100 * c.readOnly);
     LessonFixture f;
     f.SetAllFlags();
     f.ListTasks(15);
     f.files.driveType = c.drive;
     f.files.folderWritable = c.writable;
+    f.files.folderReadOnly = c.readOnly;
     Tavin& t = f.Start();
     EXPECT_EQ(f.session.tavin_n().zap_resheshenie->enabled, c.why == nullptr);
     const std::size_t before = f.platform.shown.size();

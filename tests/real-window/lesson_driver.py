@@ -123,10 +123,11 @@ class Lesson:
     tool."""
 
     def __init__(self, display, lesson, settings_tool, flags=(), point_factor=None, environment=None, folder=None,
-                 settings_file=None):
+                 settings_file=None, task_times=None):
         """`folder` makes the folder the lesson starts in (default: a fresh temporary one); `settings_file`
         and `environment`, given that folder, name where the settings file goes (default: into it) and
-        what the lesson's environment adds."""
+        what the lesson's environment adds; `task_times` gives tasks answer times of their own, in the
+        description's units, by task number."""
         self.display = display
         self.folder = folder() if folder else tempfile.mkdtemp(prefix="lesson-folder-")
         template = subprocess.run([settings_tool, "template"], capture_output=True, text=True, check=True).stdout
@@ -137,6 +138,8 @@ class Lesson:
                 line = "%s = 1" % key
             elif key.startswith("point ") and point_factor is not None:
                 line = "%s = %d" % (key, point_factor)
+            elif key.startswith("task ") and task_times and int(key.split()[1]) in task_times:
+                line = line.split("time")[0] + "time %d" % task_times[int(key.split()[1])]
             lines.append(line)
         description = os.path.join(self.folder, "fos9.txt")
         with open(description, "w", encoding="utf-8") as out:

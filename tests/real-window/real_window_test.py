@@ -608,6 +608,92 @@ def case_display_gone(lesson):
     check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed as the screen went\r\n", "the summary holds %r" % text)
 
 
+FIRST_ANSWER = "answer of task one"
+THIRD_ANSWER = "answer of task three"
+
+
+def switch_question_open(lesson):
+    """As at the bell: an answer typed for task 1, task 3 chosen ("Да") and answered, then task 1's line
+    clicked, so that the task list highlights task 1 while task 3's statement and answer are shown and
+    "Да премина ли към друга задача?" waits. Gives the two answers as their field showed them."""
+    workspace = to_workspace(lesson)
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    statement = lesson.control(workspace, pyatspi.ROLE_TEXT, STATEMENT)
+
+    def line(number):
+        return wait_for("task line %s" % number, lambda: next((i for i in children(tasks) if i.name.strip() == number),
+                                                              None))
+
+    lesson.click(answer)
+    lesson.display.type(FIRST_ANSWER)
+    # A task's answer starts as the lesson's initial one, a single space, which the typing may follow.
+    wait_for("task 1's answer typed", lambda: text_of(answer).strip() == FIRST_ANSWER)
+    first = text_of(answer)
+    first_statement = text_of(statement)
+    lesson.click(line("03"))
+    lesson.answer("Да")
+    wait_for("task 3's statement", lambda: text_of(statement) != first_statement)
+    wait_for("task 3's empty answer", lambda: text_of(answer).strip() == "")
+    lesson.click(answer)
+    lesson.display.type(THIRD_ANSWER)
+    wait_for("task 3's answer typed", lambda: text_of(answer).strip() == THIRD_ANSWER)
+    third = text_of(answer)
+    lesson.click(line("01"))
+    box = wait_for("the switch question", lesson.dialog)
+    text = " ".join(n.name for n in descendants(box, pyatspi.ROLE_LABEL))
+    check("Да премина ли към друга задача?" in text, "the question is %r" % text)
+    wait_for("task 1's line highlighted", lambda: [n.strip() for n in selected_items(tasks)] == ["01"])
+    return first, third
+
+
+def check_both_answers(lesson, how, first, third):
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r (the lesson ended with %s)" % (sorted(found), lesson.process.returncode))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\n" + first + "\r\nЗадача  3\r\n" + third + "\r\n",
+          "ended by %s with the switch question open, the summary holds %r" % (how, text))
+
+
+def wait_for_end(lesson, how):
+    try:
+        lesson.process.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Failure("the lesson did not end after %s" % how)
+
+
+def case_bell_signal(lesson):
+    """SIGTERM while the switch question waits: each answer goes under its own task."""
+    first, third = switch_question_open(lesson)
+    lesson.process.send_signal(signal.SIGTERM)
+    wait_for_end(lesson, "SIGTERM")
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+    check_both_answers(lesson, "SIGTERM", first, third)
+
+
+def case_bell_display_gone(lesson):
+    """The X server ends while the switch question waits: each answer goes under its own task."""
+    first, third = switch_question_open(lesson)
+    xvfb = lesson.display.processes[0]
+    xvfb.terminate()
+    xvfb.wait(10)
+    wait_for_end(lesson, "its display went")
+    check_both_answers(lesson, "the display's end", first, third)
+
+
+def case_term_and_hup(lesson):
+    """A logout's SIGTERM and SIGHUP, back to back: the second does not cut the summary short."""
+    type_answer(lesson, "answer typed at the logout")
+    lesson.process.send_signal(signal.SIGTERM)
+    lesson.process.send_signal(signal.SIGHUP)
+    wait_for_end(lesson, "SIGTERM and SIGHUP")
+    check(lesson.process.returncode == 0, "the lesson ended with status %s" % lesson.process.returncode)
+    found = summaries(lesson.folder)
+    check(len(found) == 1, "summaries written: %r" % sorted(found))
+    text = next(iter(found.values()))
+    check(text == SUMMARY_HEADER + "\r\nЗадача  1\r\nanswer typed at the logout\r\n", "the summary holds %r" % text)
+
+
 def tmpfs_folder():
     """A lesson folder on a RAM disk of its own (mounted only by root; elsewhere a plain folder)."""
     folder = tempfile.mkdtemp(prefix="lesson-tmpfs-")
@@ -676,6 +762,10 @@ CASES = {
     "ending_signal": (case_ending_signal, dict(flags={1, 12, 16})),
     # Qt's X connection ends the program with status 1 when the server goes.
     "display_gone": (case_display_gone, dict(flags={1, 12, 16}, status=1)),
+    # Task 1's own 20 seconds would run out while the student works on both tasks.
+    "bell_signal": (case_bell_signal, dict(flags={1, 12, 16}, task_times={1: 3000})),
+    "bell_display_gone": (case_bell_display_gone, dict(flags={1, 12, 16}, task_times={1: 3000}, status=1)),
+    "term_and_hup": (case_term_and_hup, dict(flags={1, 12, 16})),
     "ram_disk": (case_ram_disk, dict(flags={1, 11, 12, 16}, folder=tmpfs_folder)),
     "system_settings": (case_system_settings, dict(
         flags={1, 10, 11, 16}, environment=system_settings_environment,

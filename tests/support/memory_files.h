@@ -20,6 +20,7 @@ class MemoryFileServices : public FileServices {
   WriteError unwritableBecause = WriteError::kNoPermission;
   DriveType driveType = kDriveFixed;
   bool folderWritable = true;
+  bool folderReadOnly = false;  // the file system is mounted read-only
   // Runs when a new file is complete, just before Create puts it at `name`: another program may take
   // the name meanwhile.
   std::function<void(const std::string& name)> beforePlacing;
@@ -64,6 +65,7 @@ class MemoryFileServices : public FileServices {
   bool Remove(const std::string& name) override { return files.erase(name) > 0; }
   DriveType CurrentDriveType() override { return driveType; }
   bool FolderWritable() override { return folderWritable; }
+  bool FolderReadOnly() override { return folderReadOnly; }
 };
 
 }  // namespace lesson

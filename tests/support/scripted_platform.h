@@ -17,7 +17,7 @@ class ScriptedPlatform : public Platform {
  public:
   // Answers given to the coming message boxes, in order.
   std::deque<MessageAnswer> answers;
-  // Runs while a box is "open", before it is answered (a test may tick timers here).
+  // Runs while a box is "open", before it is answered (a test may tick timers here, or end the lesson).
   std::function<void(const MessageBoxRequest&)> whileOpen;
 
   std::vector<MessageBoxRequest> shown;
@@ -32,8 +32,12 @@ class ScriptedPlatform : public Platform {
   std::vector<FileChoice> fileChoices;
 
   MessageAnswer ShowMessageBox(const MessageBoxRequest& request) override {
+    // After the end a box is not shown; it answers as declined, as on the desktop.
+    if (quitRequested) return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     shown.push_back(request);
     if (whileOpen) whileOpen(request);
+    // The lesson ended while the box was open: it closes as declined.
+    if (quitRequested) return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
     if (request.buttons == MessageButtons::Ok) {
       if (!answers.empty() && answers.front() == MessageAnswer::Ok) answers.pop_front();
       return MessageAnswer::Ok;

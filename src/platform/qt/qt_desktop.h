@@ -49,6 +49,7 @@ class QtDesktop : public QObject {
   // Ends the session at once: every window disappears, and from now on no event reaches the model and
   // nothing is redrawn. The windows and their views stay until their owners destroy them.
   void End();
+  bool ended() const { return ended_; }
 
   // Twips to pixels at the screen's logical resolution, and back.
   int ToPixels(float twips) const;

@@ -44,6 +44,8 @@ bool IsGenericFamily(const QString& family) {
 }  // namespace
 
 MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
+  // After the end, whatever the handler still running would ask is answered as if declined, unshown.
+  if (desktop_.ended()) return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
   desktop_.Sync();
   QMessageBox box;
   box.setWindowTitle(TitleText(request.title));
@@ -66,6 +68,7 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {
+  if (desktop_.ended()) return std::nullopt;
   desktop_.Sync();
   const QString filter =
       choice.filter.empty() ? QStringLiteral("Файлове с настройки (*.UFG);;Всички файлове (*)") : ToQt(choice.filter);
