@@ -13,6 +13,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +63,9 @@ class SettingsEditor : public tk::Window {
     std::vector<std::filesystem::path> systemFolders;
   };
   LessonLookup installedLesson;
+  // Makes the user's own lesson folder when the first save goes into it (the window opens on it without
+  // making it); gives why when it cannot. Unset: nothing is made.
+  std::function<std::optional<std::string>(const std::filesystem::path&)> makeFolder;
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:
@@ -77,11 +82,14 @@ class SettingsEditor : public tk::Window {
   void TaskChosen();
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
+  std::vector<std::string> HintNotes() const;  // UTF-8
   void OpenDescription(const std::string& name, const std::string& bytes);
-  bool WriteTo(const std::string& name, bool otherName);
+  // `replaceAsked`: an existing file of that name was already agreed to be replaced.
+  bool WriteTo(const std::string& name, bool otherName, bool replaceAsked = false);
   std::string WhereFound(const std::filesystem::path& written) const;
-  // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
-  bool AskToDiscard(const std::string& question);
+  // With unsaved changes, asks whether to save them before what comes ("да се затвори прозорецът"):
+  // "Запиши" saves (true once saved), "Не записвай" goes on without them, "Отказ" stays (false).
+  bool AskAboutChanges(const std::string& before);
   bool CloseAsked();  // "Затвори" and the window's close box: one question
   void Tell(const std::string& utf8);
 
@@ -96,6 +104,8 @@ class SettingsEditor : public tk::Window {
   bool showing_ = false;                  // controls are being filled by code
   std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
   std::vector<std::string> fieldNotes_;   // UTF-8, times the file cannot hold exactly as typed
+  std::map<int, long long> typedHints_;   // task -> the hint's clock as the teacher typed it, in seconds
+  std::string opened_;                    // the settings file read or last written, which Save may replace
   std::vector<std::unique_ptr<tk::Control>> owned_;
 };
 

@@ -40,20 +40,6 @@
 
 namespace lesson::qt {
 
-namespace {
-
-// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
-// Alt with a menu's letter works whichever of the two layouts is on; 0 for a letter without one.
-char LatinKeyOf(unsigned char c) {
-  // А Б В Г Д Е Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ь Ю Я, capital 0xC0 to 0xDF, small 0xE0 to 0xFF.
-  static const char kKeys[] = "abwgdevzijklmnoprstufhc\0\0\0yx\0\0q";
-  if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
-  if (c < 0xC0 || c > 0xDF) return 0;
-  return kKeys[c - 0xC0];
-}
-
-}  // namespace
-
 class WindowView::Surface : public QWidget {
  public:
   explicit Surface(WindowView* view) : QWidget(view), view_(view) {}
@@ -332,6 +318,9 @@ void WindowView::SyncMenus(bool everything) {
       }
     }
     AddLatinMenuKeys();
+    AddLatinMnemonics(menuBar());
+    for (const ActionView& view : actions_)
+      if (QMenu* menu = view.action->menu()) AddLatinMnemonics(menu);
     menusBuilt_ = true;
   }
   for (auto& [action, item, caption, pushed] : actions_) {
