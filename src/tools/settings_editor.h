@@ -70,7 +70,9 @@ class SettingsEditor : public tk::Window {
 
  private:
   void Build();
-  void BuildFlags(float left, float top);
+  void BuildFlags();
+  // Puts the flags' column beside the form when the window is wide enough for both, else below it.
+  void Arrange();
   tk::Label* AddLabel(const std::string& caption, float left, float top, float width, float height);
   tk::TextBox* AddBox(float left, float top, float width);
   tk::ListBox* AddList(const std::string& name, float top, float height, const std::string& tooltip);
@@ -107,6 +109,11 @@ class SettingsEditor : public tk::Window {
   std::map<int, long long> typedHints_;   // task -> the hint's clock as the teacher typed it, in seconds
   std::string opened_;                    // the settings file read or last written, which Save may replace
   std::vector<std::unique_ptr<tk::Control>> owned_;
+  struct Placed {
+    tk::Control* control;
+    tk::Geometry at;  // in pixels within the flags' column; width 0: the rest of the column's row
+  };
+  std::vector<Placed> flagColumn_;
 };
 
 }  // namespace lesson::tool
