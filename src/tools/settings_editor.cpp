@@ -218,9 +218,19 @@ void SettingsEditor::Arrange() {
   const bool sideBySide = width >= kFormWidth + kFlagsWidth;
   const float left = sideBySide ? kFormWidth : 10, top = sideBySide ? 10 : kFormHeight;
   const float row = std::max(kFlagsWidth, width - left) - 10;
-  for (const auto& [control, at] : flagColumn_)
+  float bottom = 0;
+  for (const auto& [control, at] : flagColumn_) {
     control->Move((left + at.left) * kPixel, (top + at.top) * kPixel,
                   (at.width > 0 ? at.width : row - at.left) * kPixel, at.height * kPixel);
+    if (control->visible) bottom = std::max(bottom, top + at.top + at.height);
+  }
+  // Opened too narrow for both columns, the window grows once to hold the flags below the form, as far
+  // as the screen lets it; later sizes are the teacher's.
+  if (!sideBySide && !grown_ && visible()) {
+    grown_ = true;
+    const float missing = (bottom + kAround) * kPixel - clientHeight();
+    if (missing > 0) SetOuterSize(outerWidth(), outerHeight() + missing);
+  }
 }
 
 void SettingsEditor::BuildFlags() {

@@ -114,6 +114,7 @@ class SettingsEditor : public tk::Window {
     tk::Geometry at;  // in pixels within the flags' column; width 0: the rest of the column's row
   };
   std::vector<Placed> flagColumn_;
+  bool grown_ = false;  // the window grew to hold the flags below the form
 };
 
 }  // namespace lesson::tool
