@@ -391,11 +391,7 @@ def case_settings_fit(editor):
     text at its right edge, brings its status line into view by scrolling, and names every field by the
     label before it (its name and its labelled-by relation)."""
     display = editor.display
-    window_id = wait_for("the window's X window", lambda: next(
-        (w for w in subprocess.run(["xdotool", "search", "--pid", str(editor.process.pid)], env=display.env,
-                                   capture_output=True, text=True).stdout.split()
-         if "Настройки" in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
-                                           text=True).stdout), None))
+    window_id = x_window(editor, "Настройки")
     time.sleep(1)  # the window is brought within the screen once the window manager has framed it
     (left, top, right, bottom), _ = window_frame(display, window_id)
     check(left >= 0 and top >= 0 and right <= 1024 and bottom <= 768,
@@ -568,6 +564,16 @@ def case_drop(lesson):
     check(text_of(answer) == "", "text was dropped into the answer field: %r" % text_of(answer)[:60])
 
 
+def x_window(program, title_part):
+    """The X window of the program whose title holds `title_part`."""
+    display = program.display
+    return wait_for("the X window %r" % title_part, lambda: next(
+        (w for w in subprocess.run(["xdotool", "search", "--pid", str(program.process.pid)], env=display.env,
+                                   capture_output=True, text=True).stdout.split()
+         if title_part in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
+                                         text=True).stdout), None))
+
+
 def window_frame(display, window_id):
     """The window's frame on screen as (left, top, right, bottom) and its _NET_WM_STATE."""
     info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
@@ -585,11 +591,7 @@ def window_frame(display, window_id):
 def case_restore(lesson):
     """"Restore" on the maximised main window keeps its title bar on the screen."""
     display = lesson.display
-    window_id = wait_for("the main window's X window", lambda: next(
-        (w for w in subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
-                                   capture_output=True, text=True).stdout.split()
-         if "урочно" in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
-                                       text=True).stdout), None))
+    window_id = x_window(lesson, "урочно")
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
     # A double click on the title bar is openbox's "Restore".
