@@ -326,7 +326,7 @@ std::string Describe(const LessonSettings& settings, const LessonStore& store) {
 
   AddLine(out, "lesson-code = " + code, "файлът важи само за урок с този код");
   AddLine(out, "version = " + std::to_string(settings.version), "версията, умножена по 100; вижда се в заглавието");
-  AddLine(out, "date = " + std::to_string(settings.date), "число, което заглавието показва след „от“");
+  AddLine(out, "date = " + std::to_string(settings.date), "датата, която заглавието показва след „от“: ГГГГММДД");
   AddLine(out, "tasks-kept = " + std::to_string(settings.tasksKept),
           "колко задачи остават в урока; следващите се премахват");
   AddLine(out, "tasks-listed = " + std::to_string(settings.tasksListed),
