@@ -399,7 +399,8 @@ bool SettingsEditor::WriteTo(const std::string& name, bool otherName, bool repla
   };
   // Whatever is refused is said before the question whether to replace a file.
   if (refused(WriteChecks(settings_, facts_, name, otherName))) return false;
-  if (!replaceAsked && name != opened_ && read_(name, kSettingsFileSize).problem != ReadProblem::kMissing) {
+  const ReadProblem there = read_(name, kSettingsFileSize).problem;
+  if (!replaceAsked && name != opened_ && there != ReadProblem::kMissing && there != ReadProblem::kFolder) {
     MessageBoxRequest box;
     box.title = W("Настройки на урока");
     box.text = W("Файлът " + Quoted(Shown(name, 200)) +
