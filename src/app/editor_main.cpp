@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -44,8 +45,14 @@ int main(int argc, char** argv) {
     std::error_code trouble;
     std::filesystem::create_directories(folder, trouble);
     if (!trouble) return std::nullopt;
+    std::string why = trouble.message();
+    if (trouble.value() == EACCES || trouble.value() == EPERM) why = "нямате право да създавате папки там";
+    if (trouble.value() == EROFS) why = "дискът е само за четене";
+    if (trouble.value() == ENOSPC) why = "на диска няма място";
+    if (trouble.value() == EEXIST || trouble.value() == ENOTDIR)
+      why = "по пътя има файл със същото име, който не е папка";
     return "папката " + lesson::tool::Quoted(lesson::tool::Shown(folder.string(), 200)) +
-           " не може да бъде създадена: " + trouble.message();
+           " не може да бъде създадена: " + why;
   };
   editor.onClosed = [&app] { app.quit(); };
   view.Dispatch([&] {
