@@ -110,12 +110,15 @@ new_home() {
 }
 
 # Runs a window program from the root folder, as a desktop's menu does, in a virtual display with the
-# home folder HOME; checks that a window titled like PATTERN comes up.
+# home folder HOME and system configuration folders of its own, empty: a settings file that an
+# administrator installed on this machine (lesson-settings install) is never read; checks that a
+# window titled like PATTERN comes up.
 #   from_menu HOME PATTERN PROGRAM [ARGUMENT...]
 from_menu() {
   local home=$1 pattern=$2 titles
   shift 2
-  titles=$(cd / && env HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+  mkdir -p "$home/system-config"
+  titles=$(cd / && env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CONFIG_DIRS="$home/system-config" \
     "$top/scripts/virtual-display.sh" "$top/scripts/lesson-screenshot.sh" "$scratch/shot.png" "$@")
   echo "$titles" | sed 's/^/  window: /'
   grep -Eq "$pattern" <<<"$titles" || fail "$*: no window titled like \"$pattern\""
@@ -135,11 +138,12 @@ check_installed() {
   home=$(new_home)
   from_menu "$home" '^Електронен урок$' "$bin/lesson"
   [ -d "$home/Документи/FOS9" ] || fail "the lesson did not make its folder $home/Документи/FOS9"
-  # The settings window opens the settings file of that same folder.
+  # The settings window opens the settings file of that same folder, and makes the folder only when
+  # it saves into it.
   if [ -x "$bin/lesson-settings-editor" ]; then
     home=$(new_home)
     from_menu "$home" 'FOS9\.UFG' "$bin/lesson-settings" edit
-    [ -d "$home/Документи/FOS9" ] || fail "the settings window did not enter $home/Документи/FOS9"
+    [ ! -e "$home/Документи/FOS9" ] || fail "the settings window made $home/Документи/FOS9 before anything was saved"
   fi
 }
 

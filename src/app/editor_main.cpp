@@ -7,21 +7,29 @@
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
 #include "tools/settings_editor.h"
+#include "tools/tool_text.h"
 
 #include <QApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <system_error>
 
 int main(int argc, char** argv) {
   if (const auto status = lesson::PrepareDesktop("lesson-settings", lesson::qt::HasWaylandModule(), false))
     return *status;
   // Without a file named, the window opens the settings file that the lesson started from the same
   // place reads: the one in the current folder, or else the one in the lesson's folder under the
-  // documents (which is where a menu entry's start leads both).
-  if (argc < 2)
-    if (const auto trouble = lesson::EnterLessonFolder(lesson::kLessonCode))
-      std::fprintf(stderr, "lesson-settings: %s\n", trouble->c_str());
+  // documents (which is where a menu entry's start leads both). That folder is made only by a save.
+  const std::string ownName = std::string(lesson::kLessonCode) + ".UFG";
+  std::string fileName = argc > 1 ? argv[1] : ownName;
+  std::error_code error;
+  if (argc < 2 && !std::filesystem::is_regular_file(ownName, error))
+    if (const std::filesystem::path own = lesson::UserLessonFolder(lesson::kLessonCode); !own.empty())
+      fileName = (own / ownName).string();
   auto reached =
       std::make_optional<lesson::qt::PlatformStartGuard>(lesson::UnreachedDesktopLine("lesson-settings", false));
   QApplication app(argc, argv);
@@ -33,9 +41,22 @@ int main(int argc, char** argv) {
   lesson::qt::QtDesktop view(model);
   lesson::qt::QtPlatform platform(view);
   lesson::tool::SettingsEditor editor(model, store, platform, files, lesson::tool::ReadBoundedFile);
+  editor.makeFolder = [](const std::filesystem::path& folder) -> std::optional<std::string> {
+    std::error_code trouble;
+    std::filesystem::create_directories(folder, trouble);
+    if (!trouble) return std::nullopt;
+    std::string why = trouble.message();
+    if (trouble.value() == EACCES || trouble.value() == EPERM) why = "нямате право да създавате папки там";
+    if (trouble.value() == EROFS) why = "дискът е само за четене";
+    if (trouble.value() == ENOSPC) why = "на диска няма място";
+    if (trouble.value() == EEXIST || trouble.value() == ENOTDIR)
+      why = "по пътя има файл със същото име, който не е папка";
+    return "папката " + lesson::tool::Quoted(lesson::tool::Shown(folder.string(), 200)) +
+           " не може да бъде създадена: " + why;
+  };
   editor.onClosed = [&app] { app.quit(); };
   view.Dispatch([&] {
-    editor.Load(argc > 1 ? argv[1] : std::string(lesson::kLessonCode) + ".UFG");
+    editor.Load(fileName);
     editor.Show();
   });
   return app.exec();

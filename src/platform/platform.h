@@ -12,9 +12,10 @@ class Window;
 class MenuItem;
 }  // namespace tk
 
-enum class MessageButtons { Ok, YesNo };
+// SaveDiscardCancel: the question about unsaved changes, "Запиши", "Не записвай" and "Отказ" (Escape).
+enum class MessageButtons { Ok, YesNo, SaveDiscardCancel };
 enum class MessageIcon { None, Critical };
-enum class MessageAnswer { Ok, Yes, No };
+enum class MessageAnswer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageBoxRequest {
   std::string title;  // Windows-1251

@@ -118,6 +118,7 @@ struct TrackedGeometry {
 
 class Window;
 class Desktop;
+class Label;
 
 // "Name(i)": the name of element i of a control array.
 inline std::string Element(const char* array, int i) { return std::string(array) + "(" + std::to_string(i) + ")"; }
@@ -153,6 +154,10 @@ class Control {
   Tracked<bool> enabled{revision_, true};
   Tracked<bool> visible{revision_, true};
   Tracked<std::string> tooltip{revision_, {}};
+  // The label beside the control that names it (a text field's): a screen reader reads the label's
+  // caption as the control's name, and knows the label as its label. Unset: the control's own caption,
+  // or else its tooltip, names it.
+  const Label* namedBy = nullptr;
 
  private:
   Window* owner_;
@@ -399,6 +404,9 @@ class Window {
   bool maximised = false;
   bool closeBox = true;
   bool resizable = false;
+  // The controls lie on a surface as large as they reach; a smaller window scrolls it, and the client
+  // size is the part shown.
+  bool scrollable = false;
   bool toolWindow = false;
   bool centred = false;
   bool visible() const { return visible_; }

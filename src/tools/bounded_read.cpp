@@ -1,5 +1,7 @@
 #include "tools/bounded_read.h"
 
+#include "tools/settings_checks.h"
+
 #include "tools/tool_text.h"
 
 #include <cerrno>
@@ -100,7 +102,8 @@ std::string ReadProblemText(const BoundedFile& file, const std::string& what, co
     case ReadProblem::kNotRegularFile:
       return start + ": това не е обикновен файл (а устройство, канал или друг специален файл)";
     case ReadProblem::kTooLarge:
-      return start + ": има " + std::to_string(file.size) + " байта, а може да има най-много " + std::to_string(most);
+      return start + ": има " + ByteCount(static_cast<long long>(file.size)) + ", а може да има най-много " +
+             std::to_string(most);
     case ReadProblem::kNoPermission:
       return start + ": нямате право да го четете";
     case ReadProblem::kOther:

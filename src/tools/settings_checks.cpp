@@ -4,7 +4,9 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace lesson::tool {
@@ -45,12 +47,13 @@ void CheckTask(std::vector<SettingsProblem>& out, int t, const TaskSettings& tas
     return;
   }
   if (kept && hintsOn && task.hint >= 0 && HintSeconds(task) >= ClockSeconds(task)) {
-    std::string why = "подсказката" + whose + "няма да се покаже, защото времето до нея (" + N(task.hint) +
-                      ") не е по-малко от времето за отговор (" + N(task.time) + ")";
+    // Said as the student's clock shows it, with the description's own numbers beside it.
+    std::string why = "подсказката" + whose + "няма да се покаже: тя идва след " + ClockText(HintSeconds(task)) +
+                      " (hint " + N(task.hint) + "), а времето за отговор свършва след " +
+                      ClockText(ClockSeconds(task)) + " (time " + N(task.time) + ")";
     if (task.level >= 2)
-      why = "подсказката" + whose + "няма да се покаже: при ниво " + N(task.level) + " тя идва след " +
-            N(HintSeconds(task)) + " с, а времето свършва след " + N(ClockSeconds(task)) +
-            " с; времето до подсказката трябва да е най-много " + N((task.time - 1) / TimeFactor(task.level));
+      why += "; при ниво " + N(task.level) + " урокът умножава времената по " + N(TimeFactor(task.level)) +
+             " и времето до подсказката трябва да е най-много " + N((task.time - 1) / TimeFactor(task.level));
     Warn(out, key, why);
   }
 }
@@ -136,24 +139,110 @@ std::vector<SettingsProblem> CheckSettings(const LessonSettings& s, const Lesson
   return out;
 }
 
+namespace {
+
+// Cyrillic letters (Windows-1251) that look like a Latin one, with that letter.
+char LatinLookAlike(unsigned char c) {
+  static const struct {
+    unsigned char cyrillic;
+    char latin;
+  } kPairs[] = {{0xC0, 'A'}, {0xC2, 'B'}, {0xC5, 'E'}, {0xCA, 'K'}, {0xCC, 'M'}, {0xCD, 'H'}, {0xCE, 'O'},
+                {0xD0, 'P'}, {0xD1, 'C'}, {0xD2, 'T'}, {0xD3, 'Y'}, {0xD5, 'X'}, {0xE0, 'a'}, {0xE5, 'e'},
+                {0xEE, 'o'}, {0xF0, 'p'}, {0xF1, 'c'}, {0xF3, 'y'}, {0xF5, 'x'}, {0xB2, 'I'}, {0xB3, 'i'},
+                {0xA3, 'J'}, {0xBC, 'j'}, {0xBD, 'S'}, {0xBE, 's'}};
+  for (const auto& pair : kPairs)
+    if (pair.cyrillic == c) return pair.latin;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> ForeignCodeProblem(const LessonSettings& settings, const LessonFacts& lesson) {
+  if (settings.lessonCode == lesson.lessonCode) return std::nullopt;
+  const std::string own = cp1251::ToUtf8(lesson.lessonCode);
+  std::string text = "кодът на урока е " + Quoted(cp1251::ToUtf8(settings.lessonCode)) + ", а този урок чете само " +
+                     Quoted(own + ".UFG") + ", направен с кода " + Quoted(own);
+  // Letters that look alike but are not the same: the two codes would read the same to the eye.
+  const std::string& typed = settings.lessonCode;
+  std::string alike;
+  if (typed.size() == lesson.lessonCode.size())
+    for (std::size_t k = 0; k < typed.size(); ++k) {
+      const auto a = static_cast<unsigned char>(typed[k]), b = static_cast<unsigned char>(lesson.lessonCode[k]);
+      if (a == b) continue;
+      const bool cyrillicTyped = LatinLookAlike(a) == static_cast<char>(b);
+      if (!cyrillicTyped && LatinLookAlike(b) != static_cast<char>(a)) {
+        alike.clear();
+        break;  // another letter altogether: the codes differ plainly
+      }
+      alike += std::string(alike.empty() ? "" : "; ") + "знак " + N(static_cast<long long>(k) + 1) + ", " +
+               Quoted(cp1251::ToUtf8(typed.substr(k, 1))) + ", е " + (cyrillicTyped ? "кирилска" : "латинска") +
+               " буква на мястото на " + (cyrillicTyped ? "латинската " : "кирилската ") +
+               Quoted(cp1251::ToUtf8(lesson.lessonCode.substr(k, 1)));
+    }
+  if (!alike.empty())
+    return text + "; двата кода изглеждат еднакво, но " + alike + ": напишете кода " + own + " на латиница";
+  return text + ": файл с друг код той не приема; напишете кода " + own;
+}
+
+std::string ClockText(long long seconds) {
+  const long long rest = seconds % 60;
+  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
+}
+
+std::string ByteCount(long long bytes) {
+  return N(bytes) + (bytes % 10 == 1 && bytes % 100 != 11 ? " байт" : " байта");
+}
+
+std::optional<std::int32_t> DateValue(std::string_view text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n' || text.back() == '\t'))
+    text.remove_suffix(1);
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  if (text.size() != 8 || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const long long value = std::stoll(std::string(text));
+  const long long month = value / 100 % 100, day = value % 100;
+  if (value < 10000101 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+std::string DateProblem(std::string_view text) {
+  std::string problem = Quoted(std::string(text)) + " не е дата във вида ГГГГММДД (например 20091028)";
+  // A date written the usual Bulgarian way, Д.М.ГГГГ: the same date in the form asked for.
+  unsigned day = 0, month = 0, year = 0;
+  char end = 0;
+  const std::string typed(text);
+  if (std::sscanf(typed.c_str(), "%2u.%2u.%4u%c", &day, &month, &year, &end) == 3 && day >= 1 && day <= 31 &&
+      month >= 1 && month <= 12 && year >= 1000) {
+    char form[16];
+    std::snprintf(form, sizeof form, "%04u%02u%02u", year, month, day);
+    problem += "; за " + typed + " напишете " + form;
+  }
+  return problem;
+}
+
 std::string LookedForName(const LessonSettings& settings) { return cp1251::ToUtf8(settings.lessonCode) + ".UFG"; }
 
 std::vector<SettingsProblem> CheckFileName(const LessonSettings& settings, const LessonFacts& lesson,
                                            const std::string& fileName, bool otherNameWanted) {
   std::vector<SettingsProblem> out;
   const std::string code = cp1251::ToUtf8(settings.lessonCode);
-  if (settings.lessonCode != lesson.lessonCode)
+  if (const auto foreign = ForeignCodeProblem(settings, lesson)) {
+    if (!otherNameWanted) {
+      // A file under any name is of no use to this lesson: the code is what to mend, not the name.
+      Refuse(out, "lesson-code", *foreign + " (файл за друг урок се записва само нарочно, с --other-name)");
+      return out;
+    }
     Warn(out, "lesson-code",
          "кодът " + Quoted(code) + " не е кодът на този урок (" + cp1251::ToUtf8(lesson.lessonCode) +
              "), затова урокът няма да приеме файла");
+  }
   const std::string name = std::filesystem::path(fileName).filename().string();
   if (name != LookedForName(settings)) {
     const std::string says = "файлът се записва като " + Quoted(name) + ", а урокът с код " + Quoted(code) +
                              " търси файла си под името " + Quoted(LookedForName(settings));
     if (otherNameWanted)
-      Warn(out, "lesson-code", says);
+      Warn(out, kFileNameKey, says);
     else
-      Refuse(out, "lesson-code",
+      Refuse(out, kFileNameKey,
              says + "; запишете го под това име (или добавете --other-name, ако друго име е нарочно)");
   }
   return out;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lesson::tool {
@@ -53,10 +54,30 @@ struct SettingsProblem {
 // Every problem of `settings` for this lesson, in the order of the description's lines.
 std::vector<SettingsProblem> CheckSettings(const LessonSettings& settings, const LessonFacts& lesson);
 
-// The lesson looks for lesson code + ".UFG": a file written under another name is never read. Refused
-// unless `otherNameWanted`; a code that is not this lesson's own is a warning.
+// The key of the problems of the output file's name, which is no line of the description.
+inline constexpr const char* kFileNameKey = "file-name";
+
+// The lesson reads only its own code + ".UFG" made with its own code: another code, and another name,
+// are refused unless `otherNameWanted` (then they are warnings).
 std::vector<SettingsProblem> CheckFileName(const LessonSettings& settings, const LessonFacts& lesson,
                                            const std::string& fileName, bool otherNameWanted);
+
+// Why this lesson would not take a file with `settings`' lesson code (UTF-8): it reads only its own
+// code + ".UFG" made with its own code. A letter that only looks like the lesson's own (a Cyrillic "О"
+// for a Latin "O") is named with its place. Nothing when the code is the lesson's own.
+std::optional<std::string> ForeignCodeProblem(const LessonSettings& settings, const LessonFacts& lesson);
+
+// A clock as the window shows it and takes it: minutes and seconds, "20:00", "1:05".
+std::string ClockText(long long seconds);
+
+// "1 байт", "600 байта" (21 байт, 11 байта, as Bulgarian counts).
+std::string ByteCount(long long bytes);
+
+// The one rule for the date that the caption shows: eight digits ГГГГММДД, a month 01 to 12 and a day
+// 01 to 31. Nothing when `text` is not such a date.
+std::optional<std::int32_t> DateValue(std::string_view text);
+// Why `text` is not such a date (UTF-8), for the description and the window alike.
+std::string DateProblem(std::string_view text);
 
 // The name under which the lesson looks for a file of these settings (UTF-8).
 std::string LookedForName(const LessonSettings& settings);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <optional>
@@ -150,7 +151,11 @@ class Reader {
       if (auto error = ReadLine(content, line)) return DescriptionError{line, *error};
     }
     for (const std::string& key : AllKeys())
-      if (!seen_.contains(key)) return DescriptionError{0, "липсва ред за " + Quoted(key)};
+      if (!seen_.contains(key))
+        return DescriptionError{0, "липсва ред за " + Quoted(key) +
+                                       "; описанието трябва да има ред за всеки ключ: цяло описание дава "
+                                       "„lesson-settings template“ (или „lesson-settings show FOS9.UFG“ за "
+                                       "записан файл), в което се променят само нужните редове"};
     return ParsedDescription{settings_, seen_};
   }
 
@@ -192,7 +197,13 @@ class Reader {
 
     if (name == "lesson-code") return ReadCode(value);
     if (name == "version") return Store(value, kInt32, settings_.version);
-    if (name == "date") return Store(value, kInt32, settings_.date);
+    if (name == "date") {
+      // The one rule of the window's date field: the caption shows the date as ГГГГММДД.
+      const auto date = DateValue(value);
+      if (!date) return DateProblem(Shown(value));
+      settings_.date = *date;
+      return std::nullopt;
+    }
     if (name == "tasks-kept") return Store(value, kInt32, settings_.tasksKept);
     if (name == "tasks-listed") return Store(value, kInt32, settings_.tasksListed);
     if (!item) return Unknown(key);
@@ -242,6 +253,19 @@ class Reader {
     return std::nullopt;
   }
 
+  // What to write instead of a clock typed as minutes and seconds ("5:00").
+  static std::string SecondsHint(std::string_view clock) {
+    const std::string typed(Trim(clock));
+    unsigned minutes = 0, seconds = 0;
+    char end = 0;
+    std::string example;
+    if (std::sscanf(typed.c_str(), "%u:%u%c", &minutes, &seconds, &end) == 2 && seconds < 60)
+      example = " (" + typed + " е " + std::to_string(minutes * 60 + seconds) + ")";
+    return ": в описанието hint и time са цели секунди" + example +
+           ", при ниво 2 делени на 10, а при ниво от 3 до 9 – на 1000; минути и секунди приема прозорецът "
+           "(lesson-settings edit)";
+  }
+
   // "level 1, hint 5, time 20", the three parts in any order.
   static std::optional<std::string> ReadTask(std::string_view value, TaskSettings& task) {
     bool level = false, hint = false, time = false;
@@ -256,7 +280,11 @@ class Reader {
       if (*given) return Quoted(name) + " е зададено два пъти за една задача";
       *given = true;
       std::int16_t& target = name == "level" ? task.level : name == "hint" ? task.hint : task.time;
-      if (auto error = Store(number, kInt16, target)) return Quoted(name) + ": " + *error;
+      if (auto error = Store(number, kInt16, target)) {
+        // The window takes times as a clock shows them; the description takes the file's numbers.
+        if (name != "level" && number.find(':') != std::string_view::npos) *error += SecondsHint(number);
+        return Quoted(name) + ": " + *error;
+      }
       if (comma == std::string_view::npos) break;
       value = value.substr(comma + 1);
     }
@@ -298,7 +326,7 @@ std::string Describe(const LessonSettings& settings, const LessonStore& store) {
 
   AddLine(out, "lesson-code = " + code, "файлът важи само за урок с този код");
   AddLine(out, "version = " + std::to_string(settings.version), "версията, умножена по 100; вижда се в заглавието");
-  AddLine(out, "date = " + std::to_string(settings.date), "число, което заглавието показва след „от“");
+  AddLine(out, "date = " + std::to_string(settings.date), "датата, която заглавието показва след „от“: ГГГГММДД");
   AddLine(out, "tasks-kept = " + std::to_string(settings.tasksKept),
           "колко задачи остават в урока; следващите се премахват");
   AddLine(out, "tasks-listed = " + std::to_string(settings.tasksListed),

@@ -5,6 +5,7 @@
 #include "tools/presets.h"
 #include "tools/settings_description.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace lesson::tool {
@@ -13,6 +14,12 @@ namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
 constexpr float kRow = 17 * kPixel;
+// The form's column and the flags' column, in pixels: side by side where the window is as wide as
+// both, else the flags below the form. A flag's row is as wide as its longest text needs at least.
+constexpr float kFormWidth = 620;
+constexpr float kFlagsWidth = 700;
+constexpr float kFormHeight = 688;
+constexpr float kAround = 20;  // the margin below and beside the controls, and room for a scroll bar
 const char* const kFont = "Arial";
 
 // The flags grouped by what they switch (UTF-8 headings).
@@ -38,7 +45,8 @@ const std::vector<FlagGroup>& FlagGroups() {
 
 SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, Platform& platform, FileServices& files,
                                FileReader read)
-    : tk::Window(desktop, "SettingsEditor", 1340 * kPixel, 690 * kPixel),
+    : tk::Window(desktop, "SettingsEditor", (kFormWidth + kFlagsWidth + kAround) * kPixel,
+                 (kFormHeight + kAround) * kPixel),
       mnu_File("mnu_File", W("Файл")),
       mnu_Open("mnu_Open", W("Отвори…")),
       mnu_Save("mnu_Save", W("Запиши")),
@@ -56,7 +64,10 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
   backColour = RGB(236, 236, 236);
   fontName = kFont;
   fontSize = 9;
+  resizable = true;
+  scrollable = true;
   Build();
+  onResize = [this] { Arrange(); };
   onQueryClose = [this] { return CloseAsked(); };
   const std::string code = cp1251::ToUtf8(facts_.lessonCode);
   installedLesson = {UserLessonFolder(code), SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS"))};
@@ -102,32 +113,37 @@ tk::ListBox* SettingsEditor::AddList(const std::string& name, float top, float h
 }
 
 void SettingsEditor::Build() {
-  AddLabel("Код на урока", 10, 14, 90, 20);
-  codeBox = AddBox(100, 10, 110);
-  AddLabel("Версия (x 100)", 225, 14, 90, 20);
-  versionBox = AddBox(315, 10, 70);
+  // Every field is named by the label before it, for a screen reader too.
+  const auto named = [](tk::TextBox* box, const tk::Label* label) {
+    box->namedBy = label;
+    return box;
+  };
+  codeBox = named(AddBox(100, 10, 110), AddLabel("Код на урока", 10, 14, 90, 20));
+  const tk::Label* version = AddLabel("Версия (x 100)", 225, 14, 90, 20);
+  versionBox = named(AddBox(315, 10, 70), version);
   versionBox->tooltip = W("Версията на урока, умножена по 100: 96 се показва в заглавието като .96");
-  AddLabel("Дата", 400, 14, 40, 20);
-  dateBox = AddBox(440, 10, 100);
+  const tk::Label* date = AddLabel("Дата", 400, 14, 40, 20);
+  dateBox = named(AddBox(440, 10, 100), date);
+  dateBox->tooltip = W("Датата, която заглавието показва след „от“: ГГГГММДД, например 20091028");
   captionLabel = AddLabel("", 10, 40, 600, 34);
 
-  AddLabel("Задачи в урока", 10, 84, 110, 20);
-  keptBox = AddBox(120, 80, 50);
-  AddLabel("от тях в списъка отначало", 185, 84, 180, 20);
-  listedBox = AddBox(365, 80, 50);
+  const tk::Label* kept = AddLabel("Задачи в урока", 10, 84, 110, 20);
+  keptBox = named(AddBox(120, 80, 50), kept);
+  const tk::Label* listed = AddLabel("от тях в списъка отначало", 185, 84, 180, 20);
+  listedBox = named(AddBox(365, 80, 50), listed);
 
   taskList =
       AddList("taskList", 108, 200, "Задачите: ниво, времена и часовникът, който ученикът ще види при това ниво");
   taskList->onClick = [this] { TaskChosen(); };
   taskLabel = AddLabel("Задача 1:", 10, 318, 80, 20);
-  AddLabel("ниво", 90, 318, 35, 20);
-  levelBox = AddBox(125, 314, 40);
-  AddLabel("подсказка след (мин:с)", 175, 318, 140, 20);
-  hintBox = AddBox(315, 314, 65);
+  const tk::Label* level = AddLabel("ниво", 90, 318, 35, 20);
+  levelBox = named(AddBox(125, 314, 40), level);
+  const tk::Label* hint = AddLabel("подсказка след (мин:с)", 175, 318, 140, 20);
+  hintBox = named(AddBox(315, 314, 65), hint);
   hintBox->tooltip =
       W("Кога ученикът ще види подсказката, по часовника на задачата: минути и секунди (5:30) или минути (5)");
-  AddLabel("време за отговор (мин:с)", 390, 318, 150, 20);
-  timeBox = AddBox(540, 314, 65);
+  const tk::Label* time = AddLabel("време за отговор (мин:с)", 390, 318, 150, 20);
+  timeBox = named(AddBox(540, 314, 65), time);
   timeBox->tooltip =
       W("Часовникът, който ученикът ще види: минути и секунди (20:00) или минути (20); "
         "при ниво 2 и повече урокът го пази в десетки или хиляди секунди");
@@ -135,11 +151,11 @@ void SettingsEditor::Build() {
   pointList = AddList("pointList", 348, 80, "Точките от плана: секунди на 100 знака и времето за разглеждане");
   pointList->onClick = [this] { PointChosen(); };
   pointLabel = AddLabel("Точка 1: секунди на 100 знака", 10, 438, 190, 20);
-  factorBox = AddBox(200, 434, 60);
+  factorBox = named(AddBox(200, 434, 60), pointLabel);
   totalLabel = AddLabel("", 275, 438, 335, 20);
 
   AddLabel("Проверка на настройките", 10, 468, 300, 20);
-  problemsLabel = AddLabel("", 10, 488, 600, 110);
+  problemsLabel = AddLabel("", 10, 488, 600, 86);
   problemsLabel->transparent = false;
   problemsLabel->border = true;
   problemsLabel->backColour = RGB(255, 255, 255);
@@ -147,11 +163,12 @@ void SettingsEditor::Build() {
       "„Консултант“ винаги прекратява задачата и показва подсказката и решението на автора, "
       "а „Решение на автора“ може да го запише във FOS9_NN.TXT. В контролна работа събирайте "
       "обобщението: в него е само написаното от ученика.",
-      10, 602, 600, 40);
+      10, 578, 600, 44);
   consultantLabel->foreColour = RGB(120, 60, 0);
-  statusLabel = AddLabel("", 10, 644, 600, 40);
+  // The status line names whole paths: room for four lines.
+  statusLabel = AddLabel("", 10, 624, 600, 60);
 
-  BuildFlags(630, 10);
+  BuildFlags();
 
   mnu_SaveForAll.caption = W("Запиши за всички потребители на този компютър");
   mnu_SaveForAll.onClick = [this] { SaveForAllUsers(); };
@@ -193,16 +210,38 @@ void SettingsEditor::Build() {
   for (std::size_t k = 0; k < Presets().size(); ++k)
     presetItems[k]->mnemonic = presetItems[k]->caption.get().find(W(Presets()[k].letter));
   presetItems.back()->mnemonic = presetItems.back()->caption.get().find(W("д"));
+  Arrange();
 }
 
-void SettingsEditor::BuildFlags(float left, float top) {
-  float y = top;
+void SettingsEditor::Arrange() {
+  const float width = clientWidth() / kPixel;
+  const bool sideBySide = width >= kFormWidth + kFlagsWidth;
+  const float left = sideBySide ? kFormWidth : 10, top = sideBySide ? 10 : kFormHeight;
+  const float row = std::max(kFlagsWidth, width - left) - 10;
+  float bottom = 0;
+  for (const auto& [control, at] : flagColumn_) {
+    control->Move((left + at.left) * kPixel, (top + at.top) * kPixel,
+                  (at.width > 0 ? at.width : row - at.left) * kPixel, at.height * kPixel);
+    if (control->visible) bottom = std::max(bottom, top + at.top + at.height);
+  }
+  // Opened too narrow for both columns, the window grows once to hold the flags below the form, as far
+  // as the screen lets it; later sizes are the teacher's.
+  if (!sideBySide && !grown_ && visible()) {
+    grown_ = true;
+    const float missing = (bottom + kAround) * kPixel - clientHeight();
+    if (missing > 0) SetOuterSize(outerWidth(), outerHeight() + missing);
+  }
+}
+
+void SettingsEditor::BuildFlags() {
+  // Places within the flags' column; Arrange puts the column beside the form or below it. A width of
+  // 0 is the column's whole row.
+  float y = 0;
   for (const FlagGroup& group : FlagGroups()) {
     const bool unused = group.flags.size() > 8;
     if (unused) {
       // Folded: the lesson reads none of them, so they are shown only when asked for.
-      auto fold = std::make_unique<tk::CheckBox>(*this, "unusedFlags",
-                                                 tk::Geometry{left * kPixel, y * kPixel, 690 * kPixel, kRow});
+      auto fold = std::make_unique<tk::CheckBox>(*this, "unusedFlags", tk::Geometry{});
       fold->caption = W(std::string(group.heading) + ": " + std::to_string(group.flags.size()) + " флага – покажи");
       fold->fontName = kFont;
       fold->fontSize = 10;
@@ -210,17 +249,18 @@ void SettingsEditor::BuildFlags(float left, float top) {
       fold->onClick = [this] {
         for (const int k : FlagGroups().back().flags) flagBoxes[k - 1]->visible = unusedFlagsBox->checked.get();
       };
+      flagColumn_.push_back({fold.get(), {0, y, 0, kRow / kPixel}});
       owned_.push_back(std::move(fold));
     } else {
-      tk::Label* heading = AddLabel(group.heading, left, y, 690, 17);
+      tk::Label* heading = AddLabel(group.heading, 0, 0, 0, 0);
       heading->fontSize = 10;
+      flagColumn_.push_back({heading, {0, y, 0, 17}});
     }
     y += 18;
     int column = 0;
     for (const int k : group.flags) {
-      const float x = unused ? left + static_cast<float>(column) * 85 : left + 10;
-      auto box = std::make_unique<tk::CheckBox>(
-          *this, "flag" + std::to_string(k), tk::Geometry{x * kPixel, y * kPixel, (unused ? 80 : 690) * kPixel, kRow});
+      const float x = unused ? static_cast<float>(column) * 85 : 10;
+      auto box = std::make_unique<tk::CheckBox>(*this, "flag" + std::to_string(k), tk::Geometry{});
       box->caption = W(std::to_string(k) + (unused ? "" : " – " + std::string(FlagComment(k))));
       box->tooltip = W("флаг " + std::to_string(k) + ": " + FlagComment(k));
       box->fontName = kFont;
@@ -232,6 +272,7 @@ void SettingsEditor::BuildFlags(float left, float top) {
         Refresh();
       };
       flagBoxes[k - 1] = box.get();
+      flagColumn_.push_back({box.get(), {x, y, unused ? 80.0f : 0.0f, kRow / kPixel}});
       owned_.push_back(std::move(box));
       if (unused && ++column == 7) {
         column = 0;

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,11 +63,16 @@ class SettingsEditor : public tk::Window {
     std::vector<std::filesystem::path> systemFolders;
   };
   LessonLookup installedLesson;
+  // Makes the user's own lesson folder when the first save goes into it (the window opens on it without
+  // making it); gives why when it cannot. Unset: nothing is made.
+  std::function<std::optional<std::string>(const std::filesystem::path&)> makeFolder;
   std::vector<std::unique_ptr<tk::MenuItem>> presetItems;
 
  private:
   void Build();
-  void BuildFlags(float left, float top);
+  void BuildFlags();
+  // Puts the flags' column beside the form when the window is wide enough for both, else below it.
+  void Arrange();
   tk::Label* AddLabel(const std::string& caption, float left, float top, float width, float height);
   tk::TextBox* AddBox(float left, float top, float width);
   tk::ListBox* AddList(const std::string& name, float top, float height, const std::string& tooltip);
@@ -77,11 +84,14 @@ class SettingsEditor : public tk::Window {
   void TaskChosen();
   void PointChosen();
   std::vector<SettingsProblem> Problems() const;
+  std::vector<std::string> HintNotes() const;  // UTF-8
   void OpenDescription(const std::string& name, const std::string& bytes);
-  bool WriteTo(const std::string& name, bool otherName);
+  // `replaceAsked`: an existing file of that name was already agreed to be replaced.
+  bool WriteTo(const std::string& name, bool otherName, bool replaceAsked = false);
   std::string WhereFound(const std::filesystem::path& written) const;
-  // With unsaved changes, asks whether to go on without them: "Промените не са записани. " + question.
-  bool AskToDiscard(const std::string& question);
+  // With unsaved changes, asks whether to save them before what comes ("да се затвори прозорецът"):
+  // "Запиши" saves (true once saved), "Не записвай" goes on without them, "Отказ" stays (false).
+  bool AskAboutChanges(const std::string& before);
   bool CloseAsked();  // "Затвори" and the window's close box: one question
   void Tell(const std::string& utf8);
 
@@ -96,7 +106,15 @@ class SettingsEditor : public tk::Window {
   bool showing_ = false;                  // controls are being filled by code
   std::vector<std::string> fieldErrors_;  // UTF-8, fields whose text is not a number in range
   std::vector<std::string> fieldNotes_;   // UTF-8, times the file cannot hold exactly as typed
+  std::map<int, long long> typedHints_;   // task -> the hint's clock as the teacher typed it, in seconds
+  std::string opened_;                    // the settings file read or last written, which Save may replace
   std::vector<std::unique_ptr<tk::Control>> owned_;
+  struct Placed {
+    tk::Control* control;
+    tk::Geometry at;  // in pixels within the flags' column; width 0: the rest of the column's row
+  };
+  std::vector<Placed> flagColumn_;
+  bool grown_ = false;  // the window grew to hold the flags below the form
 };
 
 }  // namespace lesson::tool

@@ -43,12 +43,6 @@ std::optional<long long> Whole(std::string text, long long low, long long high) 
   return value;
 }
 
-// A clock as typed and shown in the task's time fields: "20:00", "1:05".
-std::string ClockText(long long seconds) {
-  const long long rest = seconds % 60;
-  return std::to_string(seconds / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest);
-}
-
 // Seconds of a clock typed as minutes and seconds ("20:00", "1:5") or as whole minutes ("20").
 std::optional<long long> ClockValue(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
@@ -83,26 +77,21 @@ constexpr long long FieldHigh(const Int&) {
   return std::numeric_limits<Int>::max();
 }
 
-// A date typed as ГГГГММДД: eight digits of a year, a month 01 to 12 and a day 01 to 31.
-std::optional<std::int32_t> DateValue(const std::string& text) {
-  const auto value = Whole(text, 10000101, 99991231);
-  if (!value) return std::nullopt;
-  const long long month = *value / 100 % 100, day = *value % 100;
-  if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-  return static_cast<std::int32_t>(*value);
-}
-
 }  // namespace
 
 void SettingsEditor::Load(const std::string& fileName) {
   fileName_ = fileName;
+  opened_.clear();
+  typedHints_.clear();
   settings_ = BuiltInSettings(store_);
   if (read_(fileName, kSettingsFileSize).problem != ReadProblem::kMissing) {
     const auto read = ReadSettingsFile(read_, fileName);
-    if (const auto* error = std::get_if<std::string>(&read))
+    if (const auto* error = std::get_if<std::string>(&read)) {
       Tell(*error + ". Показани са вградените стойности на урока.");
-    else
+    } else {
       settings_ = std::get<LessonSettings>(read);
+      opened_ = fileName;
+    }
   } else {
     statusLabel->caption =
         W("Файлът " + Quoted(Shown(fileName, 80)) + " още не съществува: показани са вградените стойности на урока.");
@@ -173,8 +162,7 @@ void SettingsEditor::FieldEdited(const tk::TextBox* edited) {
   if (const auto date = DateValue(dateBox->text()))
     settings_.date = *date;
   else
-    fieldErrors_.push_back("Датата: " + Quoted(Shown(cp1251::ToUtf8(dateBox->text()))) +
-                           " не е дата във вида ГГГГММДД (например 20091028)");
+    fieldErrors_.push_back("Датата: " + DateProblem(Shown(cp1251::ToUtf8(dateBox->text()))));
   field(keptBox, "Задачите в урока", 1, facts_.tasks, settings_.tasksKept);
   field(listedBox, "Задачите в списъка", 1, kMostListedTasks, settings_.tasksListed);
   const int t = std::max(0, taskList->selected()) + 1;
@@ -226,11 +214,25 @@ void SettingsEditor::ReadTaskTimes(const tk::TextBox* edited, int t, TaskSetting
     return;
   }
   task.hint = static_cast<std::int16_t>(std::max(0LL, (*hint - earliest + factor / 2) / factor));
-  if (HintSeconds(task) != *hint)
-    fieldNotes_.push_back(
-        "подсказката" + ofTask + ": " + level +
-        (*hint < earliest ? " и показва подсказката най-рано в последната десета от времето" : std::string()) +
-        ", затова тя ще дойде след " + ClockText(HintSeconds(task)) + ", а не след " + ClockText(*hint));
+  typedHints_[t] = *hint;
+}
+
+std::vector<std::string> SettingsEditor::HintNotes() const {
+  // What the teacher typed stays the measure: a later change of the time or the level that moves the
+  // hint away from it is said as long as it lasts.
+  std::vector<std::string> notes;
+  for (const auto& [t, typed] : typedHints_) {
+    const TaskSettings& task = settings_.tasks[t - 1];
+    const long long factor = TimeFactor(task.level);
+    if (task.level < 0 || task.level > kHighestLevel || factor == 1 || HintSeconds(task) == typed) continue;
+    const long long earliest = (factor - 1) * task.time;
+    const std::string level = "при ниво " + std::to_string(task.level) + " урокът пази времената " +
+                              (factor == 10 ? "в десетки секунди" : "в хиляди секунди (по 16:40)");
+    notes.push_back("подсказката на задача " + std::to_string(t) + ": " + level +
+                    (typed < earliest ? " и показва подсказката най-рано в последната десета от времето" : "") +
+                    ", затова тя ще дойде след " + ClockText(HintSeconds(task)) + ", а не след " + ClockText(typed));
+  }
+  return notes;
 }
 
 void SettingsEditor::Refresh() {
@@ -277,6 +279,7 @@ void SettingsEditor::Refresh() {
   std::string text;
   for (const std::string& e : fieldErrors_) text += "Грешка: " + e + "\n";
   for (const std::string& n : fieldNotes_) text += "Внимание: " + n + "\n";
+  for (const std::string& n : HintNotes()) text += "Внимание: " + n + "\n";
   for (const SettingsProblem& p : Problems()) text += (p.warning ? "Внимание: " : "Грешка: ") + p.message + "\n";
   std::string problems = W(text.empty() ? "Настройките могат да бъдат записани." : text);
   if (problems.size() > 4000) problems.resize(4000);
@@ -285,7 +288,12 @@ void SettingsEditor::Refresh() {
 }
 
 std::vector<SettingsProblem> SettingsEditor::Problems() const {
-  std::vector<SettingsProblem> problems = CheckFileName(settings_, facts_, fileName_, true);
+  // This window makes the file of this lesson: another code is refused, another name only warned of.
+  std::vector<SettingsProblem> problems;
+  if (const auto foreign = ForeignCodeProblem(settings_, facts_))
+    problems.push_back({"lesson-code", *foreign, false});
+  else
+    problems = CheckFileName(settings_, facts_, fileName_, true);
   for (SettingsProblem& p : CheckSettings(settings_, facts_)) problems.push_back(std::move(p));
   return problems;
 }
@@ -300,24 +308,31 @@ void SettingsEditor::Tell(const std::string& utf8) {
   platform_.ShowMessageBox(box);
 }
 
-bool SettingsEditor::AskToDiscard(const std::string& question) {
+bool SettingsEditor::AskAboutChanges(const std::string& before) {
   if (!changed_) return true;
   MessageBoxRequest box;
   box.title = W("Настройки на урока");
-  box.text = W("Промените не са записани. " + question);
-  box.buttons = MessageButtons::YesNo;
-  box.defaultButton = MessageAnswer::No;
-  return platform_.ShowMessageBox(box) == MessageAnswer::Yes;
+  box.text = W("Промените не са записани. Да бъдат ли записани, преди " + before + "?");
+  box.buttons = MessageButtons::SaveDiscardCancel;
+  box.defaultButton = MessageAnswer::Save;
+  switch (platform_.ShowMessageBox(box)) {
+    case MessageAnswer::Save:
+      return Save();  // a save refused or cancelled keeps the window as it is
+    case MessageAnswer::Discard:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool SettingsEditor::CloseAsked() {
-  if (!AskToDiscard("Да се затвори ли прозорецът без тях?")) return false;
+  if (!AskAboutChanges("да се затвори прозорецът")) return false;
   changed_ = false;  // agreed once: the window's own closing asks nothing more
   return true;
 }
 
 void SettingsEditor::OpenFile() {
-  if (!AskToDiscard("Да се отвори ли друг файл без тях?")) return;
+  if (!AskAboutChanges("да се отвори друг файл")) return;
   FileChoice choice;
   choice.title = W("Отваряне на файл с настройки или описание");
   choice.proposedName = fileName_;
@@ -337,6 +352,8 @@ void SettingsEditor::OpenFile() {
     return;
   }
   fileName_ = *name;
+  opened_ = *name;
+  typedHints_.clear();
   settings_ = std::get<LessonSettings>(read);
   changed_ = false;
   statusLabel->caption = W("Отворен е файлът " + Quoted(Shown(*name, 80)) + ".");
@@ -352,32 +369,64 @@ void SettingsEditor::OpenDescription(const std::string& name, const std::string&
     return;
   }
   settings_ = std::get<ParsedDescription>(parsed).settings;
-  // The description stays as it is: "Запиши" writes the settings file beside it.
-  fileName_ = (std::filesystem::path(name).parent_path() / LookedForName(settings_)).string();
+  typedHints_.clear();
+  // The description stays as it is: "Запиши" writes the lesson's settings file beside it, and asks
+  // before replacing one that lies there already, which this window has not opened.
+  fileName_ = (std::filesystem::path(name).parent_path() / (cp1251::ToUtf8(facts_.lessonCode) + ".UFG")).string();
+  opened_.clear();
   changed_ = true;
   statusLabel->caption = W("Отворено е описанието " + Quoted(Shown(name, 80)) +
                            "; „Запиши“ ще запише файла с настройки " + Quoted(Shown(fileName_, 80)) + ".");
   ShowSettings();
 }
 
-bool SettingsEditor::WriteTo(const std::string& name, bool otherName) {
+bool SettingsEditor::WriteTo(const std::string& name, bool otherName, bool replaceAsked) {
   if (!fieldErrors_.empty()) {
     Tell("Файлът не е записан: " + fieldErrors_.front() + ".");
     return false;
   }
-  const WriteReport report = WriteSettingsFile(settings_, facts_, files_, name, otherName);
-  if (HasRefusal(report.problems)) {
-    std::string text = "Файлът не е записан, защото урокът не може да използва тези настройки:";
-    for (const SettingsProblem& p : report.problems)
-      if (!p.warning) text += "\n– " + p.message;
-    Tell(text);
+  if (const auto foreign = ForeignCodeProblem(settings_, facts_)) {
+    Tell("Файлът не е записан: " + *foreign + ".");
     return false;
   }
+  const auto refused = [this](const std::vector<SettingsProblem>& problems) {
+    if (!HasRefusal(problems)) return false;
+    std::string text = "Файлът не е записан, защото урокът не може да използва тези настройки:";
+    for (const SettingsProblem& p : problems)
+      if (!p.warning) text += "\n– " + p.message;
+    Tell(text);
+    return true;
+  };
+  // Whatever is refused is said before the question whether to replace a file.
+  if (refused(WriteChecks(settings_, facts_, name, otherName))) return false;
+  const ReadProblem there = read_(name, kSettingsFileSize).problem;
+  if (!replaceAsked && name != opened_ && there != ReadProblem::kMissing && there != ReadProblem::kFolder) {
+    MessageBoxRequest box;
+    box.title = W("Настройки на урока");
+    box.text = W("Файлът " + Quoted(Shown(name, 200)) +
+                 " вече съществува, а този прозорец не го е отварял. Да бъде ли заменен с тези настройки?");
+    box.buttons = MessageButtons::YesNo;
+    box.defaultButton = MessageAnswer::No;
+    if (platform_.ShowMessageBox(box) != MessageAnswer::Yes) {
+      statusLabel->caption = W("Файлът " + Quoted(Shown(name, 200)) + " не е заменен.");
+      return false;
+    }
+  }
+  // The user's own lesson folder is made only now, when the first file goes into it.
+  const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+  if (makeFolder && !folder.empty() && folder == installedLesson.ownFolder)
+    if (const auto trouble = makeFolder(folder)) {
+      Tell("Файлът не е записан: " + *trouble + ".");
+      return false;
+    }
+  const WriteReport report = WriteSettingsFile(settings_, facts_, files_, name, otherName);
+  if (refused(report.problems)) return false;
   if (!report.written) {
     Tell(report.failure);
     return false;
   }
   fileName_ = name;
+  opened_ = name;
   changed_ = false;
   // The whole path, so that the teacher sees where the file went, and whether the lesson finds it there.
   std::error_code error;
@@ -416,6 +465,10 @@ bool SettingsEditor::Save() {
 }
 
 bool SettingsEditor::SaveAs() {
+  if (const auto foreign = ForeignCodeProblem(settings_, facts_)) {
+    Tell("Файлът не е записан: " + *foreign + ".");
+    return false;
+  }
   const std::filesystem::path folder = std::filesystem::path(fileName_).parent_path();
   const std::string proposed = (folder / LookedForName(settings_)).string();
   FileChoice choice;
@@ -436,7 +489,7 @@ bool SettingsEditor::SaveAs() {
     if (platform_.ShowMessageBox(box) != MessageAnswer::Yes) return false;
     otherName = true;
   }
-  return WriteTo(*name, otherName);
+  return WriteTo(*name, otherName, true);  // the save dialog asked before it named an existing file
 }
 
 bool SettingsEditor::SaveForAllUsers() {
@@ -465,10 +518,11 @@ void SettingsEditor::ApplyPreset(const std::string& name) {
   const auto preset = name.empty() ? std::optional(BuiltInSettings(store_)) : PresetSettings(name, store_);
   if (!preset) return;
   const Preset* wanted = FindPreset(name);
-  if (!AskToDiscard(wanted ? "Да бъдат ли заменени с образеца " + Quoted(wanted->title) + "?"
-                           : std::string("Да бъдат ли заменени с вградените стойности на урока?")))
+  if (!AskAboutChanges(wanted ? "да бъдат заменени с образеца " + Quoted(wanted->title)
+                              : std::string("да бъдат заменени с вградените стойности на урока")))
     return;
   settings_ = *preset;
+  typedHints_.clear();
   changed_ = true;
   const Preset* chosen = FindPreset(name);
   statusLabel->caption =

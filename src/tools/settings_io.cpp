@@ -25,11 +25,25 @@ std::string DefectText(const FileDefect& defect) {
 
 }  // namespace
 
+bool IsDescription(const FileReader& read, const std::string& fileName) {
+  const BoundedFile file = read(fileName, kLongestDescription);
+  if (file.problem != ReadProblem::kNone || file.bytes.size() == kSettingsFileSize) return false;
+  const DescriptionText text = DescriptionFromBytes(file.bytes);
+  // Every description names the lesson's code; a settings file's text fields are scrambled.
+  return !text.error && text.utf8.find("lesson-code") != std::string::npos && text.utf8.find('\0') == std::string::npos;
+}
+
+std::vector<SettingsProblem> WriteChecks(const LessonSettings& settings, const LessonFacts& lesson,
+                                         const std::string& fileName, bool otherNameWanted) {
+  std::vector<SettingsProblem> problems = CheckFileName(settings, lesson, fileName, otherNameWanted);
+  for (SettingsProblem& p : CheckSettings(settings, lesson)) problems.push_back(std::move(p));
+  return problems;
+}
+
 WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts& lesson, FileServices& files,
                               const std::string& fileName, bool otherNameWanted) {
   WriteReport report;
-  report.problems = CheckFileName(settings, lesson, fileName, otherNameWanted);
-  for (SettingsProblem& p : CheckSettings(settings, lesson)) report.problems.push_back(std::move(p));
+  report.problems = WriteChecks(settings, lesson, fileName, otherNameWanted);
   if (HasRefusal(report.problems)) return report;
   const auto records = EncodeSettings(settings);
   if (!records) {  // the description's reader and the window refuse such a code before
@@ -57,9 +71,15 @@ std::variant<LessonSettings, std::string> ReadSettingsFile(const FileReader& rea
   const BoundedFile file = read(fileName, kSettingsFileSize);
   const std::string name = Quoted(Shown(fileName, 80));
   if (file.problem == ReadProblem::kTooLarge ||
-      (file.problem == ReadProblem::kNone && file.bytes.size() != kSettingsFileSize))
-    return "файлът " + name + " има " + std::to_string(file.size) + " байта, а трябва да има точно " +
-           std::to_string(kSettingsFileSize);
+      (file.problem == ReadProblem::kNone && file.bytes.size() != kSettingsFileSize)) {
+    // A description given where the settings file belongs: say how to make the file from it.
+    if (IsDescription(read, fileName))
+      return "файлът " + name + " е описание на настройките, а не файлът с настройки (точно " +
+             ByteCount(kSettingsFileSize) + "), който урокът чете; направете файла от описанието с " +
+             "lesson-settings write " + ShellWord(Shown(fileName, 200)) + " FOS9.UFG";
+    return "файлът " + name + " има " + ByteCount(static_cast<long long>(file.size)) + ", а трябва да има точно " +
+           ByteCount(kSettingsFileSize);
+  }
   if (file.problem != ReadProblem::kNone) return ReadProblemText(file, "файлът", fileName, kSettingsFileSize);
   const SettingsRecords records = SplitSettingsFile(file.bytes);
   if (const auto defect = FindDefect(records)) return "файлът " + name + " е повреден (" + DefectText(*defect) + ")";

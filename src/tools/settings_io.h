@@ -20,12 +20,19 @@ struct WriteReport {
   std::string failure;  // UTF-8, set when the file could not be written
 };
 
+// What WriteSettingsFile checks before it writes: the file name, then the settings.
+std::vector<SettingsProblem> WriteChecks(const LessonSettings& settings, const LessonFacts& lesson,
+                                         const std::string& fileName, bool otherNameWanted);
+
 // Checks `settings` for this lesson and for the file name, and writes the file when nothing is refused.
 WriteReport WriteSettingsFile(const LessonSettings& settings, const LessonFacts& lesson, FileServices& files,
                               const std::string& fileName, bool otherNameWanted);
 
 // The one line that says what was written and where the lesson looks for it (UTF-8).
 std::string WrittenLine(const LessonSettings& settings, const std::string& fileName);
+
+// Whether `fileName` holds a description (the text `write` takes) rather than a settings file.
+bool IsDescription(const FileReader& read, const std::string& fileName);
 
 // The values of a settings file, or what is wrong with it (UTF-8).
 std::variant<LessonSettings, std::string> ReadSettingsFile(const FileReader& read, const std::string& fileName);

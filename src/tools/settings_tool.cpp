@@ -53,8 +53,8 @@ const char kUsage[] =
     "      lecture45 (първи час: нов материал), class45 (втори час: задачи в кабинета),\n"
     "      test (контролна работа), revision (преговор)\n"
     "  lesson-settings write [--other-name] ОПИСАНИЕ ФАЙЛ\n"
-    "      записва файла с настройки по описанието; урокът търси файла си под името FOS9.UFG,\n"
-    "      затова друго име се приема само с --other-name\n"
+    "      записва файла с настройки по описанието; урокът чете само FOS9.UFG, направен с кода\n"
+    "      FOS9, затова друго име или друг код се приемат само нарочно, с --other-name\n"
     "  lesson-settings show ФАЙЛ\n"
     "      извежда описанието на файл с настройки\n"
     "  lesson-settings collect ПАПКА… [--csv ФАЙЛ] [--html ФАЙЛ]\n"
@@ -62,7 +62,8 @@ const char kUsage[] =
     "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
     "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо\n"
     "  lesson-settings install ФАЙЛ\n"
-    "      проверява файла с настройки и го записва за всички потребители на компютъра като\n"
+    "      проверява файла с настройки (не описанието: то първо се записва с write) и го записва\n"
+    "      за всички потребители на компютъра като\n"
     "      /etc/xdg/fos9-lesson/FOS9.UFG (първата папка от XDG_CONFIG_DIRS); изпълнява се от\n"
     "      администратора: sudo lesson-settings install FOS9.UFG. Урокът, стартиран от менюто,\n"
     "      чете този файл, когато в папката на урока в документите на ученика няма свой FOS9.UFG;\n"
@@ -105,7 +106,11 @@ void Report(const std::vector<tool::SettingsProblem>& problems, const std::map<s
   for (const tool::SettingsProblem& p : problems) {
     const auto line = lines.find(p.key);
     const std::string where = line != lines.end() ? ", ред " + std::to_string(line->second) : "";
-    Say((p.warning ? "внимание: " : "грешка в описанието " + Quoted(Shown(descriptionName, 80)) + where + ": ") +
+    // The output file's name is the command's, not the description's.
+    const std::string blamed = p.key == tool::kFileNameKey
+                                   ? "грешка: "
+                                   : "грешка в описанието " + Quoted(Shown(descriptionName, 80)) + where + ": ";
+    Say((p.warning ? "внимание: " : blamed) +
         (p.warning && !where.empty() ? "ред " + std::to_string(line->second) + ": " : "") + p.message);
   }
 }
@@ -117,6 +122,16 @@ int Write(const LessonStore& store, FileServices& files, const std::string& desc
   if (std::filesystem::equivalent(descriptionName, fileName, sameError)) {
     Say("описанието " + Quoted(Shown(descriptionName, 80)) + " и файлът с настройки " + Quoted(Shown(fileName, 80)) +
         " са един и същ файл; файлът не е записан, за да не се загуби описанието.");
+    return kBadRequest;
+  }
+  // A folder is no settings file: the file goes into it only under its name.
+  std::error_code folderError;
+  if (std::filesystem::is_directory(fileName, folderError) &&
+      std::filesystem::path(fileName).filename().string() != std::string(tool::FactsOf(store).lessonCode) + ".UFG") {
+    Say(Quoted(Shown(fileName, 80)) + " е папка, а на това място се дава името на файла с настройки; за да го " +
+        "запишете в нея, изпълнете: lesson-settings write " + tool::ShellWord(Shown(descriptionName, 200)) + " " +
+        tool::ShellWord(Shown((std::filesystem::path(fileName) / "FOS9.UFG").lexically_normal().string(), 200)) +
+        ". Нищо не е записано.");
     return kBadRequest;
   }
   const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
@@ -213,9 +228,24 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   return status;
 }
 
+// The one line of the usage that a command given wrongly shows, after what is wrong.
+int CommandUsage(const std::string& what, const char* usage) {
+  Say(what);
+  std::fprintf(stderr, "Употреба: %s (lesson-settings --help казва повече)\n", usage);
+  return kBadRequest;
+}
+
+constexpr const char* kWriteUsage = "lesson-settings write [--other-name] ОПИСАНИЕ ФАЙЛ";
+constexpr const char* kInstallUsage = "sudo lesson-settings install ФАЙЛ";
+
 int Install(const LessonStore& store, const std::string& fileName) {
   const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
+    // A description is made into the settings file first; then that file is installed.
+    if (tool::IsDescription(tool::ReadBoundedFile, fileName)) {
+      Say(*error + ", а после изпълнете " + tool::InstallCommand("FOS9.UFG") + ". Нищо не е записано.");
+      return kBadRequest;
+    }
     Say(*error + ". Нищо не е записано.");
     return kFileTrouble;
   }
@@ -266,11 +296,33 @@ int main(int argc, char** argv) {
         names.push_back(args[k]);
     }
     if (names.size() == 2) return Write(store, files, names[0], names[1], otherName);
-    return Usage();
+    if (names.size() == 1)
+      return CommandUsage("липсва името на файла с настройки, който да бъде записан (урокът го търси като FOS9.UFG)",
+                          kWriteUsage);
+    if (names.empty())
+      return CommandUsage("липсват описанието и файлът с настройки; описание дава lesson-settings template",
+                          kWriteUsage);
+    return CommandUsage("командата write приема едно описание и един файл", kWriteUsage);
   }
   if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
   if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
-  if (args.size() == 2 && args[0] == "install") return Install(store, args[1]);
+  if (!args.empty() && args[0] == "install") {
+    std::vector<std::string> names;
+    for (std::size_t k = 1; k < args.size(); ++k) {
+      if (args[k] == "--other-name")
+        // The lesson of every user reads only FOS9.UFG with its own code: there is no other name to choose.
+        return CommandUsage(
+            "install не приема --other-name: файлът за всички потребители винаги е FOS9.UFG и "
+            "урокът го чете само ако е направен с кода FOS9",
+            kInstallUsage);
+      if (args[k].starts_with("--")) return CommandUsage("install не познава " + Quoted(Shown(args[k])), kInstallUsage);
+      names.push_back(args[k]);
+    }
+    if (names.size() == 1) return Install(store, names[0]);
+    return CommandUsage(names.empty() ? "липсва файлът с настройки, който да бъде записан за всички потребители"
+                                      : "командата install приема един файл с настройки",
+                        kInstallUsage);
+  }
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();

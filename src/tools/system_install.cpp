@@ -33,16 +33,6 @@ fs::path NearestExisting(fs::path folder) {
   return folder;
 }
 
-// A file name as a shell takes it: in single quotes unless it needs none.
-std::string ShellWord(const std::string& name) {
-  if (!name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/-+") ==
-                           std::string::npos)
-    return name;
-  std::string word = "'";
-  for (const char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
 }  // namespace
 
 fs::path SystemInstallPath(const LessonFacts& lesson) {
@@ -64,6 +54,12 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
   const fs::path folder = target.parent_path();
   const std::string noRight = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
                               "; изпълнете като администратор на компютъра: " + InstallCommand(fileName);
+  // Only this lesson's own code serves; another name is no choice here, so nothing else is advised.
+  if (const auto foreign = ForeignCodeProblem(settings, lesson)) {
+    report.refused = true;
+    report.text = "файлът не е записан: " + *foreign;
+    return report;
+  }
   if (!MayInstallForAllUsers(lesson)) {
     report.text = noRight;
     return report;

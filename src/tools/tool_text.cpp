@@ -148,6 +148,15 @@ std::optional<std::string> Nearest(std::string_view word, const std::vector<std:
   return best;
 }
 
+std::string ShellWord(const std::string& name) {
+  if (!name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/-+") ==
+                           std::string::npos)
+    return name;
+  std::string word = "'";
+  for (const char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
 std::string Capitalized(std::string utf8) {
   if (utf8.empty()) return utf8;
   const unsigned char first = static_cast<unsigned char>(utf8[0]);

@@ -32,6 +32,9 @@ DescriptionText DescriptionFromBytes(std::string_view bytes);
 // The candidate closest to `word` by edit distance, when it is close enough to be a slip of the pen.
 std::optional<std::string> Nearest(std::string_view word, const std::vector<std::string>& candidates);
 
+// A file name as a shell takes it: in single quotes unless it needs none.
+std::string ShellWord(const std::string& name);
+
 // The text with its first letter capital (Latin or Cyrillic), as a message starts.
 std::string Capitalized(std::string utf8);
 

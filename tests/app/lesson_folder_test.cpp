@@ -21,8 +21,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A home folder of its own under the temporary folder, with HOME and XDG_CONFIG_HOME pointing into it
-// and the current folder restored afterwards.
+// A home folder of its own under the temporary folder, with HOME and XDG_CONFIG_HOME pointing into it,
+// system configuration folders of its own that hold no settings file (one that an administrator
+// installed on this machine is never read), and the current folder restored afterwards.
 class LessonFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +31,7 @@ class LessonFolderTest : public ::testing::Test {
     started_ = fs::current_path();
     Remember("HOME", home().string());
     Remember("XDG_CONFIG_HOME", std::nullopt);
+    Remember("XDG_CONFIG_DIRS", (root_ / "system-config").string());
   }
   void TearDown() override {
     fs::current_path(started_);

@@ -43,16 +43,17 @@ def free_display(base):
 
 
 class Display:
-    """Xvfb on a free display number, with openbox managing its windows."""
+    """Xvfb on a free display number, with openbox managing its windows; `size` is the screen's."""
 
-    def __init__(self):
+    def __init__(self, size=(1280, 1024)):
         self.processes = []
+        self.size = size
         base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
         for _ in range(20):
             number = free_display(base)
             read, write = os.pipe()
             xvfb = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-displayfd", str(write)],
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp", "-displayfd", str(write)],
                 pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
             announced = b""
@@ -115,7 +116,7 @@ class Display:
         """The whole screen as (width, height, bytes of RGB)."""
         raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
                              capture_output=True, check=True).stdout
-        return 1280, 1024, raw
+        return self.size[0], self.size[1], raw
 
 
 class Lesson:
@@ -240,19 +241,25 @@ class Lesson:
 
 
 class SettingsWindow(Lesson):
-    """The teacher's settings window, opened by "lesson-settings edit FOS9.UFG" in a folder of its own
-    (no settings file there yet)."""
+    """The teacher's settings window, opened by "lesson-settings edit FOS9.UFG" (or, with `named`
+    False, "lesson-settings edit") in a folder of its own with no settings file, and with a home and
+    system configuration folders of its own that hold none either."""
 
     program = "lesson-settings-editor"
 
-    def __init__(self, display, lesson, settings_tool, environment=None):
+    def __init__(self, display, lesson, settings_tool, environment=None, named=True):
         self.display = display
         self.folder = tempfile.mkdtemp(prefix="settings-folder-")
-        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8")
+        self.home = os.path.join(self.folder, "home")
+        os.makedirs(self.home)
+        env = dict(display.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1", LANG="C.UTF-8",
+                   HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_CONFIG_DIRS=os.path.join(self.folder, "xdg"))
         env.pop("QT_QPA_PLATFORM", None)
         env.update(environment or {})
         pyatspi.Registry.getDesktop(0).childCount
-        self.process = subprocess.Popen([settings_tool, "edit", "FOS9.UFG"], cwd=self.folder, env=env)
+        self.process = subprocess.Popen([settings_tool, "edit"] + (["FOS9.UFG"] if named else []), cwd=self.folder,
+                                        env=env)
         self.app = wait_for("the settings window on the accessibility bus", self.find_application, timeout=20)
         self.main = self.window("Настройки на урока")
 

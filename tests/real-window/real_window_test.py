@@ -340,9 +340,9 @@ def case_keyboard(lesson):
 
 
 def case_settings_keys(editor):
-    """The teacher's settings window by its keys: Alt+F opens "Файл" (on the Latin layout the test types
-    with), Enter adds no line to a number field, Ctrl+S saves, and Ctrl+W with unsaved changes asks once
-    and closes."""
+    """The teacher's settings window by its keys, on the Latin layout the test types with: Alt+F opens
+    "Файл", Enter adds no line to a number field, Ctrl+S saves, and with unsaved changes the letter of
+    "Затвори" in the menu asks once, Alt+N answers "Не записвай" and the window closes."""
     window = editor.main
     saved = os.path.join(editor.folder, "FOS9.UFG")
     plan = editor.control(window, pyatspi.ROLE_CHECK_BOX, "10 – планът и учебният материал на урока са достъпни")
@@ -350,7 +350,7 @@ def case_settings_keys(editor):
     wait_for("an unsaved change in the title", lambda: editor.main.name.endswith(" *"))
     # A number field keeps one line.
     time_field = wait_for("the answer time field", lambda: find(window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
-                                                               and n.name.startswith("Часовникът, който ученикът")))
+                                                               and n.name == "време за отговор (мин:с)"))
     editor.click(time_field)
     before = text_of(time_field)
     editor.display.key("End", "Return")
@@ -367,12 +367,86 @@ def case_settings_keys(editor):
     wait_for("the title without the mark", lambda: not editor.main.name.endswith(" *"))
     editor.click(plan, dx=8)
     wait_for("another unsaved change", lambda: editor.main.name.endswith(" *"))
-    editor.display.key("ctrl+w")
-    question = editor.answer("Да")
-    check("Да се затвори ли прозорецът без тях?" in question, "the question was %r" % question)
+    # "За&твори" by its letter on the Latin layout: the key "t".
+    editor.display.key("alt+f")
+    wait_for("the file menu open", lambda: is_showing(editor.menu(window, "Затвори")))
+    editor.display.key("t")
+    box = wait_for("the question about the changes", editor.dialog)
+    question = " ".join(n.name for n in descendants(box, pyatspi.ROLE_LABEL))
+    check("Да бъдат ли записани, преди да се затвори прозорецът?" in question, "the question was %r" % question)
+    buttons = sorted(n.name for n in descendants(box, pyatspi.ROLE_PUSH_BUTTON))
+    check(buttons == ["Запиши", "Не записвай", "Отказ"], "the question offers %r" % buttons)
+    editor.display.key("alt+n")  # "&Не записвай"
     wait_for("the window to close after one question", lambda: not editor.alive() or editor.dialog() is not None)
     check(not editor.alive(), "a second question came instead of the end")
     check(editor.process.returncode == 0, "the window ended with status %s" % editor.process.returncode)
+
+
+SETTINGS_FIELDS = ["Код на урока", "Версия (x 100)", "Дата", "Задачи в урока", "от тях в списъка отначало", "ниво",
+                   "подсказка след (мин:с)", "време за отговор (мин:с)", "Точка 1: секунди на 100 знака"]
+
+
+def case_settings_fit(editor):
+    """On a 1024×768 projector the settings window lies within the screen, can be resized, cuts no flag's
+    text at its right edge, brings its status line into view by scrolling, and names every field by the
+    label before it (its name and its labelled-by relation)."""
+    display = editor.display
+    window_id = x_window(editor, "Настройки")
+    time.sleep(1)  # the window is brought within the screen once the window manager has framed it
+    (left, top, right, bottom), _ = window_frame(display, window_id)
+    check(left >= 0 and top >= 0 and right <= 1024 and bottom <= 768,
+          "the window's frame %r leaves the 1024×768 screen" % ((left, top, right, bottom),))
+    hints = subprocess.run(["xprop", "-id", window_id, "WM_NORMAL_HINTS"], env=display.env, capture_output=True,
+                           text=True).stdout
+    check("maximum size" not in hints, "the window cannot be resized: %s" % hints)
+    window = editor.main
+    wx, _, ww, _ = extents(window)
+    for box in descendants(window, pyatspi.ROLE_CHECK_BOX):
+        if is_showing(box):
+            bx, _, bw, _ = extents(box)
+            check(bx + bw <= wx + ww, "the flag %r reaches beyond the window's right edge" % box.name)
+    for name in SETTINGS_FIELDS:
+        field = wait_for("the field %r" % name, lambda: find(window, lambda n: n.getRole() == pyatspi.ROLE_TEXT
+                                                              and n.name == name))
+        labels = [target.name for relation in field.getRelationSet()
+                  if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
+                  for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
+        check(name in labels, "the field %r is labelled by %r" % (name, labels))
+    # The status line, at the form's foot, is reached by scrolling; once there, it lies within the window.
+    status = wait_for("the status line", lambda: find(window, lambda n: n.getRole() == pyatspi.ROLE_LABEL
+                                                       and "още не съществува" in n.name))
+    bar = wait_for("the vertical scroll bar", lambda: next(
+        (b for b in descendants(window, pyatspi.ROLE_SCROLL_BAR) if is_showing(b) and extents(b)[3] > extents(b)[2]),
+        None))
+    value = bar.queryValue()
+    value.currentValue = value.maximumValue
+    time.sleep(0.5)
+    _, wy, _, wh = extents(window)
+    _, sy, _, sh = extents(status)
+    if sy + sh > wy + wh:  # the form's foot may lie above the flags: back up until it shows
+        value.currentValue = max(0, value.maximumValue - (sy + sh - (wy + wh)) - 20)
+        time.sleep(0.5)
+        _, sy, _, sh = extents(status)
+    check(sy >= wy and sy + sh <= wy + wh, "the status line %r lies outside the window %r" % (
+        extents(status), extents(window)))
+
+
+def case_settings_own_folder(editor):
+    """Opened as from the menu, with no settings file anywhere (its own home and system folders), the
+    settings window makes no lesson folder in the documents; the first save makes it and puts the file
+    there."""
+    own = os.path.join(editor.home, "Documents", "FOS9")
+    time.sleep(1)
+    check(not os.path.exists(own), "opening the window made %s" % own)
+    status = wait_for("the status line", lambda: find(editor.main, lambda n: n.getRole() == pyatspi.ROLE_LABEL
+                                                       and "още не съществува" in n.name))
+    check(own in status.name, "the window does not open the own folder's file: %r" % status.name)
+    plan = editor.control(editor.main, pyatspi.ROLE_CHECK_BOX, "10 – планът и учебният материал на урока са достъпни")
+    editor.click(plan, dx=8)
+    wait_for("an unsaved change in the title", lambda: editor.main.name.endswith(" *"))
+    editor.display.key("ctrl+s")
+    saved = os.path.join(own, "FOS9.UFG")
+    wait_for("the file saved into the own folder", lambda: os.path.isfile(saved) and os.path.getsize(saved) == 600)
 
 
 def case_keyboard_task_type(lesson):
@@ -490,6 +564,16 @@ def case_drop(lesson):
     check(text_of(answer) == "", "text was dropped into the answer field: %r" % text_of(answer)[:60])
 
 
+def x_window(program, title_part):
+    """The X window of the program whose title holds `title_part`."""
+    display = program.display
+    return wait_for("the X window %r" % title_part, lambda: next(
+        (w for w in subprocess.run(["xdotool", "search", "--pid", str(program.process.pid)], env=display.env,
+                                   capture_output=True, text=True).stdout.split()
+         if title_part in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
+                                         text=True).stdout), None))
+
+
 def window_frame(display, window_id):
     """The window's frame on screen as (left, top, right, bottom) and its _NET_WM_STATE."""
     info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
@@ -507,11 +591,7 @@ def window_frame(display, window_id):
 def case_restore(lesson):
     """"Restore" on the maximised main window keeps its title bar on the screen."""
     display = lesson.display
-    window_id = wait_for("the main window's X window", lambda: next(
-        (w for w in subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
-                                   capture_output=True, text=True).stdout.split()
-         if "урочно" in subprocess.run(["xprop", "-id", w, "WM_NAME"], env=display.env, capture_output=True,
-                                       text=True).stdout), None))
+    window_id = x_window(lesson, "урочно")
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
     # A double click on the title bar is openbox's "Restore".
@@ -786,6 +866,8 @@ CASES = {
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
+    "settings_fit": (case_settings_fit, dict(window=SettingsWindow, display=lambda: Display(size=(1024, 768)))),
+    "settings_own_folder": (case_settings_own_folder, dict(window=SettingsWindow, named=False)),
 }
 
 

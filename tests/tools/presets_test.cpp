@@ -7,10 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace lesson::testing {
 namespace {
@@ -107,6 +112,57 @@ TEST(Presets, HintsComeDuringTheTaskWhereTheyAreOn) {
       if (task.level <= 1) {
         EXPECT_LE(tool::HintSeconds(task) * 2, tool::ClockSeconds(task) + 60) << preset.name << " task " << t;
       }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lesson::testing
+
+namespace lesson::testing {
+namespace {
+
+// The README's table of the presets names everything each preset turns on, and says when the lesson
+// opens "Задачи/Речник" without flag 16: only after the whole plan, with its minutes.
+TEST(Presets, TheReadmesTableNamesWhatEachPresetTurnsOn) {
+  std::ifstream in(std::string(LESSON_SOURCE_DIR) + "/README.md");
+  std::map<std::string, std::string> rows;
+  for (std::string line; std::getline(in, line);)
+    for (const tool::Preset& p : tool::Presets())
+      if (line.starts_with("| `" + std::string(p.name) + "` |")) rows[p.name] = line;
+  // A row that builds on another ("everything of `class45`") names that one's too.
+  for (auto& [name, row] : rows)
+    for (const auto& [other, text] : rows)
+      if (row.find("everything of `" + other + "`") != std::string::npos) row += text;
+  const std::pair<std::vector<int>, const char*> words[] = {{{1}, "task list"},
+                                                            {{3}, "clock"},
+                                                            {{8, 26}, "task selection"},
+                                                            {{11, 15}, "saving"},
+                                                            {{12}, "summary"},
+                                                            {{4}, "glossary"},
+                                                            {{9, 20, 21, 22, 23}, "information menus"},
+                                                            {{24}, "focus"},
+                                                            {{7}, "colours"},
+                                                            {{5}, "hints"},
+                                                            {{6}, "solution"},
+                                                            {{10}, "plan"}};
+  const LessonStore store;
+  for (const tool::Preset& p : tool::Presets()) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(rows.contains(p.name)) << "the README has no row for the preset";
+    const auto settings = *tool::PresetSettings(p.name, store);
+    for (const auto& [flags, word] : words) {
+      if (std::none_of(flags.begin(), flags.end(), [&](int k) { return settings.flags[k - 1]; })) continue;
+      EXPECT_NE(rows[p.name].find(word), std::string::npos) << "the row leaves out the " << word;
+    }
+    if (settings.flags[9] && !settings.flags[15]) {
+      long long plan = 0;
+      const tool::LessonFacts facts = tool::FactsOf(store);
+      for (std::size_t k = 0; k < facts.pointCharacters.size(); ++k)
+        plan += tool::PointSeconds(facts.pointCharacters[k], settings.pointFactors[k]);
+      EXPECT_NE(rows[p.name].find("only after the whole " + std::to_string(plan / 60) + "-minute plan"),
+                std::string::npos)
+          << rows[p.name];
     }
   }
 }

@@ -111,6 +111,7 @@ TEST_F(SettingsEditorTest, RefusalsAreShownAndNothingIsWritten) {
 
   Type(editor.levelBox, "1");
   files.unwritable.insert("FOS9.UFG");
+  platform.answers = {MessageAnswer::Yes};  // the file it could not read is to be replaced
   EXPECT_FALSE(editor.Save());
   EXPECT_NE(cp1251::ToUtf8(platform.shown.back().text).find("нямате право да записвате"), std::string::npos)
       << cp1251::ToUtf8(platform.shown.back().text);
@@ -174,13 +175,30 @@ TEST_F(SettingsEditorTest, ClosingWithChangesKeepsTheWindowUnlessTheTeacherAgree
   editor.Load("FOS9.UFG");
   editor.Show();
   editor.flagBoxes[0]->UserClick();
-  platform.answers = {MessageAnswer::No};
+  platform.answers = {MessageAnswer::Cancel};
   EXPECT_FALSE(editor.UserRequestedClose());
   EXPECT_FALSE(editor.closed());
-  platform.answers = {MessageAnswer::Yes};
+  EXPECT_EQ(platform.shown.back().buttons, MessageButtons::SaveDiscardCancel);
+  EXPECT_EQ(platform.shown.back().defaultButton, MessageAnswer::Save);
+  platform.answers = {MessageAnswer::Discard};
   EXPECT_TRUE(editor.UserRequestedClose());
   EXPECT_TRUE(editor.closed());
   EXPECT_TRUE(files.files.empty());
+}
+
+// "Запиши" in the question saves first, and closes only once the file is written.
+TEST_F(SettingsEditorTest, SavingInTheCloseQuestionWritesTheFileFirst) {
+  editor.Load("FOS9.UFG");
+  editor.Show();
+  editor.flagBoxes[0]->UserClick();
+  files.unwritable.insert("FOS9.UFG");
+  platform.answers = {MessageAnswer::Save};
+  EXPECT_FALSE(editor.UserRequestedClose()) << "the save failed: the window stays with the changes";
+  EXPECT_TRUE(editor.changed());
+  files.unwritable.clear();
+  platform.answers = {MessageAnswer::Save};
+  EXPECT_TRUE(editor.UserRequestedClose());
+  EXPECT_EQ(files.files.at("FOS9.UFG").size(), 600u);
 }
 
 TEST_F(SettingsEditorTest, ADescriptionOpensAsADescriptionAndSavesAsTheSettingsFileBesideIt) {
@@ -208,6 +226,109 @@ TEST_F(SettingsEditorTest, ADescriptionOpensAsADescriptionAndSavesAsTheSettingsF
             std::string::npos)
       << "the whole path written: " << cp1251::ToUtf8(editor.statusLabel->caption.get());
   EXPECT_EQ(files.files.at("class/fos9.txt"), description);
+}
+
+// Opening a description and saving never replaces a settings file beside it without asking; a file
+// the window opened, or wrote itself, is saved over without a question.
+TEST_F(SettingsEditorTest, ASettingsFileTheWindowDidNotOpenIsReplacedOnlyWhenAgreed) {
+  editor.Load("FOS9.UFG");
+  files.files["class/fos9.txt"] = tool::DescribePreset(*tool::FindPreset("class45"), store);
+  files.files["class/FOS9.UFG"] = "the class's own file";
+  platform.chosenFiles = {"class/fos9.txt"};
+  editor.OpenFile();
+  platform.answers = {MessageAnswer::No};
+  EXPECT_FALSE(editor.Save());
+  ASSERT_EQ(platform.shown.size(), 1u);
+  EXPECT_EQ(cp1251::ToUtf8(platform.shown[0].text),
+            "Файлът „class/FOS9.UFG“ вече съществува, а този прозорец не го е отварял. Да бъде ли заменен с тези "
+            "настройки?");
+  EXPECT_EQ(platform.shown[0].defaultButton, MessageAnswer::No);
+  EXPECT_EQ(files.files.at("class/FOS9.UFG"), "the class's own file");
+  EXPECT_EQ(cp1251::ToUtf8(editor.statusLabel->caption.get()), "Файлът „class/FOS9.UFG“ не е заменен.");
+  platform.answers = {MessageAnswer::Yes};
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(files.files.at("class/FOS9.UFG").size(), 600u);
+  // Written once, the file is the window's own.
+  editor.flagBoxes[0]->UserClick();
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(platform.shown.size(), 2u);
+  // A file the window opened is saved over without a question too.
+  editor.Load("class/FOS9.UFG");
+  editor.flagBoxes[0]->UserClick();
+  EXPECT_TRUE(editor.Save());
+  EXPECT_EQ(platform.shown.size(), 2u);
+}
+
+// The window makes this lesson's file: another code, or one with a letter that only looks like the
+// lesson's, is refused and named, and no question offers a file the lesson would not read.
+TEST_F(SettingsEditorTest, OnlyTheLessonsOwnCodeIsSaved) {
+  editor.Load("FOS9.UFG");
+  Type(editor.codeBox, "F\u041ES9");  // a Cyrillic О
+  EXPECT_NE(Problems().find("Грешка: кодът на урока е „F\u041ES9“, а този урок чете само „FOS9.UFG“, направен с кода "
+                            "„FOS9“; двата кода изглеждат еднакво, но знак 2, „\u041E“, е кирилска буква на мястото на "
+                            "латинската „O“"),
+            std::string::npos)
+      << Problems();
+  EXPECT_FALSE(editor.Save());
+  EXPECT_FALSE(editor.SaveAs()) << "refused before any file is chosen";
+  EXPECT_TRUE(platform.fileChoices.empty());
+  EXPECT_TRUE(files.files.empty());
+
+  // A description of another lesson's code opens, is refused, and would go under the lesson's own name.
+  files.files["fos10.txt"] = tool::Describe(tool::BuiltInSettings(store), store);
+  auto& text = files.files["fos10.txt"];
+  text.replace(text.find("lesson-code = FOS9"), 18, "lesson-code = FOS10");
+  Type(editor.codeBox, "FOS9");
+  platform.chosenFiles = {"fos10.txt"};
+  platform.answers = {MessageAnswer::Discard};
+  editor.OpenFile();
+  EXPECT_EQ(editor.fileName(), "FOS9.UFG");
+  EXPECT_FALSE(editor.Save());
+  EXPECT_NE(cp1251::ToUtf8(platform.shown.back().text)
+                .find("Файлът не е записан: кодът на урока е „FOS10“, а този урок чете само „FOS9.UFG“"),
+            std::string::npos)
+      << cp1251::ToUtf8(platform.shown.back().text);
+  EXPECT_TRUE(files.files.count("FOS10.UFG") == 0 && files.files.count("FOS9.UFG") == 0);
+}
+
+// A hint the teacher typed that the level cannot give stays said while it lasts, also after another
+// field is edited.
+TEST_F(SettingsEditorTest, AHintTheFileCannotHoldStaysSaidAfterOtherEdits) {
+  editor.Load("FOS9.UFG");
+  editor.flagBoxes[4]->UserClick();  // hints on
+  editor.taskList->UserClick(3);     // task 4, level 2
+  Type(editor.hintBox, "5:00");
+  const std::string note =
+      "Внимание: подсказката на задача 4: при ниво 2 урокът пази времената в десетки секунди и "
+      "показва подсказката най-рано в последната десета от времето, затова тя ще дойде след ";
+  EXPECT_NE(Problems().find(note), std::string::npos) << Problems();
+  EXPECT_EQ(editor.settings().tasks[3].hint, 0);
+  Type(editor.keptBox, "14");
+  editor.flagBoxes[0]->UserClick();
+  EXPECT_NE(Problems().find(note), std::string::npos) << "the note went silently: " << Problems();
+  EXPECT_NE(Problems().find(", а не след 5:00"), std::string::npos) << Problems();
+  // Typed again as it will come, nothing more is said.
+  Type(editor.hintBox, editor.hintBox->text());
+  EXPECT_EQ(Problems().find("подсказката на задача 4"), std::string::npos) << Problems();
+}
+
+// The window opens on the user's own lesson folder without making it; the first save makes it.
+TEST_F(SettingsEditorTest, TheOwnLessonFolderIsMadeByTheFirstSaveOnly) {
+  std::vector<std::filesystem::path> made;
+  editor.makeFolder = [&made](const std::filesystem::path& folder) -> std::optional<std::string> {
+    made.push_back(folder);
+    return std::nullopt;
+  };
+  editor.installedLesson = {"/home/ana/Documents/FOS9", {"/etc/xdg/fos9-lesson"}};
+  editor.Load("/home/ana/Documents/FOS9/FOS9.UFG");
+  editor.flagBoxes[0]->UserClick();
+  EXPECT_TRUE(made.empty());
+  ASSERT_TRUE(editor.Save());
+  EXPECT_EQ(made, std::vector<std::filesystem::path>{"/home/ana/Documents/FOS9"});
+  editor.makeFolder = [](const std::filesystem::path&) -> std::optional<std::string> { return "няма място"; };
+  editor.flagBoxes[0]->UserClick();
+  EXPECT_FALSE(editor.Save());
+  EXPECT_EQ(cp1251::ToUtf8(platform.shown.back().text), "Файлът не е записан: няма място.");
 }
 
 TEST_F(SettingsEditorTest, TheSwitchesSayWhatTheTeacherCanActOn) {
@@ -284,6 +405,9 @@ TEST_F(SettingsEditorTest, AFieldThatIsNoNumberNamesTheRangeTheLessonAllows) {
            Case{editor.keptBox, "99999999999", "Грешка: Задачите в урока: „99999999999“ не е цяло число от 1 до 15"},
            Case{editor.factorBox, "7,5", "Грешка: Множителят на точка 1: „7,5“ не е цяло число от 1 до 1109"},
            Case{editor.dateBox, "2009", "Грешка: Датата: „2009“ не е дата във вида ГГГГММДД (например 20091028)"},
+           Case{editor.dateBox, "28.10.2009",
+                "Грешка: Датата: „28.10.2009“ не е дата във вида ГГГГММДД (например 20091028); за 28.10.2009 "
+                "напишете 20091028"},
            Case{editor.dateBox, "20091328", "Грешка: Датата: „20091328“ не е дата във вида ГГГГММДД"},
        }) {
     SCOPED_TRACE(c.typed);
@@ -343,13 +467,15 @@ TEST_F(SettingsEditorTest, UnsavedChangesAreAskedAboutOnceAndAboutWhatIsDone) {
     tk::MenuItem* item;
     const char* question;
   };
-  for (const Case& c : {Case{&editor.mnu_Open, "Да се отвори ли друг файл без тях?"},
-                        Case{editor.presetItems[2].get(), "Да бъдат ли заменени с образеца „Контролна работа“?"},
-                        Case{editor.presetItems.back().get(), "Да бъдат ли заменени с вградените стойности на урока?"},
-                        Case{&editor.mnu_Close, "Да се затвори ли прозорецът без тях?"}}) {
+  for (const Case& c : {Case{&editor.mnu_Open, "Да бъдат ли записани, преди да се отвори друг файл?"},
+                        Case{editor.presetItems[2].get(),
+                             "Да бъдат ли записани, преди да бъдат заменени с образеца „Контролна работа“?"},
+                        Case{editor.presetItems.back().get(),
+                             "Да бъдат ли записани, преди да бъдат заменени с вградените стойности на урока?"},
+                        Case{&editor.mnu_Close, "Да бъдат ли записани, преди да се затвори прозорецът?"}}) {
     SCOPED_TRACE(c.question);
     const std::size_t before = platform.shown.size();
-    platform.answers = {MessageAnswer::No};
+    platform.answers = {MessageAnswer::Cancel};
     c.item->UserClick();
     ASSERT_EQ(platform.shown.size(), before + 1);
     EXPECT_EQ(cp1251::ToUtf8(platform.shown.back().text), std::string("Промените не са записани. ") + c.question);
@@ -359,7 +485,7 @@ TEST_F(SettingsEditorTest, UnsavedChangesAreAskedAboutOnceAndAboutWhatIsDone) {
   }
   // Agreeing to close asks once: the close request that the window's closing brings asks nothing more.
   const std::size_t before = platform.shown.size();
-  platform.answers = {MessageAnswer::Yes};
+  platform.answers = {MessageAnswer::Discard};
   editor.mnu_Close.UserClick();
   EXPECT_TRUE(editor.closed());
   EXPECT_TRUE(editor.onQueryClose());

@@ -181,7 +181,11 @@ TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   Put("other.txt", Edited({{"lesson-code", "lesson-code = fos9"}}));
   const Result refused = Tool("write other.txt settings.bin");
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("търси файла си под името „fos9.UFG“"), std::string::npos) << refused.err;
+  // Never advice that makes a file the lesson cannot read: only FOS9.UFG with the code FOS9 serves.
+  EXPECT_NE(refused.err.find("кодът на урока е „fos9“, а този урок чете само „FOS9.UFG“, направен с кода „FOS9“"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_EQ(refused.err.find("запишете го под това име"), std::string::npos) << refused.err;
   EXPECT_NE(refused.err.find("--other-name"), std::string::npos) << refused.err;
   EXPECT_FALSE(fs::exists(folder / "settings.bin"));
   const Result written = Tool("write --other-name other.txt settings.bin");
@@ -201,6 +205,91 @@ TEST_F(SettingsToolTest, WarnsWhenTheFileCannotServeThisLesson) {
   }
 }
 
+// A code that only looks like the lesson's, or another lesson's code, is refused plainly: this lesson
+// reads only FOS9.UFG made with the code FOS9, and no advice leads to a file it never reads.
+TEST_F(SettingsToolTest, OnlyTheLessonsOwnCodeIsAdvisedAndLookAlikeLettersAreNamed) {
+  const struct {
+    const char* code;
+    const char* output;
+    const char* says;
+  } cases[] = {
+      {"FOS10", "FOS10.UFG", "кодът на урока е „FOS10“, а този урок чете само „FOS9.UFG“, направен с кода „FOS9“"},
+      {"FOS10", "FOS9.UFG", "файл с друг код той не приема; напишете кода FOS9"},
+      {"F\u041ES9", "FOS9.UFG",
+       "двата кода изглеждат еднакво, но знак 2, „\u041E“, е кирилска буква на мястото на латинската „O“: "
+       "напишете кода FOS9 на латиница"},
+      {"\u0415\u041E\u0405\u0039", "FOS9.UFG", "файл с друг код той не приема"},  // not all look-alikes
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.output);
+    Put("code.txt", Edited({{"lesson-code", std::string("lesson-code = ") + c.code}}));
+    const Result result = Tool(std::string("write code.txt ") + c.output);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("запишете го под това име"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(folder / c.output));
+  }
+}
+
+// `install` never advises --other-name, which it does not take: the file for all users is always
+// FOS9.UFG, and only with the code FOS9.
+TEST_F(SettingsToolTest, InstallAndItsAdviceAgree) {
+  Put("fos10.txt", Edited({{"lesson-code", "lesson-code = FOS10"}}));
+  ASSERT_EQ(Tool("write --other-name fos10.txt FOS10.UFG").status, 0);
+  const std::string environment = "XDG_CONFIG_DIRS='" + (folder / "xdg").string() + "' ";
+  const auto install = [&](const std::string& args) {
+    const std::string command = "cd '" + folder.string() + "' && " + environment +
+                                "'" LESSON_SETTINGS_TOOL "' install " + args + " 2>'" + (folder / "err.log").string() +
+                                "'";
+    const int raw = std::system(command.c_str());
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, "", Read("err.log")};
+  };
+  Result result = install("FOS10.UFG");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("този урок чете само „FOS9.UFG“, направен с кода „FOS9“"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("--other-name"), std::string::npos) << result.err;
+  result = install("--other-name FOS10.UFG");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("install не приема --other-name"), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("lesson-settings edit"), std::string::npos) << "not the whole usage: " << result.err;
+  // A description is made into the settings file first.
+  Put("fos9.txt", templateText);
+  result = install("fos9.txt");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("„fos9.txt“ е описание на настройките, а не файлът с настройки (точно 600 байта)"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.err.find("lesson-settings write fos9.txt FOS9.UFG, а после изпълнете sudo lesson-settings install "
+                            "FOS9.UFG"),
+            std::string::npos)
+      << result.err;
+  EXPECT_FALSE(fs::exists(folder / "xdg"));
+}
+
+// A command given wrongly says what is missing, and a folder as the target is not blamed on the
+// description.
+TEST_F(SettingsToolTest, AWrongWriteSaysWhatToDo) {
+  Put("fos9.txt", templateText);
+  fs::create_directories(folder / "klas");
+  Result result = Tool("write fos9.txt klas");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("„klas“ е папка, а на това място се дава името на файла с настройки; за да го запишете в "
+                            "нея, изпълнете: lesson-settings write fos9.txt klas/FOS9.UFG"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("грешка в описанието"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::is_empty(folder / "klas"));
+  result = Tool("write fos9.txt");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(result.err.starts_with("lesson-settings: липсва името на файла с настройки")) << result.err;
+  EXPECT_EQ(SplitLines(result.err).size(), 2u) << "what is missing and the command's own line: " << result.err;
+  // Another name for the lesson's own code is the command's choice, not a fault of the description.
+  result = Tool("write fos9.txt settings.bin");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("lesson-settings: грешка: файлът се записва като „settings.bin“"), std::string::npos)
+      << result.err;
+}
+
 struct BadLine {
   const char* name;
   const char* key;   // the template line replaced; nullptr appends the line at the end
@@ -214,9 +303,13 @@ TEST_F(SettingsToolTest, BadDescriptionNamesTheLineAndLeavesTheEarlierFileAlone)
       {"unknown family", "task 2", "tasks 2 = level 1, hint 1, time 1", "непознат ключ „tasks 2“ (може би „task 2“)"},
       {"no equals sign", "version", "version 96", "липсва знакът „=“"},
       {"not a number", "version", "version = 9x6", "„9x6“ не е цяло число"},
-      {"empty number", "date", "date =", "„“ не е цяло число"},
+      {"empty number", "version", "version =", "„“ не е цяло число"},
+      {"empty date", "date", "date =", "„“ не е дата във вида ГГГГММДД (например 20091028)"},
       {"version above 32 bits", "version", "version = 2147483648", "извън границите от -2147483648 до 2147483647"},
-      {"date below 32 bits", "date", "date = -2147483649", "извън границите"},
+      {"date as it is written", "date", "date = 28.10.2009",
+       "„28.10.2009“ не е дата във вида ГГГГММДД (например 20091028); за 28.10.2009 напишете 20091028"},
+      {"hint as a clock", "task 5", "task 5 = level 1, hint 5:00, time 600",
+       "„hint“: „5:00“ не е цяло число: в описанието hint и time са цели секунди (5:00 е 300)"},
       {"negative tasks kept", "tasks-kept", "tasks-kept = -1", "стойността -1 е извън границите от 1 до 15"},
       {"no task kept", "tasks-kept", "tasks-kept = 0", "стойността 0 е извън границите от 1 до 15"},
       {"more tasks kept than the lesson has", "tasks-kept", "tasks-kept = 16",
@@ -257,7 +350,9 @@ TEST_F(SettingsToolTest, BadDescriptionNamesTheLineAndLeavesTheEarlierFileAlone)
       {"code of 16 characters", "lesson-code", "lesson-code = ABCDEFGHIJKLMNOP", "по-дълъг от 15 знака"},
       {"code outside Windows-1251", "lesson-code", "lesson-code = FOS9\u2192", "Windows-1251"},
       {"code empty", "lesson-code", "lesson-code =   # nothing", "празен"},
-      {"line missing", "flag 40", nullptr, "липсва ред за „flag 40“"},
+      {"line missing", "flag 40", nullptr,
+       "липсва ред за „flag 40“; описанието трябва да има ред за всеки ключ: цяло описание дава „lesson-settings "
+       "template“"},
   };
   Put("good.txt", templateText);
   ASSERT_EQ(Tool("write good.txt FOS9.UFG").status, 0);
@@ -357,9 +452,10 @@ TEST_F(SettingsToolTest, EachLimitTakesItsLowestAndHighestValueAndRefusesOneBeyo
     char repeated = 0;  // when set, the value is a count of this character
   } limits[] = {
       {"version", "version = @", -2147483648LL, 2147483647LL, Typed(&tool::SettingsEditor::versionBox)},
-      // The window asks for the date in the form ГГГГММДД (the settings editor's tests).
-      {"date", "date = @", -2147483648LL, 2147483647LL, nullptr},
-      {"lesson-code", "lesson-code = @", 1, 15, Typed(&tool::SettingsEditor::codeBox), 'K'},
+      // One rule for the date in both: ГГГГММДД, from 1000-01-01 to 9999-12-31.
+      {"date", "date = @", 10000101LL, 99991231LL, Typed(&tool::SettingsEditor::dateBox)},
+      // The window takes only this lesson's own code (its own tests); the tool with --other-name any.
+      {"lesson-code", "lesson-code = @", 1, 15, nullptr, 'K'},
       {"tasks-kept", "tasks-kept = @", 1, 15, Typed(&tool::SettingsEditor::keptBox)},
       {"tasks-listed", "tasks-listed = @", 1, 40, Typed(&tool::SettingsEditor::listedBox)},
       {"task 5", "task 5 = level @, hint 1, time 9", 0, 9, TaskFive("@", "1", "9")},
@@ -431,7 +527,8 @@ TEST_F(SettingsToolTest, ShowRefusesFilesTheLessonWouldRefuse) {
     const char* says;
   } cases[] = {{"missing", std::nullopt, "не може да бъде прочетен"},
                {"599 bytes", good.substr(0, 599), "599 байта"},
-               {"601 bytes", good + 'x', "601 байта"},
+               {"601 bytes", good + 'x', "601 байт, а трябва да има точно 600 байта"},
+               {"1 byte", std::string("x"), "има 1 байт,"},
                {"text too long", longText, "запис 6"},
                {"negative count", negative, "запис 1"}};
   for (const auto& c : cases) {
@@ -462,9 +559,14 @@ TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
       << lines[0];
   EXPECT_NE(lines[0].find("последните 2 реда ще са празни"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("подсказката на задача 2: няма да се покаже"), std::string::npos) << lines[1];
+  // Said as the student's clock shows it, with the description's own numbers beside it.
+  EXPECT_NE(lines[1].find("тя идва след 1:00 (hint 60), а времето за отговор свършва след 1:00 (time 60)"),
+            std::string::npos)
+      << lines[1];
   // At level 2 the hint comes 9 x 400 + 10 x 50 = 4100 s after the start, after the 4000 s clock.
-  EXPECT_NE(lines[2].find("задача 4: няма да се покаже: при ниво 2 тя идва след 4100 с, а времето свършва след 4000 с; "
-                          "времето до подсказката трябва да е най-много 39"),
+  EXPECT_NE(lines[2].find("задача 4: няма да се покаже: тя идва след 68:20 (hint 50), а времето за отговор свършва "
+                          "след 66:40 (time 400); при ниво 2 урокът умножава времената по 10 и времето до "
+                          "подсказката трябва да е най-много 39"),
             std::string::npos)
       << lines[2];
   EXPECT_NE(result.out.find("записан е файлът с настройки „FOS9.UFG“"), std::string::npos) << result.out;

@@ -30,6 +30,12 @@ std::string FromQt(const QString& text);
 QString CaptionText(const std::string& caption);
 // A menu item's caption with its mnemonic character marked for Qt (and every other "&" shown as such).
 QString MenuText(const tk::MenuItem& item);
+// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
+// a letter marked in a caption works whichever of the two layouts is on; 0 for a letter without one.
+char LatinKeyOf(unsigned char c);
+// A menu, a menu bar or a box of buttons takes the Latin key of its items' and buttons' Cyrillic marked
+// letters as that letter: "о" for "&Отвори…" in a menu, Alt+D for "&Да" in a message box.
+void AddLatinMnemonics(QWidget* widget);
 // A window title shown exactly as written (Qt would take "[*]" for its modified-document mark).
 QString TitleText(const std::string& caption);
 // True while a text field reads the clipboard for a paste; emptying the clipboard waits until then.

@@ -55,16 +55,42 @@ MessageAnswer QtPlatform::ShowMessageBox(const MessageBoxRequest& request) {
   if (request.buttons == MessageButtons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(request.defaultButton == MessageAnswer::Yes ? QMessageBox::Yes : QMessageBox::No);
+  } else if (request.buttons == MessageButtons::SaveDiscardCancel) {
+    // As desktop programs ask it, with the program's own words (Qt's translation has others).
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(QStringLiteral("&Запиши"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("&Не записвай"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отказ"));
+    box.setDefaultButton(request.defaultButton == MessageAnswer::Discard  ? QMessageBox::Discard
+                         : request.defaultButton == MessageAnswer::Cancel ? QMessageBox::Cancel
+                                                                          : QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
   } else {
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
   }
   box.setWindowModality(Qt::ApplicationModal);
+  // A button's Cyrillic letter (&Да, &Не) works with Alt on the Latin layout too: Alt+D, Alt+N.
+  AddLatinMnemonics(&box);
   // The event loop of the box keeps the lesson's timers ticking.
   const int pressed = box.exec();
-  if (pressed == QMessageBox::Yes) return MessageAnswer::Yes;
-  if (pressed == QMessageBox::Ok) return MessageAnswer::Ok;
-  return MessageAnswer::No;
+  switch (pressed) {
+    case QMessageBox::Yes:
+      return MessageAnswer::Yes;
+    case QMessageBox::Ok:
+      return MessageAnswer::Ok;
+    case QMessageBox::Save:
+      return MessageAnswer::Save;
+    case QMessageBox::Discard:
+      return MessageAnswer::Discard;
+    case QMessageBox::Cancel:
+      return MessageAnswer::Cancel;
+    default:
+      break;
+  }
+  // Closed otherwise (the window manager's close box): no for a question, and the way back for the
+  // unsaved-changes question.
+  return request.buttons == MessageButtons::SaveDiscardCancel ? MessageAnswer::Cancel : MessageAnswer::No;
 }
 
 std::optional<std::string> QtPlatform::ChooseFile(const FileChoice& choice) {

@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QChar>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +27,7 @@
 #include <QRect>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSize>
@@ -39,20 +42,6 @@
 #include <typeinfo>
 
 namespace lesson::qt {
-
-namespace {
-
-// The Latin key that a Cyrillic letter (Windows-1251) lies on in the Bulgarian phonetic layout, so that
-// Alt with a menu's letter works whichever of the two layouts is on; 0 for a letter without one.
-char LatinKeyOf(unsigned char c) {
-  // А Б В Г Д Е Ж З И Й К Л М Н О П Р С Т У Ф Х Ц Ч Ш Щ Ъ Ь Ю Я, capital 0xC0 to 0xDF, small 0xE0 to 0xFF.
-  static const char kKeys[] = "abwgdevzijklmnoprstufhc\0\0\0yx\0\0q";
-  if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
-  if (c < 0xC0 || c > 0xDF) return 0;
-  return kKeys[c - 0xC0];
-}
-
-}  // namespace
 
 class WindowView::Surface : public QWidget {
  public:
@@ -78,7 +67,17 @@ WindowView::WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(deskto
   if (window.toolWindow) flags |= Qt::Tool;
   setWindowFlags(flags);
   surface_ = new Surface(this);
-  setCentralWidget(surface_);
+  if (window.scrollable) {
+    // The surface grows to what its controls reach; the window shows a part of it and scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setWidget(surface_);
+    scroll_->viewport()->installEventFilter(this);
+    setCentralWidget(scroll_);
+  } else {
+    setCentralWidget(surface_);
+  }
   QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
 }
 
@@ -140,6 +139,12 @@ void WindowView::closeEvent(QCloseEvent* e) {
   desktop_.Dispatch([this] { window_.UserRequestedClose(); });
 }
 
+bool WindowView::eventFilter(QObject* watched, QEvent* e) {
+  // The shown part of a scrolled surface narrows when a scroll bar comes: the model hears of it.
+  if (scroll_ && watched == scroll_->viewport() && e->type() == QEvent::Resize) ReportSize();
+  return QMainWindow::eventFilter(watched, e);
+}
+
 void WindowView::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   ReportSize();
@@ -178,7 +183,8 @@ void WindowView::ReportSize() {
   // nobody sees a hidden window, so its size reaches the model only when it is shown again (the
   // first placement, before the window was ever shown, counts).
   if (!isVisible() && shown_) return;
-  const float cw = desktop_.ToTwips(surface_->width()), ch = desktop_.ToTwips(surface_->height());
+  const QWidget* client = scroll_ ? scroll_->viewport() : surface_;
+  const float cw = desktop_.ToTwips(client->width()), ch = desktop_.ToTwips(client->height());
   const float ow = desktop_.ToTwips(frameGeometry().width()), oh = desktop_.ToTwips(frameGeometry().height());
   if (cw == window_.clientWidth() && ch == window_.clientHeight()) return;
   knownOuterWidth_ = ow;
@@ -239,6 +245,18 @@ void WindowView::SyncControls(bool everything) {
       view->SyncIfChanged();
     }
   }
+  if (scroll_) {
+    // The surface reaches as far as its shown controls, with a margin of the window's own colour.
+    int right = 0, bottom = 0;
+    for (const auto& [control, view] : ordered_) {
+      if (!control->visible) continue;
+      const tk::Geometry& g = control->geometry;
+      right = std::max(right, desktop_.ToPixels(g.left + g.width));
+      bottom = std::max(bottom, desktop_.ToPixels(g.top + g.height));
+    }
+    const QSize reach(right + kScrollMargin, bottom + kScrollMargin);
+    if (surface_->minimumSize() != reach) surface_->setMinimumSize(reach);
+  }
 }
 
 void WindowView::OrderViews() {
@@ -283,6 +301,9 @@ ControlView* WindowView::MakeView(std::size_t position) {
   }
   QWidget* widget = view->widget();
   ControlView* shown = controls_.emplace(c, std::move(view)).first->second.get();
+  // A field named by a label beside it is that label's buddy: a screen reader hears the label for it.
+  if (c->namedBy)
+    if (auto* label = qobject_cast<QLabel*>(ControlWidget(*c->namedBy))) label->setBuddy(widget);
   if (shown->KeepsUncountedState()) uncounted_.push_back(shown);
   // A shape drawn by a strip made for the shapes beside it takes the strip's place.
   if (!widget->objectName().isEmpty()) return shown;
@@ -332,6 +353,9 @@ void WindowView::SyncMenus(bool everything) {
       }
     }
     AddLatinMenuKeys();
+    AddLatinMnemonics(menuBar());
+    for (const ActionView& view : actions_)
+      if (QMenu* menu = view.action->menu()) AddLatinMnemonics(menu);
     menusBuilt_ = true;
   }
   for (auto& [action, item, caption, pushed] : actions_) {
@@ -390,8 +414,11 @@ void WindowView::SyncTimers(bool everything) {
 }
 
 void WindowView::ApplyOuterSize() {
-  const QSize size(desktop_.ToPixels(window_.outerWidth()),
-                   desktop_.ToPixels(window_.outerHeight()) + menuBar()->sizeHint().height());
+  QSize size(desktop_.ToPixels(window_.outerWidth()),
+             desktop_.ToPixels(window_.outerHeight()) + menuBar()->sizeHint().height());
+  // A scrolled window opens no larger than the screen's free area, its frame included.
+  if (window_.scrollable && !window_.maximised)
+    if (QScreen* screen = this->screen()) size = size.boundedTo(screen->availableGeometry().size() - kFrameAllowance);
   if (!window_.resizable && !window_.maximised)
     setFixedSize(size);
   else
@@ -414,6 +441,7 @@ void WindowView::SyncVisibility() {
       knownOuterWidth_ = window_.outerWidth();
       knownOuterHeight_ = window_.outerHeight();
       ApplyOuterSize();
+      if (window_.scrollable && !window_.maximised) QTimer::singleShot(kSettleMs, this, [this] { KeepOnScreen(); });
       // A centred window opens in the middle of the screen, where the maximised workspace is.
       if (window_.centred)
         if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <cstddef>
@@ -26,6 +27,7 @@ class QEvent;
 class QKeyEvent;
 class QMenu;
 class QResizeEvent;
+class QScrollArea;
 class QShowEvent;
 class QTimer;
 
@@ -58,6 +60,7 @@ class WindowView : public QMainWindow {
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  public:
   void ReportSize();
@@ -100,6 +103,10 @@ class WindowView : public QMainWindow {
   QtDesktop& desktop_;
   tk::Window& window_;
   Surface* surface_;
+  QScrollArea* scroll_ = nullptr;  // holds the surface of a scrollable window
+  static constexpr int kScrollMargin = 10;
+  // What a window manager's frame may take around a window that opens no larger than the screen.
+  static inline const QSize kFrameAllowance{16, 48};
   std::optional<std::string> caption_;
   Colour back_ = -1;
   bool menusBuilt_ = false;

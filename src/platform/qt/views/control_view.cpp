@@ -30,9 +30,10 @@ void ControlView::SyncCommon(const std::string& caption) {
   if (w->geometry() != rect) w->setGeometry(rect);
   if (w->isEnabled() != control_.enabled) w->setEnabled(control_.enabled);
   if (w->isVisibleTo(w->parentWidget()) != control_.visible) w->setVisible(control_.visible);
-  if (shown_.tooltip != control_.tooltip || shown_.name != caption) {
+  const std::string& name = control_.namedBy ? control_.namedBy->caption.get() : caption;
+  if (shown_.tooltip != control_.tooltip || shown_.name != name) {
     shown_.tooltip = control_.tooltip;
-    shown_.name = caption;
+    shown_.name = name;
     w->setToolTip(ToQt(*shown_.tooltip));
     w->setAccessibleName(AccessibleName(*shown_.name, *shown_.tooltip));
   }
@@ -43,6 +44,10 @@ void ControlView::SyncCommon(const std::string& caption) {
     font.setPointSizeF(std::max(1.0f, *shown_.fontSize));
     w->setFont(font);
   }
+}
+
+bool ControlView::NamingLabelChanged() const {
+  return control_.namedBy && shown_.name != control_.namedBy->caption.get();
 }
 
 void ControlView::ApplyColours(const ColourRoles& roles, bool transparent) {

@@ -30,7 +30,7 @@ class ControlView {
   // Pushes the control's state when the model counted a change since the last push, or when state kept
   // outside the control (a list, a text held in the store) differs from what is shown.
   void SyncIfChanged() {
-    if (control_.revision() == pushed_ && !OutsideStateChanged()) return;
+    if (control_.revision() == pushed_ && !OutsideStateChanged() && !NamingLabelChanged()) return;
     SyncNow();
   }
   void SyncNow() {
@@ -79,6 +79,8 @@ class ControlView {
   };
   Shown shown_;
   std::uint64_t pushed_ = ~0ull;
+  // The caption of the label that names the control changed since it was shown as the control's name.
+  bool NamingLabelChanged() const;
 };
 
 }  // namespace lesson::qt
