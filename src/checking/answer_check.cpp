@@ -136,6 +136,8 @@ class WorkFolder {
     if (error) base = "/tmp";
     std::string pattern = (base / "lesson-check-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
+    // A sandbox run as root runs as nobody (sandbox.h), which must reach its folders inside.
+    if (!path_.empty() && geteuid() == 0) chmod(path_.c_str(), 0711);
   }
   ~WorkFolder() {
     if (!path_.empty()) RemoveFolder(path_);

@@ -1,6 +1,7 @@
 #include "checking/sandbox.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -61,9 +62,25 @@ std::vector<std::string> SandboxArguments(const RunRequest& r) {
   return a;
 }
 
-void SetLimit(int resource, rlim_t value) {
-  const struct rlimit limit = {value, value};
+// The hard limit a little above the soft one, so that running out of CPU time is a SIGXCPU and can be
+// told from the other ends.
+void SetLimit(int resource, rlim_t value, rlim_t above = 0) {
+  const struct rlimit limit = {value, value + above};
   setrlimit(resource, &limit);
+}
+
+// The account a sandbox runs as when the check runs as root: root's processes escape the process
+// limit, and its files would be the program's to read.
+constexpr uid_t kNobody = 65534;
+
+// Gives the folder and everything in it to kNobody, when the check runs as root.
+void HandOver(const fs::path& folder) {
+  if (geteuid() != 0) return;
+  std::error_code error;
+  lchown(folder.c_str(), kNobody, kNobody);
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error))
+    lchown(it->path().c_str(), kNobody, kNobody);
 }
 
 struct Pipe {
@@ -119,6 +136,8 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
   lseek(input, 0, SEEK_SET);
 
   const Limits& limits = request.limits;
+  const bool dropRoot = request.sandboxed && geteuid() == 0;
+  if (dropRoot) HandOver(request.folder);
   const pid_t child = fork();
   if (child == 0) {
     // Only calls that are safe after fork() in a program with threads.
@@ -126,7 +145,8 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
     dup2(input, 0);
     dup2(out.write, 1);
     dup2(err.write, 2);
-    SetLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds));
+    if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
+    SetLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds), 1);
     SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
     SetLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.fileBytes));
     SetLimit(RLIMIT_CORE, 0);
@@ -183,6 +203,16 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
   // Whatever is left of the group goes; in the sandbox its process namespace ends with bubblewrap.
   kill(-child, SIGKILL);
   if (!ended) waitpid(child, &status, 0);
+  // Every process of the sandbox holds the output pipes it inherited: their end says that all are gone.
+  const auto gone = Clock::now() + std::chrono::seconds(5);
+  while ((out.read >= 0 || err.read >= 0) && Clock::now() < gone) {
+    struct pollfd fds[2] = {{out.read, POLLIN, 0}, {err.read, POLLIN, 0}};
+    if (poll(fds, 2, 50) < 0 && errno != EINTR) break;
+    for (int k = 0; k < 2; ++k)
+      if (fds[k].fd >= 0 && (fds[k].revents & (POLLIN | POLLHUP | POLLERR)) &&
+          read(fds[k].fd, buffer, sizeof buffer) <= 0)
+        (k == 0 ? out : err).Close();
+  }
   out.Close();
   err.Close();
 

@@ -19,7 +19,7 @@ inline constexpr const char* kSandboxFolder = "/urok";
 struct Limits {
   int cpuSeconds = 2;
   long long memoryBytes = 256LL << 20;  // address space
-  int processes = 16;
+  int processes = 64;
   long long fileBytes = 16LL << 20;  // the largest file it may write
   std::size_t outputBytes = 1 << 20;
   int wallMilliseconds = 5000;

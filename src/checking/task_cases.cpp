@@ -101,6 +101,7 @@ std::variant<TaskCases, std::string> ParseTaskCases(int task, std::string_view t
     }
     if (result.cases.empty()) return error(k, "„" + key + "“ преди първия case");
     TaskCase& c = result.cases.back();
+    const std::size_t opened = k;
     const auto block = [&]() -> std::optional<std::string> {
       std::string bytes;
       for (++k; k < lines.size(); ++k) {
@@ -122,11 +123,11 @@ std::variant<TaskCases, std::string> ParseTaskCases(int task, std::string_view t
     } else if (key == "file" || key == "expect") {
       if (!IsCasePath(rest)) return error(k, "мястото „" + rest + "“ е извън папката на програмата");
       const auto bytes = block();
-      if (!bytes) return error(k, "блокът не завършва с end");
+      if (!bytes) return error(opened, "блокът не завършва с end");
       (key == "file" ? c.given : c.left).push_back({rest, *bytes, false});
     } else if (key == "stdin" || key == "stdout") {
       const auto bytes = block();
-      if (!bytes) return error(k, "блокът не завършва с end");
+      if (!bytes) return error(opened, "блокът не завършва с end");
       if (key == "stdin")
         c.input += *bytes;
       else
