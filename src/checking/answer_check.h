@@ -37,7 +37,9 @@ struct CheckOptions {
   bool sandboxed = true;  // off only for trusted programs: the reference solutions, the benchmark's floor
   Limits run;             // each case's limits
   Limits compile = {20, 2LL << 30, 64, 256LL << 20, 1 << 20, 60000};
-  std::filesystem::path workFolder;  // where each check makes its temporary folder; empty: the system's
+  // Where each check makes its temporary folder; empty: the system's. Run as root, the sandbox runs
+  // as nobody, who must be able to pass through it.
+  std::filesystem::path workFolder;
 };
 
 // Checks the answer (UTF-8) to one of the lesson's tasks on the task's embedded cases.
