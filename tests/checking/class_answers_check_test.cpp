@@ -114,7 +114,7 @@ TEST_F(ClassCheck, EveryAnswerOfAClassFolderGetsItsResult) {
   ASSERT_EQ(answers.files.size(), 6u);
   std::vector<std::size_t> reported;
   checking::CheckOptions options;
-  options.run.wallMilliseconds = 2000;
+  options.run.wallMilliseconds = 8000;  // well beyond the CPU limit, also on a busy machine
   options.run.cpuSeconds = 1;
   const std::string report = tool::CheckedAnswersReport(answers, options, [&](std::size_t done, std::size_t total) {
     EXPECT_EQ(total, 6u);

@@ -45,9 +45,10 @@ TaskCases Contained() {
   return cases;
 }
 
+// A CPU limit well inside the wall-clock limit, so that a busy machine still tells the two apart.
 CheckOptions Quick() {
   CheckOptions options;
-  options.run.wallMilliseconds = 2000;
+  options.run.wallMilliseconds = 8000;
   options.run.cpuSeconds = 1;
   return options;
 }
@@ -161,7 +162,7 @@ TEST_F(SandboxSafety, RunawayProgramsAreStoppedAndSaySo) {
       {"an endless loop", "int main(void) { for (;;) {} }\n",
        "превишено време: пример „опит“ използва повече от 1 s процесорно време"},
       {"sleeping past the limit", "#include <unistd.h>\nint main(void) { sleep(60); return 0; }\n",
-       "превишено време: пример „опит“ не завърши за 2 s"},
+       "превишено време: пример „опит“ не завърши за 8 s"},
       {"writing 1 GB",
        "#include <stdio.h>\nstatic char mb[1 << 20];\nint main(void)\n{\n"
        "    FILE *f = fopen(\"golyam.bin\", \"wb\");\n"
