@@ -88,7 +88,7 @@ done
 # The check of the students' programs (lesson-settings collect --check) needs the compilers and the sandbox.
 recommends=$(dpkg-deb -f "$deb" Recommends)
 for p in gcc g++ bubblewrap; do
-  grep -Eq "(^|, )$p( |,|$)" <<<"$recommends" || fail "the package does not recommend $p"
+  sed -E 's/ *\([^)]*\)//g; s/, */\n/g' <<<"$recommends" | grep -Fxq "$p" || fail "the package does not recommend $p"
 done
 
 say "unpacked into a scratch root"

@@ -301,7 +301,7 @@ std::string ResultText(const CheckResult& r) {
     case Verdict::kTimeLimit:
       return "превишено време: " + inCase + r.detail;
     case Verdict::kCrashed:
-      return "спря с грешка: " + inCase + r.detail;
+      return "спря с грешка: " + inCase + (inCase.empty() ? "" : "– ") + r.detail;
     case Verdict::kMissingTools: {
       const std::string missing = MissingToolsText(MissingTools());
       return "не е проверен: " + (missing.empty() ? "bubblewrap не може да създаде пясъчник на тази машина" : missing);

@@ -167,13 +167,13 @@ TEST_F(SandboxSafety, RunawayProgramsAreStoppedAndSaySo) {
        "#include <stdio.h>\nstatic char mb[1 << 20];\nint main(void)\n{\n"
        "    FILE *f = fopen(\"golyam.bin\", \"wb\");\n"
        "    for (int i = 0; f && i < 1024; i++) fwrite(mb, 1, sizeof mb, f);\n    return 0;\n}\n",
-       "спря с грешка: пример „опит“ файл стана по-голям от 16 MiB"},
+       "спря с грешка: пример „опит“ – файл стана по-голям от 16 MiB"},
       {"a flood of output", "#include <stdio.h>\nint main(void) { for (;;) puts(\"заключено\"); }\n",
-       "спря с грешка: пример „опит“ изведе на екрана повече от 1 MiB"},
+       "спря с грешка: пример „опит“ – изведе на екрана повече от 1 MiB"},
       {"memory without end",
        "#include <stdlib.h>\n#include <string.h>\nint main(void)\n{\n"
        "    for (;;) { char *p = malloc(1 << 20); if (!p) abort(); memset(p, 1, 1 << 20); }\n}\n",
-       "спря с грешка: пример „опит“ програмата се прекрати сама (abort), например без свободна памет"},
+       "спря с грешка: пример „опит“ – програмата се прекрати сама (abort), например без свободна памет"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
