@@ -143,6 +143,8 @@ check_installed() {
   home=$(new_home)
   from_menu "$home" '^Електронен урок$' "$bin/lesson"
   [ -d "$home/Документи/FOS9" ] || fail "the lesson did not make its folder $home/Документи/FOS9"
+  # ...with a copy of the tasks' data files, from the package's own folder beside the program.
+  [ -f "$home/Документи/FOS9/danni/chisla.bin" ] || fail "the lesson's new folder has no danni/chisla.bin"
   # The settings window opens the settings file of that same folder.
   if [ -x "$bin/lesson-settings-editor" ]; then
     home=$(new_home)

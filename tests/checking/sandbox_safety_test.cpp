@@ -106,6 +106,22 @@ TEST_F(SandboxSafety, AProgramReadsAndWritesNothingOutsideItsFolder) {
   EXPECT_EQ(Read(secret), "ТАЙНА-НА-УЧИТЕЛЯ\n");
 }
 
+// The compiler runs in the sandbox too: a file outside it cannot be included into the compiler's
+// messages.
+TEST_F(SandboxSafety, TheCompilerReadsNothingOutsideEither) {
+  const testing::TemporaryFolder home("sandbox-include");
+  const fs::path secret = home / "secret.h";
+  std::ofstream(secret) << "ТАЙНА на учителя\n";
+  const std::string program =
+      "#include <stdio.h>\n#include \"" + secret.string() + "\"\nint main(void) { return 0; }\n";
+  const std::string text = ResultText(CheckAnswerOn(Contained(), program, Quick()));
+  EXPECT_EQ(
+      text.rfind("не се компилира: main.c:2:10: fatal error: " + secret.string() + ": No such file or directory", 0),
+      0u)
+      << text;
+  EXPECT_EQ(text.find("ТАЙНА"), std::string::npos);
+}
+
 TEST_F(SandboxSafety, AFileItLeavesIsNeverReadThroughALinkItMade) {
   const testing::TemporaryFolder home("sandbox-link");
   const fs::path secret = home / "secret.txt";
