@@ -252,6 +252,10 @@ CheckResult CheckAnswerOn(const TaskCases& cases, std::string_view answer, const
                              ? "използва повече от " + std::to_string(options.run.cpuSeconds) + " s процесорно време"
                              : "не завърши за " + std::to_string(options.run.wallMilliseconds / 1000) + " s";
         break;
+      case RunOutcome::End::kDiskFull:
+        failure.verdict = Verdict::kCrashed;
+        failure.detail = "записа във файлове повече от " + std::to_string(options.run.diskBytes >> 20) + " MiB";
+        break;
       case RunOutcome::End::kOutputTooLong:
         failure.verdict = Verdict::kCrashed;
         failure.detail = "изведе на екрана повече от " + std::to_string(options.run.outputBytes >> 20) + " MiB";

@@ -36,7 +36,13 @@ struct CheckResult {
 struct CheckOptions {
   bool sandboxed = true;  // off only for trusted programs: the reference solutions, the benchmark's floor
   Limits run;             // each case's limits
-  Limits compile = {20, 2LL << 30, 64, 256LL << 20, 1 << 20, 60000};
+  Limits compile = {.cpuSeconds = 20,
+                    .memoryBytes = 2LL << 30,
+                    .processes = 64,
+                    .fileBytes = 256LL << 20,
+                    .diskBytes = 1LL << 30,
+                    .outputBytes = 1 << 20,
+                    .wallMilliseconds = 60000};
   // Where each check makes its temporary folder; empty: the system's. Run as root, the sandbox runs
   // as nobody, who must be able to pass through it.
   std::filesystem::path workFolder;

@@ -44,9 +44,27 @@ std::vector<std::string> SandboxArguments(const RunRequest& r) {
       a.insert(a.end(), {"--ro-bind", top, top});
     }
   }
-  a.insert(a.end(), {"--ro-bind-try", "/etc/ld.so.cache", "/etc/ld.so.cache", "--ro-bind-try", "/etc/alternatives",
-                     "/etc/alternatives", "--dev", "/dev", "--proc", "/proc", "--tmpfs", "/tmp", "--bind",
-                     r.folder.string(), kSandboxFolder, "--chdir",
+  // Nothing writable but the folder: the sandbox's own root and /dev (with /dev/shm) are made read-only,
+  // and /tmp is the folder's "tmp", so that all it writes is on the disk and counted.
+  a.insert(a.end(), {"--ro-bind-try",
+                     "/etc/ld.so.cache",
+                     "/etc/ld.so.cache",
+                     "--ro-bind-try",
+                     "/etc/alternatives",
+                     "/etc/alternatives",
+                     "--dev",
+                     "/dev",
+                     "--remount-ro",
+                     "/dev",
+                     "--proc",
+                     "/proc",
+                     "--bind",
+                     (r.folder / "tmp").string(),
+                     "/tmp",
+                     "--bind",
+                     r.folder.string(),
+                     kSandboxFolder,
+                     "--chdir",
                      r.workingFolder.empty() ? std::string(kSandboxFolder)
                                              : std::string(kSandboxFolder) + "/" + r.workingFolder});
   std::string program = r.program.string();
@@ -54,8 +72,8 @@ std::vector<std::string> SandboxArguments(const RunRequest& r) {
     a.insert(a.end(), {"--ro-bind", program, "/programa"});
     program = "/programa";
   }
-  a.insert(a.end(), {"--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME", kSandboxFolder, "--setenv",
-                     "LANG", "C.UTF-8", "--setenv", "TMPDIR", "/tmp", "--"});
+  a.insert(a.end(), {"--remount-ro", "/", "--clearenv", "--setenv", "PATH", "/usr/bin:/bin", "--setenv", "HOME",
+                     kSandboxFolder, "--setenv", "LANG", "C.UTF-8", "--setenv", "TMPDIR", "/tmp", "--"});
   // The process limit counts the processes of the sandbox's own user namespace, so it is set inside.
   a.insert(a.end(), {kPrlimit, "--nproc=" + std::to_string(r.limits.processes), "--", program});
   a.insert(a.end(), r.args.begin(), r.args.end());
@@ -81,6 +99,18 @@ void HandOver(const fs::path& folder) {
   for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
        it.increment(error))
     lchown(it->path().c_str(), kNobody, kNobody);
+}
+
+// The bytes a folder's files take on the disk, links and all; what cannot be read counts nothing.
+long long DiskUse(const fs::path& folder) {
+  long long bytes = 0;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    struct stat info = {};
+    if (lstat(it->path().c_str(), &info) == 0) bytes += static_cast<long long>(info.st_blocks) * 512;
+  }
+  return bytes;
 }
 
 struct Pipe {
@@ -136,6 +166,8 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
   lseek(input, 0, SEEK_SET);
 
   const Limits& limits = request.limits;
+  std::error_code error;
+  if (request.sandboxed) fs::create_directory(request.folder / "tmp", error);
   const bool dropRoot = request.sandboxed && geteuid() == 0;
   if (dropRoot) HandOver(request.folder);
   const pid_t child = fork();
@@ -167,14 +199,19 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
   setpgid(child, child);  // also here, so that the group exists before the kill below, whoever runs first
 
   const auto deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
-  bool timedOut = false, tooLong = false, stopped = false;
+  bool timedOut = false, tooLong = false, stopped = false, diskFull = false;
+  auto nextLook = Clock::now();
   int status = 0;
   bool ended = false;
   char buffer[16384];
   while (true) {
     if (Clock::now() >= deadline) timedOut = true;
     if (stop.stop_requested()) stopped = true;
-    if (timedOut || stopped || tooLong) break;
+    if (Clock::now() >= nextLook) {
+      diskFull = DiskUse(request.folder) > limits.diskBytes;
+      nextLook = Clock::now() + std::chrono::milliseconds(100);
+    }
+    if (timedOut || stopped || tooLong || diskFull) break;
     if (out.read < 0 && err.read < 0) {
       const pid_t done = waitpid(child, &status, WNOHANG);
       if (done == child) {
@@ -222,6 +259,8 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
     outcome.end = RunOutcome::End::kTimedOut;
   } else if (tooLong) {
     outcome.end = RunOutcome::End::kOutputTooLong;
+  } else if (diskFull) {
+    outcome.end = RunOutcome::End::kDiskFull;
   } else if (WIFSIGNALED(status)) {
     outcome.end = RunOutcome::End::kSignalled;
     outcome.status = WTERMSIG(status);

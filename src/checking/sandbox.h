@@ -1,10 +1,10 @@
 #pragma once
 // Runs a command on a folder of its own: inside bubblewrap (no network, a read-only system, no home,
-// the folder as its only writable place) or, for programs that are trusted (the benchmark's floor,
-// the tests' reference solutions), straight on the machine. Either way the command gets limits on
+// the folder as its only writable place, its "tmp" the sandbox's /tmp) or, for programs that are trusted (the
+// benchmark's floor, the tests' reference solutions), straight on the machine. Either way the command gets limits on
 // CPU time, memory, file size and output, and a wall-clock limit, after which its whole process
-// group is killed; in the sandbox also a limit on processes, and its own process namespace, which
-// ends with it.
+// group is killed; in the sandbox also a limit on processes and on what it writes in all, and its own
+// process namespace, which ends with it.
 
 #include <filesystem>
 #include <stop_token>
@@ -21,6 +21,7 @@ struct Limits {
   long long memoryBytes = 256LL << 20;  // address space
   int processes = 64;
   long long fileBytes = 16LL << 20;  // the largest file it may write
+  long long diskBytes = 64LL << 20;  // all it may write in its folder, its temporary folder included
   std::size_t outputBytes = 1 << 20;
   int wallMilliseconds = 5000;
 };
@@ -37,7 +38,7 @@ struct RunRequest {
 };
 
 struct RunOutcome {
-  enum class End { kExited, kSignalled, kTimedOut, kOutputTooLong, kStopped, kNotStarted };
+  enum class End { kExited, kSignalled, kTimedOut, kOutputTooLong, kDiskFull, kStopped, kNotStarted };
   End end = End::kNotStarted;
   int status = -1;        // the exit status, or the signal's number
   bool cpuLimit = false;  // the time that ran out was the CPU time

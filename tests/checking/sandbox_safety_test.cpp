@@ -96,7 +96,8 @@ TEST_F(SandboxSafety, AProgramReadsAndWritesNothingOutsideItsFolder) {
       "      + opens(\"../../../.." +
       (home / "planted.txt").string() +
       "\", \"w\")\n"
-      "      + opens(\"/usr/planted.txt\", \"w\");\n"
+      "      + opens(\"/usr/planted.txt\", \"w\") + opens(\"/planted.txt\", \"w\")\n"
+      "      + opens(\"/dev/shm/planted.txt\", \"w\");\n"
       "    if (got == 0) puts(\"заключено\");\n"
       "    return 0;\n}\n";
   const CheckResult result = CheckAnswerOn(Contained(), program, Quick());
@@ -184,6 +185,15 @@ TEST_F(SandboxSafety, RunawayProgramsAreStoppedAndSaySo) {
        "    FILE *f = fopen(\"golyam.bin\", \"wb\");\n"
        "    for (int i = 0; f && i < 1024; i++) fwrite(mb, 1, sizeof mb, f);\n    return 0;\n}\n",
        "спря с грешка: пример „опит“ – файл стана по-голям от 16 MiB"},
+      {"many files of 8 MiB",
+       "#include <stdio.h>\nstatic char mb[8 << 20];\nint main(void)\n{\n"
+       "    char name[32];\n"
+       "    for (int i = 0; i < 1000; i++) {\n"
+       "        snprintf(name, sizeof name, \"/tmp/f%d\", i);\n"
+       "        FILE *f = fopen(name, \"wb\");\n"
+       "        if (f) { fwrite(mb, 1, sizeof mb, f); fclose(f); }\n"
+       "    }\n    return 0;\n}\n",
+       "спря с грешка: пример „опит“ – записа във файлове повече от 64 MiB"},
       {"a flood of output", "#include <stdio.h>\nint main(void) { for (;;) puts(\"заключено\"); }\n",
        "спря с грешка: пример „опит“ – изведе на екрана повече от 1 MiB"},
       {"memory without end",
