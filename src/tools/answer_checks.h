@@ -11,8 +11,9 @@
 namespace lesson::tool {
 
 // The results of checking every answer of `answers`, one line each: student, time, task and the
-// result's text, after a line on what to install when a compiler or the sandbox is missing. Each
-// finished answer is reported to `progress`.
+// result's text, after a line on what to install when a compiler or the sandbox is missing. The same
+// text for the same task (an answer file and the summary holding it) is checked once; each finished
+// check is reported to `progress`.
 std::string CheckedAnswersReport(const ClassAnswers& answers, const checking::CheckOptions& options = {},
                                  const checking::CheckProgress& progress = {});
 

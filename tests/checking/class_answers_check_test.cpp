@@ -105,13 +105,14 @@ TEST_F(ClassCheck, EveryAnswerOfAClassFolderGetsItsResult) {
   SaveAnswer(root / "petar/Документи/FOS9/FOS9_03.TXT", kNotCompilingTask3);
   SaveAnswer(root / "elena/Документи/FOS9/FOS9_03.TXT", kHostileTask3);
   SaveAnswer(root / "georgi/Документи/FOS9/FOS9_01.TXT", "izvor.txt се отваря с \"r\", а kopie.txt – с \"w\".\n");
+  SaveAnswer(root / "ivan/Документи/FOS9/kopie/FOS9_02.TXT", kRightTask2);  // the same text again: checked once
   SaveAnswer(root / "georgi/Документи/FOS9/FOS9_04.TXT",
              "#include <stdio.h>\nFILE *f = fopen(\"dokument.txt\", \"r\");\n");
 
   const LessonStore store;
   const tool::ClassAnswers answers =
       tool::CollectAnswers({root.path().string()}, store, tool::LessonAnswerNames(store), nullptr);
-  ASSERT_EQ(answers.files.size(), 6u);
+  ASSERT_EQ(answers.files.size(), 7u);
   std::vector<std::size_t> reported;
   checking::CheckOptions options;
   options.run.wallMilliseconds = 8000;  // well beyond the CPU limit, also on a busy machine
