@@ -182,6 +182,7 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
     SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
     SetLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.fileBytes));
     SetLimit(RLIMIT_CORE, 0);
+    setpriority(PRIO_PROCESS, 0, 10);  // below the teacher's own programs, so the desktop stays usable
     if (chdir(workingFolder.c_str()) != 0) _exit(127);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);

@@ -1,10 +1,11 @@
 #pragma once
 // Runs a command on a folder of its own: inside bubblewrap (no network, a read-only system, no home,
-// the folder as its only writable place, its "tmp" the sandbox's /tmp) or, for programs that are trusted (the
-// benchmark's floor, the tests' reference solutions), straight on the machine. Either way the command gets limits on
-// CPU time, memory, file size and output, and a wall-clock limit, after which its whole process
-// group is killed; in the sandbox also a limit on processes and on what it writes in all, and its own
-// process namespace, which ends with it.
+// the folder as its only writable place, its "tmp" the sandbox's /tmp) or, for programs that are
+// trusted (the benchmark's floor, the tests' reference solutions), straight on the machine. Either
+// way the command gets limits on CPU time, memory, file size and output, and a wall-clock limit,
+// after which its whole process group is killed; it runs with a nice value of 10. In the sandbox it
+// also gets a limit on processes and on what it writes in all, and its own process namespace, which
+// ends with it.
 
 #include <filesystem>
 #include <stop_token>

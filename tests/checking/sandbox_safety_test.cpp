@@ -50,6 +50,7 @@ CheckOptions Quick() {
   CheckOptions options;
   options.run.wallMilliseconds = 8000;
   options.run.cpuSeconds = 1;
+  options.run.processes = 8;  // a fork loop of few processes loads the machine less while the other tests run
   return options;
 }
 
