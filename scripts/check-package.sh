@@ -85,10 +85,18 @@ for p in "${needed[@]}"; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the package does not depend on $p"
 done
 
+# The check of the students' programs (lesson-settings collect --check) needs the compilers and the sandbox.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for p in gcc g++ bubblewrap; do
+  sed -E 's/ *\([^)]*\)//g; s/, */\n/g' <<<"$recommends" | grep -Fxq "$p" || fail "the package does not recommend $p"
+done
+
 say "unpacked into a scratch root"
 dpkg -x "$deb" "$scratch/root"
 for path in usr/bin/lesson usr/bin/lesson-settings usr/bin/lesson-settings-editor usr/share/man/man1/lesson.1.gz \
-  usr/share/man/man1/lesson-settings.1.gz usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz; do
+  usr/share/man/man1/lesson-settings.1.gz usr/share/doc/$package/copyright usr/share/doc/$package/changelog.gz \
+  usr/share/fos9-lesson/danni/chisla.txt usr/share/fos9-lesson/danni/chisla.bin \
+  usr/share/fos9-lesson/danni/uchenici.dat; do
   [ -f "$scratch/root/$path" ] || fail "the package lacks /$path"
 done
 entries=("$scratch"/root/usr/share/applications/*.desktop)
@@ -138,6 +146,8 @@ check_installed() {
   home=$(new_home)
   from_menu "$home" '^Електронен урок$' "$bin/lesson"
   [ -d "$home/Документи/FOS9" ] || fail "the lesson did not make its folder $home/Документи/FOS9"
+  # ...with a copy of the tasks' data files, from the package's own folder beside the program.
+  [ -f "$home/Документи/FOS9/danni/chisla.bin" ] || fail "the lesson's new folder has no danni/chisla.bin"
   # The settings window opens the settings file of that same folder, and makes the folder only when
   # it saves into it.
   if [ -x "$bin/lesson-settings-editor" ]; then

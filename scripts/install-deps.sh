@@ -21,7 +21,7 @@ test_packages=(
   clang clang-format
   openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
   weston xwayland wl-clipboard qt6-wayland
-  mount
+  mount bubblewrap
 )
 # Making and checking the Debian package.
 package_packages=(

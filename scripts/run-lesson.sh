@@ -43,6 +43,9 @@ if [ ! -e "$folder" ]; then
   fi
   "$build/lesson-settings" write "$description" "$folder/FOS9.UFG" >/dev/null
   echo "New lesson folder $folder: FOS9.UFG holds $made ($description describes it)."
+  # The tasks' data files, which the tasks' texts say lie in the lesson's folder danni.
+  mkdir -p "$folder/danni"
+  cp -n "$build/danni/"* "$folder/danni/"
 fi
 folder=$(cd "$folder" && pwd)
 cd "$folder"

@@ -1,5 +1,6 @@
 #include "app/lesson_folder.h"
 
+#include "danni/danni_folder.h"
 #include "messages/message_catalogue.h"
 #include "platform/files.h"
 
@@ -190,8 +191,9 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
   const fs::path folder = LessonFolder(current, lessonCode, DocumentsFolder(home, configHome));
-  fs::create_directories(folder, error);
+  const bool made = fs::create_directories(folder, error);
   if (!error) fs::current_path(folder, error);
+  if (made && !error) ShipDanniInto(folder);
   if (error) {
     const std::string why = DanglingLinkOn(folder) ? "по пътя има връзка, която не води до нищо" : Reason(error);
     place.trouble = "Папката на урока " + Quoted(folder) + " не може да бъде създадена или отворена (" + why +

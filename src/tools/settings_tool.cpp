@@ -6,6 +6,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "store/lesson_store.h"
+#include "tools/answer_checks.h"
 #include "tools/bounded_read.h"
 #include "tools/class_answers.h"
 #include "tools/encipher_command.h"
@@ -57,10 +58,12 @@ const char kUsage[] =
     "      FOS9, затова друго име или друг код се приемат само нарочно, с --other-name\n"
     "  lesson-settings show ФАЙЛ\n"
     "      извежда описанието на файл с настройки\n"
-    "  lesson-settings collect ПАПКА… [--csv ФАЙЛ] [--html ФАЙЛ]\n"
+    "  lesson-settings collect ПАПКА… [--check] [--csv ФАЙЛ] [--html ФАЙЛ]\n"
     "      събира отговорите на класа (FOS9_NN.TXT и обобщенията) от папките и всичко под тях\n"
     "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
-    "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо\n"
+    "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо;\n"
+    "      с --check компилира всеки отговор, който е програма, и го пуска в пясъчник (bubblewrap)\n"
+    "      на примерите на задачата\n"
     "  lesson-settings install ФАЙЛ\n"
     "      проверява файла с настройки (не описанието: то първо се записва с write) и го записва\n"
     "      за всички потребители на компютъра като\n"
@@ -191,8 +194,11 @@ int Show(const LessonStore& store, const std::string& fileName) {
 int Collect(const LessonStore& store, FileServices& files, const std::vector<std::string>& args) {
   std::vector<std::string> folders;
   std::string csv, html;
+  bool check = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
-    if (args[k] == "--csv" || args[k] == "--html") {
+    if (args[k] == "--check") {
+      check = true;
+    } else if (args[k] == "--csv" || args[k] == "--html") {
       if (k + 1 >= args.size()) return Usage();
       std::string& target = args[k] == "--csv" ? csv : html;
       target = args[++k];
@@ -210,6 +216,7 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   const tool::ClassAnswers answers =
       tool::CollectAnswers(folders, store, tool::LessonAnswerNames(store), tool::SystemOwners());
   std::fputs(tool::AnswersTable(answers).c_str(), stdout);
+  if (check) std::fputs(tool::CheckedAnswersReport(answers, {}, tool::TerminalProgress(stderr)).c_str(), stdout);
   int status = kDone;
   for (const auto& [name, bytes] : {std::pair{csv, csv.empty() ? std::string() : tool::AnswersCsv(answers)},
                                     std::pair{html, html.empty() ? std::string() : tool::AnswersHtml(answers)}}) {

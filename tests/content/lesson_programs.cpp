@@ -1,8 +1,8 @@
 #include "lesson_programs.h"
 
+#include "checking/program_text.h"
 #include "platform/cp1251.h"
 #include "support/temporary_folder.h"
-#include "support/text_lines.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -10,39 +10,13 @@
 
 namespace lesson {
 
-namespace {
-
-std::size_t Indent(const std::string& line) {
-  const std::size_t n = line.find_first_not_of(' ');
-  return n == std::string::npos ? line.size() : n;
-}
-
-}  // namespace
-
 std::vector<std::string> Programs(const std::vector<std::string>& lines) {
   std::vector<std::string> programs;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t indent = Indent(lines[i]);
-    if (lines[i].compare(indent, 8, "#include") != 0) continue;
-    std::string program;
-    std::size_t j = i;
-    for (; j < lines.size(); ++j) {
-      const std::string& l = lines[j];
-      const bool blank = l.find_first_not_of(' ') == std::string::npos;
-      if (!blank && Indent(l) < indent) break;
-      program += (blank ? std::string() : l.substr(indent)) + "\n";
-    }
-    programs.push_back(cp1251::ToUtf8(program));
-    i = j;
-  }
+  for (const std::string& program : checking::ProgramsIn(lines)) programs.push_back(cp1251::ToUtf8(program));
   return programs;
 }
 
-bool IsCpp(const std::string& program) {
-  for (const std::string& line : testing::SplitLines(program))
-    if (line.rfind("#include", 0) == 0 && line.find(".h>") == std::string::npos) return true;
-  return false;
-}
+bool IsCpp(const std::string& program) { return checking::IsCppProgram(program); }
 
 Compiled Compile(const std::string& program, const std::string& name, const std::filesystem::path& executable) {
   namespace fs = std::filesystem;
