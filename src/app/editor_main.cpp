@@ -1,6 +1,6 @@
 // lesson-settings-editor: the settings editor window, started by "lesson-settings edit [FILE]".
 #include "app/desktop_choice.h"
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 #include "platform/files.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_platform.h"

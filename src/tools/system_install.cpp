@@ -1,6 +1,6 @@
 #include "tools/system_install.h"
 
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "tools/settings_io.h"

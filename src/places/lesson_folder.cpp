@@ -1,4 +1,4 @@
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 
 #include <algorithm>
 #include <cerrno>
