@@ -35,7 +35,7 @@ extern "C" void OnEndingSignal(int number) {
 struct EndingSignals::Watch {
   static Watch* living;  // the one that watches now, for the end through exit()
 
-  std::function<void()> end;
+  std::function<void(EndCause)> end;
   bool ended = false;
   QSocketNotifier* notifier = nullptr;
   QMetaObject::Connection sessionEnd;
@@ -43,10 +43,10 @@ struct EndingSignals::Watch {
   struct sigaction earlierHup = {};
   struct sigaction earlierPipe = {};
 
-  void End() {
+  void End(EndCause cause) {
     if (ended) return;
     ended = true;
-    end();
+    end(cause);
     // The ending may come before the event loop runs (during a start-up message), when a request to
     // leave it would be lost: this one waits for the loop.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -58,13 +58,14 @@ struct EndingSignals::Watch {
   static void AtExit() {
     if (!living || living->ended) return;
     living->ended = true;
-    living->end();
+    living->end(EndCause::Display);
   }
 };
 
 EndingSignals::Watch* EndingSignals::Watch::living = nullptr;
 
-EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : watch_(std::make_unique<Watch>()) {
+EndingSignals::EndingSignals(QGuiApplication& app, std::function<void(EndCause)> end)
+    : watch_(std::make_unique<Watch>()) {
   watch_->end = std::move(end);
   static const bool atExitRegistered = std::atexit(Watch::AtExit) == 0;
   if (atExitRegistered) Watch::living = watch_.get();
@@ -80,7 +81,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
       char bytes[16];
       while (::read(pipeEnds[0], bytes, sizeof bytes) > 0) {
       }
-      watch->End();
+      watch->End(EndCause::Signal);
     });
     struct sigaction action = {};
     action.sa_handler = OnEndingSignal;
@@ -92,7 +93,7 @@ EndingSignals::EndingSignals(QGuiApplication& app, std::function<void()> end) : 
   // The desktop's session manager asks the program to keep its data as the session ends; the lesson
   // keeps it by ending, without asking the student anything.
   watch_->sessionEnd = QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                                        [watch = watch_.get()](QSessionManager&) { watch->End(); });
+                                        [watch = watch_.get()](QSessionManager&) { watch->End(EndCause::Logout); });
 }
 
 EndingSignals::~EndingSignals() {

@@ -4,6 +4,9 @@
 #include "lesson/session.h"
 #include "lesson/tavin.h"
 #include "messages/message_catalogue.h"
+#include "places/class_folder.h"
+#include "places/lab_settings.h"
+#include "places/sha256.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/qt/qt_desktop.h"
@@ -13,6 +16,11 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 
 namespace lesson {
 
@@ -36,6 +44,53 @@ SettingsSource SourceOf(const LessonPlace& place, const std::string& lessonCode)
   return source;
 }
 
+// The largest settings file whose checksum a run records; the lesson's own is 600 bytes.
+constexpr std::streamsize kLargestRecordedSettings = 1 << 20;
+
+// What the class folder's run record says of this run from its start: who, where, the settings file
+// read and its checksum.
+places::RunFacts RunStart(const LessonPlace& place) {
+  places::RunFacts run;
+  run.account = places::ThisAccount();
+  run.machine = places::ThisMachine();
+  run.started = std::time(nullptr);
+  run.mandatory = place.mandatory;
+  const std::filesystem::path file =
+      place.settingsFile.is_absolute() ? place.settingsFile : place.folder / place.settingsFile;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<std::size_t>(kLargestRecordedSettings), '\0');
+  if (!place.settingsFile.empty() && in.read(bytes.data(), kLargestRecordedSettings).gcount() > 0) {
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    run.settings = std::filesystem::absolute(file).lexically_normal().string();
+    run.settingsSha256 = places::Sha256Hex(bytes);
+  }
+  return run;
+}
+
+// Hands the run's files in to the class folder that the lab's lab.conf names, if any; a line on the
+// standard error says how it went, for an end that shows no message.
+std::function<std::optional<ClassCopyOutcome>(EndCause, const std::string&)> ClassCopier(const LessonPlace& place) {
+  std::error_code error;
+  const std::filesystem::path folder = place.folder.empty() ? std::filesystem::current_path(error) : place.folder;
+  return [run = RunStart(place), folder](EndCause cause, const std::string& summary) mutable {
+    std::optional<ClassCopyOutcome> outcome;
+    const auto setting = places::ConfiguredClassFolder(
+        places::LabFolders(std::getenv("XDG_CONFIG_DIRS"), places::MandatoryConfigFolder()));
+    if (!setting) return outcome;
+    run.ended = std::time(nullptr);
+    run.end = EndCauseName(cause);
+    run.summary = summary;
+    const places::HandInOutcome handed = places::HandIn(setting->folder, folder, run, kLessonCode);
+    if (handed.done)
+      std::fprintf(stderr, "lesson: копие на отговорите е предадено в папката на класа %s като %s\n",
+                   setting->folder.c_str(), handed.prefix.c_str());
+    else
+      std::fprintf(stderr, "lesson: копие на отговорите не е предадено в папката на класа: %s\n", handed.why.c_str());
+    outcome = ClassCopyOutcome{handed.done, setting->folder, handed.why};
+    return outcome;
+  };
+}
+
 }  // namespace
 
 int RunLesson(QApplication& app, const std::function<void(LessonSession&)>& beforeShow) {
@@ -53,11 +108,12 @@ int RunLesson(QApplication& app, const LessonPlace& place, const std::function<v
   qt::QtPlatform platform(view);
   LessonSession session(store, platform, files, model);
   if (!place.lookedIn.empty()) session.settingsSource = SourceOf(place, store.LessonCode());
+  session.copyToClass = ClassCopier(place);
   if (beforeShow) beforeShow(session);
   // An end from outside before the main window is made has nothing to keep, and must not make it.
   bool started = false;
-  const EndingSignals ending(app, [&view, &session, &platform, &started] {
-    view.Dispatch([&] { started ? session.tavin().EndLesson(false) : platform.Quit(); });
+  const EndingSignals ending(app, [&view, &session, &platform, &started](EndCause cause) {
+    view.Dispatch([&] { started ? session.tavin().EndLesson(false, cause) : platform.Quit(); });
   });
   view.Dispatch([&session, &platform, &place, &started] {
     if (place.trouble)

@@ -3,6 +3,7 @@
 // the menus. Its load procedure is the program's start-up sequence.
 
 #include "appearance/proportional_layout.h"
+#include "lesson/end_cause.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "workspace/window_parts.h"
@@ -38,8 +39,9 @@ class Tavin : public tk::Window {
   // The one way the lesson ends, for "Изход" as for the end of the desktop session: writes the
   // answers summary, then ends the program. With `mayAsk` the student is asked first whether to end
   // all the same when typed answers would be lost (no summary possible here, or its write failed),
-  // and may stay; without it the lesson ends whatever happens. Runs once.
-  void EndLesson(bool mayAsk);
+  // and may stay; without it the lesson ends whatever happens. `cause` says how it ended; the run's
+  // files then go to the class folder, when one is set (tavin_class_copy.cpp). Runs once.
+  void EndLesson(bool mayAsk, EndCause cause = EndCause::Exit);
   // Writes the summary of the answers typed during the lesson when flag 12 asks for it and saving is
   // possible in the lesson's folder; an earlier summary's answers are never lost (see
   // tavin_exit.cpp). Fails only when the file could not be written, and says why.
@@ -120,6 +122,8 @@ class Tavin : public tk::Window {
   void InitPointTiming();
   void ShowPointPicture(const std::string& number);
   void ComposeCaption();
+  // Hands the run's files in to the class folder and, when `mayTell`, tells the student how it went.
+  void CopyToClassFolder(EndCause cause, bool summaryWritten, bool mayTell);
 
   LessonSession& session_;
   ControlOwner owner_;

@@ -53,7 +53,7 @@ void Tavin::Izhod_Click() {
   EndLesson(true);
 }
 
-void Tavin::EndLesson(bool mayAsk) {
+void Tavin::EndLesson(bool mayAsk, EndCause cause) {
   if (ending_) return;
   Platform& platform = session_.platform;
   LessonStore& s = store();
@@ -75,6 +75,9 @@ void Tavin::EndLesson(bool mayAsk) {
     if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name, summary.error) != MessageAnswer::Yes) return;
   }
   ending_ = true;
+  const bool summaryWritten =
+      summary && GetFlag(s, flag::kAnswersSummary) >= 1 && SavingBlockOf(session_.files) == SavingBlock::kNone;
+  CopyToClassFolder(cause, summaryWritten, mayAsk);
   platform.Quit();
 }
 

@@ -10,7 +10,8 @@ namespace lesson {
 
 namespace {
 
-enum class Style { Stop, Ask };
+// Stop: a fault, with Ok; Ask: a question, Yes or No; Note: news, with Ok.
+enum class Style { Stop, Ask, Note };
 
 struct Entry {
   std::uint8_t code;
@@ -42,6 +43,12 @@ const Entry kMainWindow[] = {
       "Ако излезете сега, въведените отговори ще бъдат загубени.", "Да изляза ли въпреки това?"},
      Style::Ask},
     {7, false, {"%3"}, Style::Stop},
+    {8, false, {"Копие на отговорите е предадено в папката на класа %1."}, Style::Note},
+    {9,
+     false,
+     {"Копие на отговорите не можа да бъде предадено в папката на класа%2.",
+      "Отговорите остават в папката на урока на този компютър; кажете на учителя."},
+     Style::Stop},
 };
 
 const Entry kWorkspace[] = {
@@ -99,9 +106,9 @@ MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t
     MessageBoxRequest request;
     request.title = MessageTitle();
     request.text = std::move(text);
-    if (entry.style == Style::Stop) {
+    if (entry.style != Style::Ask) {
       request.buttons = MessageButtons::Ok;
-      request.icon = MessageIcon::Critical;
+      request.icon = entry.style == Style::Stop ? MessageIcon::Critical : MessageIcon::None;
       request.defaultButton = MessageAnswer::Ok;
     } else {
       request.buttons = MessageButtons::YesNo;

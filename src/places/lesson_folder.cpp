@@ -1,5 +1,7 @@
 #include "places/lesson_folder.h"
 
+#include "places/error_reason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -52,25 +54,7 @@ std::optional<fs::path> DocumentsEntry(const std::string& line, const fs::path& 
 std::string Quoted(const fs::path& path) { return "„" + path.string() + "“"; }
 
 // Why a folder could not be made or entered, in the user's words.
-std::string Reason(const std::error_code& error) {
-  switch (error.value()) {
-    case EACCES:
-    case EPERM:
-      return "няма разрешение за това";
-    case EROFS:
-      return "дискът е само за четене";
-    case ENOSPC:
-    case EDQUOT:
-      return "дискът е пълен";
-    case EEXIST:
-    case ENOTDIR:
-      return "със същото име има файл, който не е папка";
-    case ELOOP:
-      return "по пътя има връзка, която не води до папка";
-    default:
-      return "системна грешка " + std::to_string(error.value());
-  }
-}
+std::string Reason(const std::error_code& error) { return places::ErrorReason(error.value()); }
 
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;

@@ -43,6 +43,7 @@ std::filesystem::path UserLessonFolder(const std::string& lessonCode);
 struct LessonPlace {
   std::filesystem::path folder;  // the lesson's folder, now the current folder
   bool ownFolder = false;        // the user's own lesson folder under the documents
+  bool mandatory = false;        // the lab's mandatory settings file is read, whatever the folders hold
   // The settings file to read: its name in the lesson's folder, or the system-wide file.
   std::filesystem::path settingsFile;
   // Every folder the settings file was looked for in, in order.

@@ -8,6 +8,7 @@
 #include "store/lesson_store.h"
 #include "tools/bounded_read.h"
 #include "tools/class_answers.h"
+#include "tools/class_folder_setup.h"
 #include "tools/encipher_command.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
@@ -67,6 +68,15 @@ const char kUsage[] =
     "      администратора: sudo lesson-settings install FOS9.UFG. Урокът, стартиран от менюто,\n"
     "      чете този файл, когато в папката на урока в документите на ученика няма свой FOS9.UFG;\n"
     "      отговорите остават в папката на ученика\n"
+    "  lesson-settings install --mandatory ФАЙЛ\n"
+    "      записва файла като задължителните настройки на кабинета, /etc/fos9-lesson/FOS9.UFG:\n"
+    "      докато е там, всеки урок на компютъра чете само него, каквото и да има в папката,\n"
+    "      от която е стартиран, или в домашната папка; премахва се със sudo rm на този файл\n"
+    "  lesson-settings class-folder ПАПКА --group ГРУПА\n"
+    "      създава папката на класа (или проверява и поправя съществуваща): собственик е\n"
+    "      изпълняващият, група ГРУПА (на учителите, не на учениците), права 3773 – учениците\n"
+    "      оставят файлове, но не виждат чуждите; записва я в /etc/xdg/fos9-lesson/lab.conf, и\n"
+    "      всеки урок на компютъра оставя там копие от отговорите си при всеки край\n"
     "  lesson-settings encipher\n"
     "      шифрова редовете на задачи от стандартния вход\n"
     "  lesson-settings --help\n"
@@ -213,20 +223,29 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   return status;
 }
 
-int Install(const LessonStore& store, const std::string& fileName) {
+int Install(const LessonStore& store, const std::string& fileName, bool mandatory) {
   const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     Say(*error + ". Нищо не е записано.");
     return kFileTrouble;
   }
   const tool::InstallReport report =
-      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName);
+      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName, mandatory);
   if (report.written) {
     std::printf("lesson-settings: %s\n", report.text.c_str());
     return kDone;
   }
   Say(report.text);
   return report.refused ? kBadRequest : kFileTrouble;
+}
+
+int ClassFolder(const std::string& folder, const std::string& group) {
+  const tool::ClassFolderReport report = tool::SetUpClassFolder(folder, group, tool::LabKeyFileFolder());
+  if (report.status == kDone)
+    std::printf("lesson-settings: %s\n", report.text.c_str());
+  else
+    Say(report.text);
+  return report.status;
 }
 
 // The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
@@ -270,7 +289,9 @@ int main(int argc, char** argv) {
   }
   if (args.size() == 2 && args[0] == "show") return Show(store, args[1]);
   if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
-  if (args.size() == 2 && args[0] == "install") return Install(store, args[1]);
+  if (args.size() == 2 && args[0] == "install") return Install(store, args[1], false);
+  if (args.size() == 3 && args[0] == "install" && args[1] == "--mandatory") return Install(store, args[2], true);
+  if (args.size() == 4 && args[0] == "class-folder" && args[2] == "--group") return ClassFolder(args[1], args[3]);
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();

@@ -1,5 +1,6 @@
 #include "tools/system_install.h"
 
+#include "places/lab_settings.h"
 #include "places/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
@@ -33,7 +34,8 @@ fs::path NearestExisting(fs::path folder) {
   return folder;
 }
 
-// A file name as a shell takes it: in single quotes unless it needs none.
+}  // namespace
+
 std::string ShellWord(const std::string& name) {
   if (!name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789._/-+") ==
                            std::string::npos)
@@ -43,31 +45,9 @@ std::string ShellWord(const std::string& name) {
   return word + "'";
 }
 
-}  // namespace
+bool MayWriteIn(const fs::path& folder) { return Writable(NearestExisting(folder)); }
 
-fs::path SystemInstallPath(const LessonFacts& lesson) {
-  return SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")).front() / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
-}
-
-bool MayInstallForAllUsers(const LessonFacts& lesson) {
-  return Writable(NearestExisting(SystemInstallPath(lesson).parent_path()));
-}
-
-std::string InstallCommand(const std::string& fileName) {
-  return "sudo lesson-settings install " + ShellWord(fileName);
-}
-
-InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
-                                 const std::string& fileName) {
-  InstallReport report;
-  const fs::path target = SystemInstallPath(lesson);
-  const fs::path folder = target.parent_path();
-  const std::string noRight = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
-                              "; изпълнете като администратор на компютъра: " + InstallCommand(fileName);
-  if (!MayInstallForAllUsers(lesson)) {
-    report.text = noRight;
-    return report;
-  }
+std::optional<std::string> MakeFolderOpenToAll(const fs::path& folder) {
   // Each missing folder on the way is made open to all, whatever the umask: every user must reach the file.
   const fs::path existing = NearestExisting(folder);
   fs::path made = existing;
@@ -77,10 +57,40 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
     if (::mkdir(made.c_str(), kOpenToAll) == 0) {
       ::chmod(made.c_str(), kOpenToAll);
     } else if (errno != EEXIST) {
-      report.text =
-          "папката " + Quoted(Shown(made.string(), 200)) + " не може да бъде създадена: " + std::strerror(errno);
-      return report;
+      return "папката " + Quoted(Shown(made.string(), 200)) + " не може да бъде създадена: " + std::strerror(errno);
     }
+  }
+  return std::nullopt;
+}
+
+fs::path MandatoryInstallPath(const LessonFacts& lesson) {
+  return places::MandatorySettingsFolder(places::MandatoryConfigFolder()) /
+         (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
+}
+
+fs::path SystemInstallPath(const LessonFacts& lesson) {
+  return SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")).front() / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
+}
+
+bool MayInstallForAllUsers(const LessonFacts& lesson) { return MayWriteIn(SystemInstallPath(lesson).parent_path()); }
+
+std::string InstallCommand(const std::string& fileName, bool mandatory) {
+  return std::string("sudo lesson-settings install ") + (mandatory ? "--mandatory " : "") + ShellWord(fileName);
+}
+
+InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                                 bool mandatory) {
+  InstallReport report;
+  const fs::path target = mandatory ? MandatoryInstallPath(lesson) : SystemInstallPath(lesson);
+  const fs::path folder = target.parent_path();
+  if (!MayWriteIn(folder)) {
+    report.text = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
+                  "; изпълнете като администратор на компютъра: " + InstallCommand(fileName, mandatory);
+    return report;
+  }
+  if (const auto trouble = MakeFolderOpenToAll(folder)) {
+    report.text = *trouble;
+    return report;
   }
   DiskFileServices files;
   files.SetFileMode(kReadableByAll);
@@ -97,6 +107,12 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
     return report;
   }
   report.written = true;
+  if (mandatory) {
+    report.text = "записан е задължителният файл с настройки " + Quoted(Shown(target.string(), 200)) +
+                  " за този компютър; докато е там, всеки урок на компютъра чете само него, каквото и да има в "
+                  "папката на урока или в домашната папка на ученика";
+    return report;
+  }
   report.text = "записан е файлът с настройки " + Quoted(Shown(target.string(), 200)) +
                 " за всички потребители на този компютър; урокът го чете, когато в папката на урока на "
                 "потребителя няма свой файл " +

@@ -5,6 +5,7 @@
 #include "tools/settings_checks.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lesson::tool {
@@ -16,8 +17,22 @@ std::filesystem::path SystemInstallPath(const LessonFacts& lesson);
 // Whether this user may put the file there (the folder, or the folder that would hold it, is writable).
 bool MayInstallForAllUsers(const LessonFacts& lesson);
 
+// Where `install --mandatory` puts the file: the lab's mandatory settings file, which every lesson of
+// the computer then reads alone (places/lab_settings.h).
+std::filesystem::path MandatoryInstallPath(const LessonFacts& lesson);
+
 // The command that puts `fileName` there with the administrator's rights (UTF-8).
-std::string InstallCommand(const std::string& fileName);
+std::string InstallCommand(const std::string& fileName, bool mandatory = false);
+
+// A word as a shell takes it: in single quotes unless it needs none.
+std::string ShellWord(const std::string& word);
+
+// Whether this user may write in `folder`, or make it in the nearest folder on its path that exists.
+bool MayWriteIn(const std::filesystem::path& folder);
+
+// Makes `folder` and every missing folder on its way, open to all (0755) whatever the umask; why not,
+// when it cannot (UTF-8).
+std::optional<std::string> MakeFolderOpenToAll(const std::filesystem::path& folder);
 
 struct InstallReport {
   bool written = false;
@@ -25,9 +40,10 @@ struct InstallReport {
   std::string text;      // UTF-8: what was written, or why not (with the command to run, without the right)
 };
 
-// Checks `settings` as a write does and puts them at SystemInstallPath, readable by all (0644),
-// through a temporary file and a rename; `fileName` is what the command names when the right is missing.
-InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
-                                 const std::string& fileName);
+// Checks `settings` as a write does and puts them at SystemInstallPath (MandatoryInstallPath with
+// `mandatory`), readable by all (0644), through a temporary file and a rename; `fileName` is what the
+// command names when the right is missing.
+InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                                 bool mandatory = false);
 
 }  // namespace lesson::tool

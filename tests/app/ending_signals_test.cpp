@@ -48,7 +48,7 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
   for (const int number : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(number);
     const int status = InChild([number](QGuiApplication& app, int& ends) {
-      const EndingSignals watch(app, [&ends] { ++ends; });
+      const EndingSignals watch(app, [&ends](EndCause cause) { ends += cause == EndCause::Signal ? 1 : 100; });
       QTimer::singleShot(0, [number] { ::kill(::getpid(), number); });
       const int result = app.exec();
       return result == 0 && ends == 1 ? 0 : 10 + ends;
@@ -59,7 +59,7 @@ TEST(EndingSignals, TermAndHupRunTheEndingOnceAndLeaveTheEventLoop) {
 
 TEST(EndingSignals, ASecondSignalWhileTheLessonEndsEndsTheProcessAtOnce) {
   const int status = InChild([](QGuiApplication& app, int& ends) {
-    const EndingSignals watch(app, [&ends] {
+    const EndingSignals watch(app, [&ends](EndCause) {
       ++ends;
       ::kill(::getpid(), SIGHUP);  // the second one comes while the summary is being written
       std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -69,6 +69,17 @@ TEST(EndingSignals, ASecondSignalWhileTheLessonEndsEndsTheProcessAtOnce) {
     return 0;  // the ending ran to its end: the second signal was not heeded
   });
   EXPECT_EQ(status, 128 + SIGHUP);
+}
+
+TEST(EndingSignals, AnExitFromInsideTheEventLoopIsTheDisplaysEnd) {
+  // Qt's X connection ends the program with exit() when the X server goes away.
+  const int status = InChild([](QGuiApplication& app, int&) {
+    const EndingSignals watch(app, [](EndCause cause) { ::_exit(cause == EndCause::Display ? 0 : 20); });
+    QTimer::singleShot(0, [] { std::exit(7); });
+    app.exec();
+    return 30;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
