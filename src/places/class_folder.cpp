@@ -1,7 +1,7 @@
 #include "places/class_folder.h"
 
 #include "places/error_reason.h"
-#include "places/lesson_folder.h"
+#include "places/sha256.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +31,8 @@ constexpr mode_t kWhileWritten = 0600;
 constexpr mode_t kHandedIn = 0640;
 // How many prefixes a run tries when runs of the same account and machine end in the same second.
 constexpr int kPrefixAttempts = 100;
+// The largest settings file whose checksum a run records; the lesson's own is 600 bytes.
+constexpr std::size_t kLargestRecordedSettings = 1 << 20;
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
@@ -256,6 +258,26 @@ std::string IsoTime(std::time_t time) {
   std::string iso = text;  // the offset as +0200; ISO 8601's extended form writes +02:00
   if (iso.size() >= 5) iso.insert(iso.size() - 2, ":");
   return iso;
+}
+
+RunFacts RunStart(const LessonPlace& place, std::time_t started) {
+  RunFacts run;
+  run.account = ThisAccount();
+  run.machine = ThisMachine();
+  run.started = started;
+  run.mandatory = place.mandatory;
+  if (place.settingsFile.empty()) return run;
+  const fs::path file = place.settingsFile.is_absolute() ? place.settingsFile : place.folder / place.settingsFile;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(kLargestRecordedSettings, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.gcount() <= 0) return run;
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::error_code error;
+  const fs::path absolute = fs::absolute(file, error);
+  run.settings = (error ? file : absolute).lexically_normal().string();
+  run.settingsSha256 = Sha256Hex(bytes);
+  return run;
 }
 
 std::string ThisAccount() {

@@ -9,6 +9,8 @@
 // Each file is written under a temporary name readable by its owner alone, then given mode 0640 and
 // moved to its name without replacing anything there.
 
+#include "places/lesson_folder.h"
+
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -58,6 +60,10 @@ struct RunFacts {
   bool mandatory = false;      // the lab's mandatory settings were in force
   std::string summary;         // the summary's name in the lesson folder; empty: none was written
 };
+
+// What the run record says of a run from its start at `started` in `place`: the account, the machine,
+// the settings file read (absolute) with its checksum, and whether the mandatory one was in force.
+RunFacts RunStart(const LessonPlace& place, std::time_t started);
 
 // The login name of the process's user (from the account database, never from the environment) and
 // the machine's name.

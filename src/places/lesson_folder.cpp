@@ -1,6 +1,7 @@
 #include "places/lesson_folder.h"
 
 #include "places/error_reason.h"
+#include "places/lab_settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -143,9 +144,19 @@ fs::path UserLessonFolder(const std::string& lessonCode) {
 }
 
 LessonPlace EnterLessonPlace(const std::string& lessonCode) {
+  return EnterLessonPlace(lessonCode, places::MandatoryConfigFolder());
+}
+
+LessonPlace EnterLessonPlace(const std::string& lessonCode, const fs::path& mandatoryConfigFolder) {
   LessonPlace place;
   const std::string settingsName = lessonCode + ".UFG";
   place.settingsFile = settingsName;
+  const std::optional<fs::path> mandatory = places::MandatorySettingsFile(mandatoryConfigFolder, lessonCode);
+  place.mandatory = mandatory.has_value();
+  if (mandatory) {
+    place.settingsFile = *mandatory;
+    place.lookedIn.push_back(mandatory->parent_path());
+  }
   std::error_code error;
   const fs::path current = fs::current_path(error);
   if (error) {
@@ -153,11 +164,14 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
     return place;
   }
   place.folder = current;
-  place.lookedIn.push_back(current);
-  if (fs::is_regular_file(current / settingsName, error)) return place;
+  if (!mandatory) {
+    place.lookedIn.push_back(current);
+    if (fs::is_regular_file(current / settingsName, error)) return place;
+  }
 
   const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
   const auto useSystemFile = [&] {
+    if (mandatory) return;  // the lab's file is the one read, wherever the lesson works
     const std::vector<fs::path> system = SystemSettingsFolders(configDirs);
     place.lookedIn.insert(place.lookedIn.end(), system.begin(), system.end());
     if (const auto file = SystemSettingsFile(lessonCode, configDirs)) place.settingsFile = *file;
@@ -170,7 +184,8 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   }
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
-  const fs::path folder = LessonFolder(current, lessonCode, DocumentsFolder(home, configHome));
+  const fs::path documents = DocumentsFolder(home, configHome);
+  const fs::path folder = mandatory ? documents / lessonCode : LessonFolder(current, lessonCode, documents);
   fs::create_directories(folder, error);
   if (!error) fs::current_path(folder, error);
   if (error) {
@@ -182,6 +197,7 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   }
   place.folder = folder;
   place.ownFolder = true;
+  if (mandatory) return place;
   place.lookedIn.push_back(folder);
   if (!fs::is_regular_file(settingsName, error)) useSystemFile();
   return place;

@@ -54,7 +54,10 @@ struct LessonPlace {
 };
 
 // Makes the lesson's folder the current folder, creating it when missing; the home and configuration
-// folders come from HOME (or the user's account), XDG_CONFIG_HOME and XDG_CONFIG_DIRS.
+// folders come from HOME (or the user's account), XDG_CONFIG_HOME and XDG_CONFIG_DIRS. While the
+// lab's mandatory settings file lies under `mandatoryConfigFolder` (places/lab_settings.h), that file
+// is the one read, and the lesson works in the user's own folder whatever the current folder holds.
+LessonPlace EnterLessonPlace(const std::string& lessonCode, const std::filesystem::path& mandatoryConfigFolder);
 LessonPlace EnterLessonPlace(const std::string& lessonCode);
 
 // The same, giving only the trouble.

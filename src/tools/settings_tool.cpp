@@ -229,8 +229,9 @@ int Install(const LessonStore& store, const std::string& fileName, bool mandator
     Say(*error + ". Нищо не е записано.");
     return kFileTrouble;
   }
-  const tool::InstallReport report =
-      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName, mandatory);
+  const LessonSettings& settings = std::get<LessonSettings>(read);
+  const tool::InstallReport report = mandatory ? tool::InstallMandatory(settings, tool::FactsOf(store), fileName)
+                                               : tool::InstallForAllUsers(settings, tool::FactsOf(store), fileName);
   if (report.written) {
     std::printf("lesson-settings: %s\n", report.text.c_str());
     return kDone;

@@ -63,9 +63,8 @@ std::optional<std::string> MakeFolderOpenToAll(const fs::path& folder) {
   return std::nullopt;
 }
 
-fs::path MandatoryInstallPath(const LessonFacts& lesson) {
-  return places::MandatorySettingsFolder(places::MandatoryConfigFolder()) /
-         (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
+fs::path MandatoryInstallPath(const LessonFacts& lesson, const fs::path& configFolder) {
+  return places::MandatorySettingsFolder(configFolder) / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
 }
 
 fs::path SystemInstallPath(const LessonFacts& lesson) {
@@ -78,10 +77,12 @@ std::string InstallCommand(const std::string& fileName, bool mandatory) {
   return std::string("sudo lesson-settings install ") + (mandatory ? "--mandatory " : "") + ShellWord(fileName);
 }
 
-InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
-                                 bool mandatory) {
+namespace {
+
+// Checks `settings` and puts them at `target`, readable by all; `mandatory` for the lab's mandatory file.
+InstallReport InstallAt(const fs::path& target, const LessonSettings& settings, const LessonFacts& lesson,
+                        const std::string& fileName, bool mandatory) {
   InstallReport report;
-  const fs::path target = mandatory ? MandatoryInstallPath(lesson) : SystemInstallPath(lesson);
   const fs::path folder = target.parent_path();
   if (!MayWriteIn(folder)) {
     report.text = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
@@ -118,6 +119,18 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
                 "потребителя няма свой файл " +
                 Quoted(Shown(cp1251::ToUtf8(lesson.lessonCode) + ".UFG"));
   return report;
+}
+
+}  // namespace
+
+InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
+                                 const std::string& fileName) {
+  return InstallAt(SystemInstallPath(lesson), settings, lesson, fileName, false);
+}
+
+InstallReport InstallMandatory(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                               const fs::path& configFolder) {
+  return InstallAt(MandatoryInstallPath(lesson, configFolder), settings, lesson, fileName, true);
 }
 
 }  // namespace lesson::tool

@@ -2,6 +2,7 @@
 // The settings file for every user of a computer: put by the lab's administrator into the system's
 // configuration folder, where the lesson reads it when a student's lesson folder has no file of its own.
 
+#include "places/lab_settings.h"
 #include "tools/settings_checks.h"
 
 #include <filesystem>
@@ -19,7 +20,8 @@ bool MayInstallForAllUsers(const LessonFacts& lesson);
 
 // Where `install --mandatory` puts the file: the lab's mandatory settings file, which every lesson of
 // the computer then reads alone (places/lab_settings.h).
-std::filesystem::path MandatoryInstallPath(const LessonFacts& lesson);
+std::filesystem::path MandatoryInstallPath(const LessonFacts& lesson,
+                                           const std::filesystem::path& configFolder = places::MandatoryConfigFolder());
 
 // The command that puts `fileName` there with the administrator's rights (UTF-8).
 std::string InstallCommand(const std::string& fileName, bool mandatory = false);
@@ -40,10 +42,13 @@ struct InstallReport {
   std::string text;      // UTF-8: what was written, or why not (with the command to run, without the right)
 };
 
-// Checks `settings` as a write does and puts them at SystemInstallPath (MandatoryInstallPath with
-// `mandatory`), readable by all (0644), through a temporary file and a rename; `fileName` is what the
-// command names when the right is missing.
-InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
-                                 bool mandatory = false);
+// Checks `settings` as a write does and puts them at SystemInstallPath, readable by all (0644),
+// through a temporary file and a rename; `fileName` is what the command names when the right is missing.
+InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
+                                 const std::string& fileName);
+
+// The same at MandatoryInstallPath under `configFolder`: the lab's mandatory settings file.
+InstallReport InstallMandatory(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                               const std::filesystem::path& configFolder = places::MandatoryConfigFolder());
 
 }  // namespace lesson::tool

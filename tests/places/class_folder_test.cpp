@@ -141,6 +141,34 @@ TEST(Sha256, KnownDigests) {
   EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
+TEST(RunStart, TheRecordNamesTheSettingsFileReadWithItsChecksum) {
+  const TemporaryFolder root("run-start");
+  Write(root / "lesson" / "FOS9.UFG", std::string(600, 'o'));
+  Write(root / "etc" / "fos9-lesson" / "FOS9.UFG", std::string(600, 'm'));
+  LessonPlace place;
+  place.folder = root / "lesson";
+  place.settingsFile = "FOS9.UFG";
+  RunFacts run = RunStart(place, kEnded);
+  EXPECT_EQ(run.settings, (root / "lesson" / "FOS9.UFG").string());
+  EXPECT_EQ(run.settingsSha256, Sha256Hex(std::string(600, 'o')));
+  EXPECT_FALSE(run.mandatory);
+  EXPECT_EQ(run.started, kEnded);
+  EXPECT_EQ(run.account, ThisAccount());
+
+  place.settingsFile = root / "etc" / "fos9-lesson" / "FOS9.UFG";
+  place.mandatory = true;
+  run = RunStart(place, kEnded);
+  EXPECT_EQ(run.settings, place.settingsFile.string());
+  EXPECT_EQ(run.settingsSha256, Sha256Hex(std::string(600, 'm')));
+  EXPECT_TRUE(run.mandatory);
+
+  // No file: the built-in settings, nothing to name.
+  place.settingsFile = root / "none.UFG";
+  run = RunStart(place, kEnded);
+  EXPECT_EQ(run.settings, "");
+  EXPECT_EQ(run.settingsSha256, "");
+}
+
 // A lesson folder with a summary and answer files, and a class folder beside it.
 struct HandInFixture {
   FixedZone zone{"EET-2"};
