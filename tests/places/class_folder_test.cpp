@@ -179,6 +179,7 @@ struct HandInFixture {
   HandInFixture() {
     fs::create_directories(lesson);
     fs::create_directories(klas);
+    ::chmod(klas.c_str(), 03773);  // the recipe's folder
     Write(lesson / "FOS9_03.TXT", "answer 3\r\n");
     Write(lesson / "FOS9_12.TXT", "answer 12\r\n");
     Write(lesson / "otgovori@uchilishte.example", "summary\r\n");
@@ -276,6 +277,19 @@ TEST(HandIn, AMissingClassFolderSaysSoAndLeavesTheLessonFolderAlone) {
   EXPECT_EQ(outcome.why,
             "папката на класа „" + (f.root / "no-such").string() + "“ не съществува или сървърът не е достъпен");
   EXPECT_EQ(Contents(f.lesson), lessonBefore);
+}
+
+TEST(HandIn, AFolderNotMadeByTheRecipeGetsNothing) {
+  for (const unsigned mode : {0777U, 01777U, 0773U, 03777U}) {
+    SCOPED_TRACE(mode);
+    HandInFixture f;
+    ::chmod(f.klas.c_str(), mode);
+    const HandInOutcome outcome = HandIn(f.klas, f.lesson, f.run, "FOS9");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_NE(outcome.why.find("не е подготвена така, че учениците да не виждат чуждите отговори"), std::string::npos)
+        << outcome.why;
+    EXPECT_TRUE(fs::is_empty(f.klas));
+  }
 }
 
 TEST(HandIn, WithoutASummaryTheRecordNamesNone) {
