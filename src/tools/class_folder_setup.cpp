@@ -118,7 +118,7 @@ ClassFolderReport SetUpClassFolder(const std::string& folder, const std::string&
     return refuse(1, done + "; файлът " + Named(keyFile.string()) + " не може да бъде записан" +
                          (reason.empty() ? "" : ": " + reason));
   }
-  report.text = done + "; във " + Named(keyFile.string()) +
+  report.text = done + "; в " + Named(keyFile.string()) +
                 " е записано, че уроците на този компютър оставят там копие от отговорите при всеки край";
   return report;
 }
