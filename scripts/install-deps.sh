@@ -15,13 +15,15 @@ run_packages=(
   xvfb imagemagick xdotool fonts-liberation fonts-dejavu-core
 )
 # The tests, the benchmarks and the checks of the code. The sanitizer runtime of clang is added below,
-# in the version of the release's clang.
+# in the version of the release's clang. bindfs and e2fsprogs give the class folder's test, run as root,
+# a FUSE mount and a loop-mounted ext4 image.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
   openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
   weston xwayland wl-clipboard qt6-wayland
   mount bubblewrap
+  bindfs e2fsprogs
 )
 # Making and checking the Debian package.
 package_packages=(

@@ -1,6 +1,7 @@
 // lesson-settings-editor: the settings editor window, started by "lesson-settings edit [FILE]".
 #include "app/desktop_choice.h"
-#include "app/lesson_folder.h"
+#include "places/error_reason.h"
+#include "places/lesson_folder.h"
 #include "platform/files.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_platform.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -45,14 +45,8 @@ int main(int argc, char** argv) {
     std::error_code trouble;
     std::filesystem::create_directories(folder, trouble);
     if (!trouble) return std::nullopt;
-    std::string why = trouble.message();
-    if (trouble.value() == EACCES || trouble.value() == EPERM) why = "нямате право да създавате папки там";
-    if (trouble.value() == EROFS) why = "дискът е само за четене";
-    if (trouble.value() == ENOSPC) why = "на диска няма място";
-    if (trouble.value() == EEXIST || trouble.value() == ENOTDIR)
-      why = "по пътя има файл със същото име, който не е папка";
     return "папката " + lesson::tool::Quoted(lesson::tool::Shown(folder.string(), 200)) +
-           " не може да бъде създадена: " + why;
+           " не може да бъде създадена: " + lesson::places::ErrorReason(trouble.value());
   };
   editor.onClosed = [&app] { app.quit(); };
   view.Dispatch([&] {

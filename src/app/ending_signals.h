@@ -3,7 +3,7 @@
 // remote session), the desktop session manager ending the session, and the X server going away. Each
 // runs the lesson's own ending, as "Изход" confirmed does, then the event loop ends.
 
-#include "lesson/tavin.h"
+#include "lesson/end_cause.h"
 
 #include <chrono>
 #include <functional>

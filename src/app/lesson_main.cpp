@@ -2,8 +2,11 @@
 
 #include "app/ending_signals.h"
 #include "lesson/session.h"
+#include "lesson/settings_source.h"
 #include "lesson/tavin.h"
 #include "messages/message_catalogue.h"
+#include "places/class_folder.h"
+#include "places/lab_settings.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "platform/qt/qt_desktop.h"
@@ -13,6 +16,9 @@
 #include <QApplication>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace lesson {
 
@@ -21,19 +27,29 @@ namespace {
 // How old a temporary file of a save must be before the lesson takes it for one cut short.
 constexpr std::chrono::hours kLeftoverAge{1};
 
-// A path as the messages show it (Windows-1251), in quotation marks.
-std::string Shown(const std::filesystem::path& path) { return W("„") + cp1251::FromUtf8(path.string()).text + W("“"); }
-
-SettingsSource SourceOf(const LessonPlace& place, const std::string& lessonCode) {
-  SettingsSource source;
-  if (place.settingsFile.is_absolute()) source.name = place.settingsFile.string();
-  std::string folders;
-  for (const std::filesystem::path& folder : place.lookedIn) folders += (folders.empty() ? "" : ", ") + Shown(folder);
-  source.missingLine = W("Файлът ") + Shown(lessonCode + ".UFG") + W(" е търсен в: ") + folders + ".";
-  const std::filesystem::path read =
-      place.settingsFile.is_absolute() ? place.settingsFile : place.folder / place.settingsFile;
-  source.malformedLine = W("Прочетеният файл е ") + Shown(read) + ".";
-  return source;
+// Hands the run's files in to the class folder that the lab's lab.conf names, if any; a line on the
+// standard error says how it went, for an end that shows no message.
+std::function<std::optional<ClassCopyOutcome>(EndCause, const std::string&)> ClassCopier(const LessonPlace& place) {
+  std::error_code error;
+  const std::filesystem::path folder = place.folder.empty() ? std::filesystem::current_path(error) : place.folder;
+  return [run = places::RunStart(place, std::time(nullptr)), folder](EndCause cause,
+                                                                     const std::string& summary) mutable {
+    std::optional<ClassCopyOutcome> outcome;
+    const auto setting = places::ConfiguredClassFolder(
+        places::LabFolders(std::getenv("XDG_CONFIG_DIRS"), places::MandatoryConfigFolder()));
+    if (!setting) return outcome;
+    run.ended = std::time(nullptr);
+    run.end = EndCauseName(cause);
+    run.summary = summary;
+    const places::HandInOutcome handed = places::HandIn(setting->folder, folder, run, kLessonCode);
+    if (handed.done)
+      std::fprintf(stderr, "lesson: копие на отговорите е предадено в папката на класа %s като %s\n",
+                   setting->folder.c_str(), handed.prefix.c_str());
+    else
+      std::fprintf(stderr, "lesson: копие на отговорите не е предадено в папката на класа: %s\n", handed.why.c_str());
+    outcome = ClassCopyOutcome{handed.done, setting->folder, handed.why};
+    return outcome;
+  };
 }
 
 }  // namespace
@@ -52,7 +68,8 @@ int RunLesson(QApplication& app, const LessonPlace& place, const std::function<v
   qt::QtDesktop view(model);
   qt::QtPlatform platform(view);
   LessonSession session(store, platform, files, model);
-  if (!place.lookedIn.empty()) session.settingsSource = SourceOf(place, store.LessonCode());
+  if (!place.lookedIn.empty()) session.settingsSource = SettingsSourceOf(place, store.LessonCode());
+  session.copyToClass = ClassCopier(place);
   if (beforeShow) beforeShow(session);
   // An end from outside before the main window is made has nothing to keep, and must not make it.
   bool started = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The lesson program's run, shared by main() and the start-up benchmark.
 
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 
 #include <functional>
 

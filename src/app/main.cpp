@@ -1,7 +1,7 @@
 // The lesson program: one window carrying the whole lesson.
 #include "app/desktop_choice.h"
-#include "app/lesson_folder.h"
 #include "app/lesson_main.h"
+#include "places/lesson_folder.h"
 #include "platform/qt/qt_platform.h"
 #include "store/lesson_store.h"
 

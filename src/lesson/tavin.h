@@ -3,6 +3,7 @@
 // the menus. Its load procedure is the program's start-up sequence.
 
 #include "appearance/proportional_layout.h"
+#include "lesson/end_cause.h"
 #include "platform/files.h"
 #include "platform/toolkit.h"
 #include "workspace/window_parts.h"
@@ -14,10 +15,6 @@ namespace lesson {
 
 class LessonSession;
 class LessonStore;
-
-// How the lesson ended: "Изход" confirmed, the desktop session's end (a logout, a shutdown), SIGTERM or
-// SIGHUP, or the X server going away.
-enum class EndCause { Exit, Logout, Signal, Display };
 
 class Tavin : public tk::Window {
  public:
@@ -45,6 +42,7 @@ class Tavin : public tk::Window {
   // stay; any other end asks nothing and ends whatever happens. Runs once. An end from outside may
   // come while a question or another window waits for the student: the answer in the workspace's
   // field goes under the task on display, and what the open question would have done is not waited for.
+  // The run's files then go to the class folder, when one is set (tavin_class_copy.cpp).
   void EndLesson(EndCause cause);
   // Writes the summary of the answers typed during the lesson when flag 12 asks for it and saving is
   // possible in the lesson's folder; an earlier summary's answers are never lost (see
@@ -126,6 +124,8 @@ class Tavin : public tk::Window {
   void InitPointTiming();
   void ShowPointPicture(const std::string& number);
   void ComposeCaption();
+  // Hands the run's files in to the class folder and, when `mayTell`, tells the student how it went.
+  void CopyToClassFolder(EndCause cause, bool summaryWritten, bool mayTell);
 
   LessonSession& session_;
   ControlOwner owner_;

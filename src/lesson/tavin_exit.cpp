@@ -78,6 +78,9 @@ void Tavin::EndLesson(EndCause cause) {
     if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name, summary.error) != MessageAnswer::Yes) return;
   }
   ending_ = true;
+  const bool summaryWritten =
+      summary && GetFlag(s, flag::kAnswersSummary) >= 1 && SavingBlockOf(session_.files) == SavingBlock::kNone;
+  CopyToClassFolder(cause, summaryWritten, mayAsk);
   platform.Quit();
 }
 

@@ -1,7 +1,9 @@
 #include "messages/message_catalogue.h"
 
+#include "places/error_reason.h"
 #include "platform/cp1251.h"
 
+#include <cerrno>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,7 +12,8 @@ namespace lesson {
 
 namespace {
 
-enum class Style { Stop, Ask };
+// Stop: a fault, with Ok; Ask: a question, Yes or No; Note: news, with Ok.
+enum class Style { Stop, Ask, Note };
 
 struct Entry {
   std::uint8_t code;
@@ -42,6 +45,12 @@ const Entry kMainWindow[] = {
       "Ако излезете сега, въведените отговори ще бъдат загубени.", "Да изляза ли въпреки това?"},
      Style::Ask},
     {7, false, {"%3"}, Style::Stop},
+    {8, false, {"Копие на отговорите е предадено в папката на класа %1."}, Style::Note},
+    {9,
+     false,
+     {"Копие на отговорите не можа да бъде предадено в папката на класа%2.",
+      "Отговорите остават в папката на урока на този компютър; кажете на учителя."},
+     Style::Stop},
 };
 
 const Entry kWorkspace[] = {
@@ -99,9 +108,9 @@ MessageAnswer Show(Platform& platform, const Entry (&catalogue)[N], std::uint8_t
     MessageBoxRequest request;
     request.title = MessageTitle();
     request.text = std::move(text);
-    if (entry.style == Style::Stop) {
+    if (entry.style != Style::Ask) {
       request.buttons = MessageButtons::Ok;
-      request.icon = MessageIcon::Critical;
+      request.icon = entry.style == Style::Stop ? MessageIcon::Critical : MessageIcon::None;
       request.defaultButton = MessageAnswer::Ok;
     } else {
       request.buttons = MessageButtons::YesNo;
@@ -168,7 +177,7 @@ std::string WriteErrorReason(WriteError error) {
     case WriteError::kNoPermission:
       return "нямате право да записвате в тази папка или в този файл";
     case WriteError::kReadOnly:
-      return "дискът е достъпен само за четене";
+      return places::ErrorReason(EROFS);
     case WriteError::kNotRegularFile:
       return "името е заето от папка, връзка или друг специален файл";
     case WriteError::kExists:

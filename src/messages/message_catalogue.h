@@ -19,6 +19,8 @@ inline constexpr std::uint8_t kSettingsMalformed = 3;    // the settings file is
 inline constexpr std::uint8_t kSummaryNotWritten = 5;    // the answers summary failed: end all the same? (file)
 inline constexpr std::uint8_t kSummaryImpossible = 6;    // no summary can be written here: end all the same? (reason)
 inline constexpr std::uint8_t kLessonFolderTrouble = 7;  // the lesson's folder could not be used (line)
+inline constexpr std::uint8_t kClassCopyDone = 8;        // the run's files went to the class folder (file)
+inline constexpr std::uint8_t kClassCopyFailed = 9;      // they did not (reason)
 // Workspace.
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen

@@ -1,6 +1,6 @@
 #include "tools/settings_editor.h"
 
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"

@@ -9,6 +9,7 @@
 #include "tools/answer_checks.h"
 #include "tools/bounded_read.h"
 #include "tools/class_answers.h"
+#include "tools/class_folder_setup.h"
 #include "tools/encipher_command.h"
 #include "tools/presets.h"
 #include "tools/settings_description.h"
@@ -71,6 +72,15 @@ const char kUsage[] =
     "      администратора: sudo lesson-settings install FOS9.UFG. Урокът, стартиран от менюто,\n"
     "      чете този файл, когато в папката на урока в документите на ученика няма свой FOS9.UFG;\n"
     "      отговорите остават в папката на ученика\n"
+    "  lesson-settings install --mandatory ФАЙЛ\n"
+    "      записва файла като задължителните настройки на кабинета, /etc/fos9-lesson/FOS9.UFG:\n"
+    "      докато е там, всеки урок на компютъра чете само него, каквото и да има в папката,\n"
+    "      от която е стартиран, или в домашната папка; режимът се изключва, като файлът се изтрие\n"
+    "  lesson-settings class-folder ПАПКА --group ГРУПА\n"
+    "      създава папката на класа (или проверява и поправя съществуваща): собственик е\n"
+    "      изпълняващият, група ГРУПА (на учителите, не на учениците), права 3773 – учениците\n"
+    "      оставят файлове, но не виждат чуждите; записва я в /etc/xdg/fos9-lesson/lab.conf и\n"
+    "      оттогава всеки урок на компютъра оставя там копие от отговорите си при всеки край\n"
     "  lesson-settings encipher\n"
     "      шифрова редовете на задачи от стандартния вход\n"
     "  lesson-settings --help\n"
@@ -243,9 +253,9 @@ int CommandUsage(const std::string& what, const char* usage) {
 }
 
 constexpr const char* kWriteUsage = "lesson-settings write [--other-name] ОПИСАНИЕ ФАЙЛ";
-constexpr const char* kInstallUsage = "sudo lesson-settings install ФАЙЛ";
+constexpr const char* kInstallUsage = "sudo lesson-settings install [--mandatory] ФАЙЛ";
 
-int Install(const LessonStore& store, const std::string& fileName) {
+int Install(const LessonStore& store, const std::string& fileName, bool mandatory) {
   const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     // A description is made into the settings file first; then that file is installed.
@@ -256,14 +266,24 @@ int Install(const LessonStore& store, const std::string& fileName) {
     Say(*error + ". Нищо не е записано.");
     return kFileTrouble;
   }
-  const tool::InstallReport report =
-      tool::InstallForAllUsers(std::get<LessonSettings>(read), tool::FactsOf(store), fileName);
+  const LessonSettings& settings = std::get<LessonSettings>(read);
+  const tool::InstallReport report = mandatory ? tool::InstallMandatory(settings, tool::FactsOf(store), fileName)
+                                               : tool::InstallForAllUsers(settings, tool::FactsOf(store), fileName);
   if (report.written) {
     std::printf("lesson-settings: %s\n", report.text.c_str());
     return kDone;
   }
   Say(report.text);
   return report.refused ? kBadRequest : kFileTrouble;
+}
+
+int ClassFolder(const std::string& folder, const std::string& group) {
+  const tool::ClassFolderReport report = tool::SetUpClassFolder(folder, group, tool::LabKeyFileFolder());
+  if (report.status == kDone)
+    std::printf("lesson-settings: %s\n", report.text.c_str());
+  else
+    Say(report.text);
+  return report.status;
 }
 
 // The editor window is a program of its own (it needs Qt, which this tool does not link), in the same
@@ -315,7 +335,12 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "collect") return Collect(store, files, {args.begin() + 1, args.end()});
   if (!args.empty() && args[0] == "install") {
     std::vector<std::string> names;
+    bool mandatory = false;
     for (std::size_t k = 1; k < args.size(); ++k) {
+      if (args[k] == "--mandatory") {
+        mandatory = true;
+        continue;
+      }
       if (args[k] == "--other-name")
         // The lesson of every user reads only FOS9.UFG with its own code: there is no other name to choose.
         return CommandUsage(
@@ -325,11 +350,12 @@ int main(int argc, char** argv) {
       if (args[k].starts_with("--")) return CommandUsage("install не познава " + Quoted(Shown(args[k])), kInstallUsage);
       names.push_back(args[k]);
     }
-    if (names.size() == 1) return Install(store, names[0]);
+    if (names.size() == 1) return Install(store, names[0], mandatory);
     return CommandUsage(names.empty() ? "липсва файлът с настройки, който да бъде записан за всички потребители"
                                       : "командата install приема един файл с настройки",
                         kInstallUsage);
   }
+  if (args.size() == 4 && args[0] == "class-folder" && args[2] == "--group") return ClassFolder(args[1], args[3]);
   if (args.size() == 1 && args[0] == "encipher") return tool::EncipherCommand(stdin, stdout, stderr);
   if (!args.empty() && args.size() <= 2 && args[0] == "edit") return Edit({args.begin() + 1, args.end()});
   return Usage();

@@ -1,6 +1,8 @@
 #include "tools/system_install.h"
 
-#include "app/lesson_folder.h"
+#include "places/error_reason.h"
+#include "places/lab_settings.h"
+#include "places/lesson_folder.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "tools/settings_io.h"
@@ -8,7 +10,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,35 +36,9 @@ fs::path NearestExisting(fs::path folder) {
 
 }  // namespace
 
-fs::path SystemInstallPath(const LessonFacts& lesson) {
-  return SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")).front() / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
-}
+bool MayWriteIn(const fs::path& folder) { return Writable(NearestExisting(folder)); }
 
-bool MayInstallForAllUsers(const LessonFacts& lesson) {
-  return Writable(NearestExisting(SystemInstallPath(lesson).parent_path()));
-}
-
-std::string InstallCommand(const std::string& fileName) {
-  return "sudo lesson-settings install " + ShellWord(fileName);
-}
-
-InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
-                                 const std::string& fileName) {
-  InstallReport report;
-  const fs::path target = SystemInstallPath(lesson);
-  const fs::path folder = target.parent_path();
-  const std::string noRight = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
-                              "; изпълнете като администратор на компютъра: " + InstallCommand(fileName);
-  // Only this lesson's own code serves; another name is no choice here, so nothing else is advised.
-  if (const auto foreign = ForeignCodeProblem(settings, lesson)) {
-    report.refused = true;
-    report.text = "файлът не е записан: " + *foreign;
-    return report;
-  }
-  if (!MayInstallForAllUsers(lesson)) {
-    report.text = noRight;
-    return report;
-  }
+std::optional<std::string> MakeFolderOpenToAll(const fs::path& folder) {
   // Each missing folder on the way is made open to all, whatever the umask: every user must reach the file.
   const fs::path existing = NearestExisting(folder);
   fs::path made = existing;
@@ -73,10 +48,48 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
     if (::mkdir(made.c_str(), kOpenToAll) == 0) {
       ::chmod(made.c_str(), kOpenToAll);
     } else if (errno != EEXIST) {
-      report.text =
-          "папката " + Quoted(Shown(made.string(), 200)) + " не може да бъде създадена: " + std::strerror(errno);
-      return report;
+      return "папката " + Quoted(Shown(made.string(), 200)) +
+             " не може да бъде създадена: " + places::ErrorReason(errno);
     }
+  }
+  return std::nullopt;
+}
+
+fs::path MandatoryInstallPath(const LessonFacts& lesson, const fs::path& configFolder) {
+  return places::MandatorySettingsFolder(configFolder) / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
+}
+
+fs::path SystemInstallPath(const LessonFacts& lesson) {
+  return SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")).front() / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
+}
+
+bool MayInstallForAllUsers(const LessonFacts& lesson) { return MayWriteIn(SystemInstallPath(lesson).parent_path()); }
+
+std::string InstallCommand(const std::string& fileName, bool mandatory) {
+  return std::string("sudo lesson-settings install ") + (mandatory ? "--mandatory " : "") + ShellWord(fileName);
+}
+
+namespace {
+
+// Checks `settings` and puts them at `target`, readable by all; `mandatory` for the lab's mandatory file.
+InstallReport InstallAt(const fs::path& target, const LessonSettings& settings, const LessonFacts& lesson,
+                        const std::string& fileName, bool mandatory) {
+  InstallReport report;
+  const fs::path folder = target.parent_path();
+  // Only this lesson's own code serves; another name is no choice here, so nothing else is advised.
+  if (const auto foreign = ForeignCodeProblem(settings, lesson)) {
+    report.refused = true;
+    report.text = "файлът не е записан: " + *foreign;
+    return report;
+  }
+  if (!MayWriteIn(folder)) {
+    report.text = "нямате право да записвате в " + Quoted(Shown(folder.string(), 200)) +
+                  "; изпълнете като администратор на компютъра: " + InstallCommand(fileName, mandatory);
+    return report;
+  }
+  if (const auto trouble = MakeFolderOpenToAll(folder)) {
+    report.text = *trouble;
+    return report;
   }
   DiskFileServices files;
   files.SetFileMode(kReadableByAll);
@@ -93,11 +106,29 @@ InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFac
     return report;
   }
   report.written = true;
+  if (mandatory) {
+    report.text = "записан е задължителният файл с настройки " + Quoted(Shown(target.string(), 200)) +
+                  " за този компютър; докато е там, всеки урок на компютъра чете само него, каквото и да има в "
+                  "папката на урока или в домашната папка на ученика";
+    return report;
+  }
   report.text = "записан е файлът с настройки " + Quoted(Shown(target.string(), 200)) +
                 " за всички потребители на този компютър; урокът го чете, когато в папката на урока на "
                 "потребителя няма свой файл " +
                 Quoted(Shown(cp1251::ToUtf8(lesson.lessonCode) + ".UFG"));
   return report;
+}
+
+}  // namespace
+
+InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
+                                 const std::string& fileName) {
+  return InstallAt(SystemInstallPath(lesson), settings, lesson, fileName, false);
+}
+
+InstallReport InstallMandatory(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                               const fs::path& configFolder) {
+  return InstallAt(MandatoryInstallPath(lesson, configFolder), settings, lesson, fileName, true);
 }
 
 }  // namespace lesson::tool

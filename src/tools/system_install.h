@@ -2,9 +2,11 @@
 // The settings file for every user of a computer: put by the lab's administrator into the system's
 // configuration folder, where the lesson reads it when a student's lesson folder has no file of its own.
 
+#include "places/lab_settings.h"
 #include "tools/settings_checks.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace lesson::tool {
@@ -16,8 +18,20 @@ std::filesystem::path SystemInstallPath(const LessonFacts& lesson);
 // Whether this user may put the file there (the folder, or the folder that would hold it, is writable).
 bool MayInstallForAllUsers(const LessonFacts& lesson);
 
+// Where `install --mandatory` puts the file: the lab's mandatory settings file, which every lesson of
+// the computer then reads alone (places/lab_settings.h).
+std::filesystem::path MandatoryInstallPath(const LessonFacts& lesson,
+                                           const std::filesystem::path& configFolder = places::MandatoryConfigFolder());
+
 // The command that puts `fileName` there with the administrator's rights (UTF-8).
-std::string InstallCommand(const std::string& fileName);
+std::string InstallCommand(const std::string& fileName, bool mandatory = false);
+
+// Whether this user may write in `folder`, or make it in the nearest folder on its path that exists.
+bool MayWriteIn(const std::filesystem::path& folder);
+
+// Makes `folder` and every missing folder on its way, open to all (0755) whatever the umask; why not,
+// when it cannot (UTF-8).
+std::optional<std::string> MakeFolderOpenToAll(const std::filesystem::path& folder);
 
 struct InstallReport {
   bool written = false;
@@ -29,5 +43,9 @@ struct InstallReport {
 // through a temporary file and a rename; `fileName` is what the command names when the right is missing.
 InstallReport InstallForAllUsers(const LessonSettings& settings, const LessonFacts& lesson,
                                  const std::string& fileName);
+
+// The same at MandatoryInstallPath under `configFolder`: the lab's mandatory settings file.
+InstallReport InstallMandatory(const LessonSettings& settings, const LessonFacts& lesson, const std::string& fileName,
+                               const std::filesystem::path& configFolder = places::MandatoryConfigFolder());
 
 }  // namespace lesson::tool

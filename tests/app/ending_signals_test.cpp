@@ -6,6 +6,7 @@
 #include "config/settings_file.h"
 #include "config/settings_record.h"
 #include "lesson/session.h"
+#include "lesson/tavin.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "store/lesson_store.h"
@@ -108,6 +109,17 @@ TEST(EndingSignals, AnEndingThatHangsEndsTheProcessAfterItsBound) {
   EXPECT_EQ(status, 128 + SIGTERM);
   // Within the child's few seconds, and not before the bound.
   EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(900));
+}
+
+TEST(EndingSignals, AnExitFromInsideTheEventLoopIsTheDisplaysEnd) {
+  // Qt's X connection ends the program with exit() when the X server goes away.
+  const int status = InChild([](QGuiApplication& app, int&) {
+    const EndingSignals watch(app, [](EndCause cause) { ::_exit(cause == EndCause::Display ? 0 : 20); });
+    QTimer::singleShot(0, [] { std::exit(7); });
+    app.exec();
+    return 30;
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {

@@ -1,4 +1,4 @@
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 #include "messages/message_catalogue.h"
 #include "platform/files.h"
 #include "support/temporary_folder.h"
@@ -158,6 +158,48 @@ TEST_F(LessonFolderTest, TheOwnFoldersSettingsFileWinsOverTheFirstSystemWideOne)
   EXPECT_FALSE(place.ownFolder);
   EXPECT_EQ(place.settingsFile, "FOS9.UFG");
   EXPECT_EQ(place.lookedIn, std::vector<fs::path>{own});
+}
+
+TEST_F(LessonFolderTest, TheLabsMandatoryFileIsReadWhateverTheFoldersAndTheEnvironmentHold) {
+  const fs::path lab = root_ / "etc";
+  const fs::path mandatory = lab / "fos9-lesson" / "FOS9.UFG";
+  const fs::path system = root_ / "xdg";
+  Remember("XDG_CONFIG_DIRS", system.string());
+  const fs::path own = home() / "Documents" / "FOS9";
+  const fs::path started = root_ / "started";
+  // Every file a student could put where the lesson looks otherwise.
+  for (const fs::path& file : {started / "FOS9.UFG", own / "FOS9.UFG", system / "fos9-lesson" / "FOS9.UFG"})
+    Write(file, std::string(600, 's'));
+  const struct {
+    const char* what;
+    bool file;  // a file; otherwise a link that leads nowhere
+  } cases[] = {{"a file", true}, {"a link leading nowhere", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(lab);
+    fs::create_directories(mandatory.parent_path());
+    if (c.file)
+      Write(mandatory, std::string(600, 'm'));
+    else
+      fs::create_symlink(root_ / "gone", mandatory);
+    for (const fs::path& from : {started, home()}) {
+      fs::current_path(from);
+      const LessonPlace place = EnterLessonPlace("FOS9", lab);
+      EXPECT_TRUE(place.mandatory);
+      EXPECT_EQ(place.settingsFile, mandatory);
+      EXPECT_EQ(place.lookedIn, std::vector<fs::path>{mandatory.parent_path()});
+      EXPECT_EQ(place.folder, own);  // the answers go to the student's own folder
+      EXPECT_TRUE(place.ownFolder);
+      EXPECT_EQ(fs::current_path(), own);
+    }
+  }
+  // Without it, the student's own files count as before.
+  fs::remove_all(lab);
+  fs::current_path(started);
+  const LessonPlace place = EnterLessonPlace("FOS9", lab);
+  EXPECT_FALSE(place.mandatory);
+  EXPECT_EQ(place.settingsFile, "FOS9.UFG");
+  EXPECT_EQ(place.folder, started);
 }
 
 TEST_F(LessonFolderTest, StaysWhereTheSettingsFileIsOtherwiseUsesTheDocumentsFolder) {

@@ -43,6 +43,7 @@ std::filesystem::path UserLessonFolder(const std::string& lessonCode);
 struct LessonPlace {
   std::filesystem::path folder;  // the lesson's folder, now the current folder
   bool ownFolder = false;        // the user's own lesson folder under the documents
+  bool mandatory = false;        // the lab's mandatory settings file is read, whatever the folders hold
   // The settings file to read: its name in the lesson's folder, or the system-wide file.
   std::filesystem::path settingsFile;
   // Every folder the settings file was looked for in, in order.
@@ -53,7 +54,10 @@ struct LessonPlace {
 };
 
 // Makes the lesson's folder the current folder, creating it when missing; the home and configuration
-// folders come from HOME (or the user's account), XDG_CONFIG_HOME and XDG_CONFIG_DIRS.
+// folders come from HOME (or the user's account), XDG_CONFIG_HOME and XDG_CONFIG_DIRS. While the
+// lab's mandatory settings file lies under `mandatoryConfigFolder` (places/lab_settings.h), that file
+// is the one read, and the lesson works in the user's own folder whatever the current folder holds.
+LessonPlace EnterLessonPlace(const std::string& lessonCode, const std::filesystem::path& mandatoryConfigFolder);
 LessonPlace EnterLessonPlace(const std::string& lessonCode);
 
 // The same, giving only the trouble.

@@ -1,8 +1,8 @@
-#include "app/lesson_folder.h"
+#include "places/lesson_folder.h"
 
-#include "danni/danni_folder.h"
-#include "messages/message_catalogue.h"
-#include "platform/files.h"
+#include "places/danni_folder.h"
+#include "places/error_reason.h"
+#include "places/lab_settings.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,25 +56,7 @@ std::optional<fs::path> DocumentsEntry(const std::string& line, const fs::path& 
 std::string Quoted(const fs::path& path) { return "„" + path.string() + "“"; }
 
 // Why a folder could not be made or entered, in the user's words.
-std::string Reason(const std::error_code& error) {
-  switch (error.value()) {
-    case EACCES:
-    case EPERM:
-      return "няма разрешение за това";
-    case EROFS:
-      return WriteErrorReason(WriteError::kReadOnly);  // as the lesson says it wherever the disk comes up
-    case ENOSPC:
-    case EDQUOT:
-      return "дискът е пълен";
-    case EEXIST:
-    case ENOTDIR:
-      return "със същото име има файл, който не е папка";
-    case ELOOP:
-      return "по пътя има връзка, която не води до папка";
-    default:
-      return "системна грешка " + std::to_string(error.value());
-  }
-}
+std::string Reason(const std::error_code& error) { return places::ErrorReason(error.value()); }
 
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
@@ -163,9 +145,19 @@ fs::path UserLessonFolder(const std::string& lessonCode) {
 }
 
 LessonPlace EnterLessonPlace(const std::string& lessonCode) {
+  return EnterLessonPlace(lessonCode, places::MandatoryConfigFolder());
+}
+
+LessonPlace EnterLessonPlace(const std::string& lessonCode, const fs::path& mandatoryConfigFolder) {
   LessonPlace place;
   const std::string settingsName = lessonCode + ".UFG";
   place.settingsFile = settingsName;
+  const std::optional<fs::path> mandatory = places::MandatorySettingsFile(mandatoryConfigFolder, lessonCode);
+  place.mandatory = mandatory.has_value();
+  if (mandatory) {
+    place.settingsFile = *mandatory;
+    place.lookedIn.push_back(mandatory->parent_path());
+  }
   std::error_code error;
   const fs::path current = fs::current_path(error);
   if (error) {
@@ -173,11 +165,14 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
     return place;
   }
   place.folder = current;
-  place.lookedIn.push_back(current);
-  if (fs::is_regular_file(current / settingsName, error)) return place;
+  if (!mandatory) {
+    place.lookedIn.push_back(current);
+    if (fs::is_regular_file(current / settingsName, error)) return place;
+  }
 
   const char* configDirs = std::getenv("XDG_CONFIG_DIRS");
   const auto useSystemFile = [&] {
+    if (mandatory) return;  // the lab's file is the one read, wherever the lesson works
     const std::vector<fs::path> system = SystemSettingsFolders(configDirs);
     place.lookedIn.insert(place.lookedIn.end(), system.begin(), system.end());
     if (const auto file = SystemSettingsFile(lessonCode, configDirs)) place.settingsFile = *file;
@@ -190,7 +185,8 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   }
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
-  const fs::path folder = LessonFolder(current, lessonCode, DocumentsFolder(home, configHome));
+  const fs::path documents = DocumentsFolder(home, configHome);
+  const fs::path folder = mandatory ? documents / lessonCode : LessonFolder(current, lessonCode, documents);
   const bool made = fs::create_directories(folder, error);
   if (!error) fs::current_path(folder, error);
   if (made && !error) ShipDanniInto(folder);
@@ -203,6 +199,7 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode) {
   }
   place.folder = folder;
   place.ownFolder = true;
+  if (mandatory) return place;
   place.lookedIn.push_back(folder);
   if (!fs::is_regular_file(settingsName, error)) useSystemFile();
   return place;

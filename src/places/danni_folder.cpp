@@ -1,4 +1,4 @@
-#include "danni/danni_folder.h"
+#include "places/danni_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

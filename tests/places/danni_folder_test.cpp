@@ -1,7 +1,7 @@
 // The shipped danni folder is found beside the program or in the data folders, and copied into a new
 // lesson folder without touching what a student has there.
-#include "danni/danni_folder.h"
-#include "app/lesson_folder.h"
+#include "places/danni_folder.h"
+#include "places/lesson_folder.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
