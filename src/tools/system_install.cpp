@@ -49,6 +49,13 @@ fs::path SystemInstallPath(const LessonFacts& lesson) {
   return SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")).front() / (cp1251::ToUtf8(lesson.lessonCode) + ".UFG");
 }
 
+std::vector<std::string> LabConfigFolders() {
+  std::vector<std::string> folders;
+  for (const auto& settingsFolder : SystemSettingsFolders(std::getenv("XDG_CONFIG_DIRS")))
+    folders.push_back(settingsFolder.parent_path().string());
+  return folders;
+}
+
 bool MayInstallForAllUsers(const LessonFacts& lesson) {
   return Writable(NearestExisting(SystemInstallPath(lesson).parent_path()));
 }

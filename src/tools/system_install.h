@@ -6,12 +6,17 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lesson::tool {
 
 // Where the file goes: <lesson code>.UFG in the first of the lesson's system-wide settings folders
 // (fos9-lesson under XDG_CONFIG_DIRS, /etc/xdg when unset).
 std::filesystem::path SystemInstallPath(const LessonFacts& lesson);
+
+// The system's configuration folders (XDG_CONFIG_DIRS, /etc/xdg when unset) whose fos9-lesson folder
+// holds the lab's settings file and its key file lab.conf.
+std::vector<std::string> LabConfigFolders();
 
 // Whether this user may put the file there (the folder, or the folder that would hold it, is writable).
 bool MayInstallForAllUsers(const LessonFacts& lesson);
