@@ -90,9 +90,12 @@ class Collector {
       return;
     }
     std::vector<fs::path> folders{root};
-    while (!folders.empty()) {
-      const fs::path folder = folders.back();
-      folders.pop_back();
+    // A folder reached through a link is read after every folder reached without one, so that a folder
+    // that both lead to is named by its own place.
+    while (!folders.empty() || !linked_.empty()) {
+      std::vector<fs::path>& from = folders.empty() ? linked_ : folders;
+      const fs::path folder = from.back();
+      from.pop_back();
       if (FirstVisit(folder)) Folder(root, folder, folders);
     }
   }
@@ -140,7 +143,7 @@ class Collector {
       if (fs::is_symlink(status) && LessonPlaceName(name, code_)) {
         // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there.
         if (fs::is_directory(fs::status(path, error)))
-          more.push_back(path);
+          linked_.push_back(path);
         else
           result.skipped.push_back({path.string(), "това е връзка, която не води до папка"});
         continue;
@@ -221,6 +224,7 @@ class Collector {
   const OwnerLookup& owners_;
   const std::string code_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> visited_;
+  std::vector<fs::path> linked_;
 };
 
 std::string Html(const std::string& text) {
