@@ -245,7 +245,7 @@ TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) 
   ScriptedPlatform platform;
   MemoryFileServices files;
   tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
-  editor.owners = nullptr;  // every file is named by its folder
+  editor.classSources = {nullptr, nullptr, nullptr};  // every file is named by its folder; no class folder
   editor.Load("FOS9.UFG");
   editor.Show();
   platform.chosenFiles = {root.string()};

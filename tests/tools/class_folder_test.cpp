@@ -3,8 +3,11 @@
 
 #include "platform/cp1251.h"
 #include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
 #include "tools/class_answers.h"
+#include "tools/class_answers_window.h"
 #include "tools/class_workbook.h"
 #include "tools/settings_checks.h"
 #include "tools/tool_text.h"
@@ -13,12 +16,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lesson::testing {
@@ -290,6 +295,92 @@ TEST_F(ClassFolderTest, TheWorkbookReadBackByAnotherReaderHoldsTheGradebooksCell
     if (cells.at("Отговори!K" + std::to_string(r)) == "s=HYPERLINK(\"http://x\")\tнов опит") formulaText = true;
   }
   EXPECT_TRUE(formulaText);
+}
+
+// The window's text as UTF-8 with LF.
+std::string Text(const std::string& windows1251) {
+  std::string text;
+  for (const char c : cp1251::ToUtf8(windows1251))
+    if (c != '\r') text += c;
+  return text;
+}
+
+TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string where = folder.string();
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
+  window.background = false;
+  window.Load();  // the class folder, without a question
+  EXPECT_TRUE(platform.fileChoices.empty());
+  tk::Table& table = *window.gradebookTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  ASSERT_EQ(table.headers().size(), 17u);
+  EXPECT_EQ(Text(table.headers()[1]), "Задача 1");
+  EXPECT_EQ(Text(table.headers()[16]), "Уроци");
+  EXPECT_EQ(Text(table.cell(0, 0)), "ivanov (Иван Иванов)");
+  EXPECT_EQ(Text(table.cell(0, 3)), "написан, 31 знака");
+  EXPECT_EQ(Text(table.cell(0, 16)), "2: " + tool::RunText(window.answers().runs[1]));
+  EXPECT_TRUE(Text(table.cell(1, 16)).starts_with("! 1: ")) << "kolev's run is marked";
+
+  // One click on a cell: the answer beside the task's statement.
+  table.UserClick(0, 3);
+  EXPECT_EQ(Text(window.statementText->text()), "Задача 3\n" + tool::TaskStatement(store, 3));
+  EXPECT_NE(tool::TaskStatement(store, 3).size(), 0u);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://x\")\tнов опит"))
+      << Text(window.answerText->text());
+  table.UserClick(2, 1);
+  EXPECT_NE(Text(window.answerText->text()).find("записан, 13 знака"), std::string::npos);
+  EXPECT_NE(Text(window.answerText->text()).find("Внимание: други настройки"), std::string::npos);
+  table.UserClick(1, 0);
+  EXPECT_NE(Text(window.answerText->text()).find("lab-09: "), std::string::npos) << Text(window.answerText->text());
+  table.UserClick(0, 3);
+
+  // A run handed in while the window is open shows at the next tick; the cell chosen stays chosen.
+  ASSERT_TRUE(window.pollTimer.enabled);
+  EXPECT_EQ(window.pollTimer.interval, tool::ClassAnswersWindow::kPollMs);
+  HandIn(folder, {"dimitrov",
+                  "lab-10",
+                  "20261230-105800",
+                  "2026-12-30T10:18:00+02:00",
+                  "2026-12-30T10:58:00+02:00",
+                  "exit",
+                  kLabSettings,
+                  kLabSum,
+                  {},
+                  {{7, "ново предаване"}}});
+  window.pollTimer.Tick();
+  ASSERT_EQ(table.rowCount(), 4);
+  EXPECT_EQ(Text(table.cell(0, 0)), "dimitrov");
+  EXPECT_EQ(table.selectedRow(), 1);
+  EXPECT_EQ(table.selectedColumn(), 3);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("нов опит"));
+
+  // In the background: the reading runs beside the window and is taken in at a later tick.
+  window.background = true;
+  HandIn(folder, {"evtimov",
+                  "lab-11",
+                  "20261230-105900",
+                  "2026-12-30T10:19:00+02:00",
+                  "2026-12-30T10:59:00+02:00",
+                  "exit",
+                  kLabSettings,
+                  kLabSum,
+                  {},
+                  {{8, "във фона"}}});
+  for (int tick = 0; tick < 1000 && table.rowCount() < 5; ++tick) {
+    window.pollTimer.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(table.rowCount(), 5);
+
+  // The workbook goes where the teacher says, never into the class folder.
+  platform.chosenFiles = {(folder / "class.xlsx").string(), "/elsewhere/class.xlsx"};
+  EXPECT_FALSE(window.SaveXlsx());
+  EXPECT_TRUE(window.SaveXlsx());
+  EXPECT_TRUE(files.files.at("/elsewhere/class.xlsx").starts_with("PK"));
 }
 
 // collect without folders reads the class folder that the lab's lab.conf names.
