@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
 const char* const kFont = "Arial";
+// The gradebook's columns: the student, the runs, then task 1 and on.
+constexpr int kFirstTaskColumn = 2;
 
 std::string Padded(std::string text, std::size_t width) {
   const std::size_t characters = Characters(text);
@@ -215,19 +217,17 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   pollTimer.enabled = true;
 
   // The gradebook: the student, one column per task, the runs.
-  std::vector<std::string> headers{W("Ученик")};
+  std::vector<std::string> headers{W("Ученик"), W("Уроци")};
   for (int t = 1; t <= book_.tasks; ++t) headers.push_back(W("Задача " + std::to_string(t)));
-  headers.push_back(W("Уроци"));
   tk::Table::Rows cells;
   for (const GradebookRow& row : book_.rows) {
-    std::vector<std::string> line{W(row.student)};
-    for (const GradebookCell& cell : row.cells) line.push_back(W(CellText(cell)));
     std::string runs;
     bool marked = false;
     for (const std::size_t k : row.runs) marked = marked || !RunMarks(answers_.runs[k]).empty();
     if (!row.runs.empty())
       runs = (marked ? "! " : "") + std::to_string(row.runs.size()) + ": " + RunText(answers_.runs[row.runs.back()]);
-    line.push_back(W(runs));
+    std::vector<std::string> line{W(row.student), W(runs)};
+    for (const GradebookCell& cell : row.cells) line.push_back(W(CellText(cell)));
     cells.push_back(std::move(line));
   }
   gradebookTable->SetContents(std::move(headers), std::move(cells));
@@ -299,11 +299,11 @@ void ClassAnswersWindow::CellChosen() {
   const int r = gradebookTable->selectedRow(), c = gradebookTable->selectedColumn();
   if (r < 0 || static_cast<std::size_t>(r) >= book_.rows.size()) return;
   const GradebookRow& row = book_.rows[static_cast<std::size_t>(r)];
-  if (c >= 1 && c <= book_.tasks) {
-    const GradebookCell& cell = row.cells[static_cast<std::size_t>(c - 1)];
-    statementText->SetText(Shown1251("Задача " + std::to_string(c) + "\n" + TaskStatement(store_, c)));
+  if (const int t = c - kFirstTaskColumn + 1; t >= 1 && t <= book_.tasks) {
+    const GradebookCell& cell = row.cells[static_cast<std::size_t>(t - 1)];
+    statementText->SetText(Shown1251("Задача " + std::to_string(t) + "\n" + TaskStatement(store_, t)));
     if (cell.state == CellState::kEmpty)
-      answerText->SetText(Shown1251(row.student + ", задача " + std::to_string(c) + ": няма отговор."));
+      answerText->SetText(Shown1251(row.student + ", задача " + std::to_string(t) + ": няма отговор."));
     else
       ShowAnswer(cell.file, cell.answer);
     return;

@@ -318,25 +318,26 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   tk::Table& table = *window.gradebookTable;
   ASSERT_EQ(table.rowCount(), 3);
   ASSERT_EQ(table.headers().size(), 17u);
-  EXPECT_EQ(Text(table.headers()[1]), "Задача 1");
-  EXPECT_EQ(Text(table.headers()[16]), "Уроци");
+  EXPECT_EQ(Text(table.headers()[1]), "Уроци");
+  EXPECT_EQ(Text(table.headers()[2]), "Задача 1");
+  EXPECT_EQ(Text(table.headers()[16]), "Задача 15");
   EXPECT_EQ(Text(table.cell(0, 0)), "ivanov (Иван Иванов)");
-  EXPECT_EQ(Text(table.cell(0, 3)), "написан, 31 знака");
-  EXPECT_EQ(Text(table.cell(0, 16)), "2: " + tool::RunText(window.answers().runs[1]));
-  EXPECT_TRUE(Text(table.cell(1, 16)).starts_with("! 1: ")) << "kolev's run is marked";
+  EXPECT_EQ(Text(table.cell(0, 4)), "написан, 31 знака");
+  EXPECT_EQ(Text(table.cell(0, 1)), "2: " + tool::RunText(window.answers().runs[1]));
+  EXPECT_TRUE(Text(table.cell(1, 1)).starts_with("! 1: ")) << "kolev's run is marked";
 
   // One click on a cell: the answer beside the task's statement.
-  table.UserClick(0, 3);
+  table.UserClick(0, 4);
   EXPECT_EQ(Text(window.statementText->text()), "Задача 3\n" + tool::TaskStatement(store, 3));
   EXPECT_NE(tool::TaskStatement(store, 3).size(), 0u);
   EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://x\")\tнов опит"))
       << Text(window.answerText->text());
-  table.UserClick(2, 1);
+  table.UserClick(2, 2);
   EXPECT_NE(Text(window.answerText->text()).find("записан, 13 знака"), std::string::npos);
   EXPECT_NE(Text(window.answerText->text()).find("Внимание: други настройки"), std::string::npos);
-  table.UserClick(1, 0);
+  table.UserClick(1, 1);
   EXPECT_NE(Text(window.answerText->text()).find("lab-09: "), std::string::npos) << Text(window.answerText->text());
-  table.UserClick(0, 3);
+  table.UserClick(0, 4);
 
   // A run handed in while the window is open shows at the next tick; the cell chosen stays chosen.
   ASSERT_TRUE(window.pollTimer.enabled);
@@ -355,7 +356,7 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   ASSERT_EQ(table.rowCount(), 4);
   EXPECT_EQ(Text(table.cell(0, 0)), "dimitrov");
   EXPECT_EQ(table.selectedRow(), 1);
-  EXPECT_EQ(table.selectedColumn(), 3);
+  EXPECT_EQ(table.selectedColumn(), 4);
   EXPECT_TRUE(Text(window.answerText->text()).ends_with("нов опит"));
 
   // In the background: the reading runs beside the window and is taken in at a later tick.
