@@ -12,7 +12,9 @@
 #include "tools/settings_checks.h"
 #include "tools/tool_text.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -411,6 +413,39 @@ TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
   // A class folder that cannot be read is status 1.
   const auto [missing, said] = run("class-folder=" + (folder / "missing").string() + "\n", "");
   EXPECT_EQ(missing, 1) << said;
+}
+
+// The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
+// member reads every run without any other right, one outside the group reads nothing.
+TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
+  const group* teachers = ::getgrnam("staff");
+  if (::getuid() != 0 || !teachers) GTEST_SKIP() << "needs root and a group \"staff\" to act as a teacher";
+  const TemporaryFolder lab{"lesson-lab-group"};
+  fs::permissions(lab.path(), fs::perms::owner_all | fs::perms::others_exec);
+  const fs::path shared = lab / "class";
+  fs::create_directory(shared);
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (!entry.is_symlink() && entry.is_regular_file()) {
+      const fs::path copy = shared / entry.path().filename();
+      fs::copy_file(entry.path(), copy);
+      ASSERT_EQ(::chown(copy.c_str(), 0, teachers->gr_gid), 0);
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+  ASSERT_EQ(::chown(shared.c_str(), 0, teachers->gr_gid), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 03773), 0);
+  fs::create_directories(lab / "conf" / "fos9-lesson");
+  Put(lab / "conf" / "fos9-lesson" / "lab.conf", "class-folder=" + shared.string() + "\n");
+  fs::permissions(lab / "conf", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(lab / "conf" / "fos9-lesson", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const auto run = [&](const std::string& groups) {
+    const std::string command = "XDG_CONFIG_DIRS='" + (lab / "conf").string() +
+                                "' setpriv --reuid=65534 --regid=65534 " + groups +
+                                " '" LESSON_SETTINGS_TOOL "' collect >/dev/null 2>&1";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  };
+  EXPECT_EQ(run("--groups=" + std::to_string(teachers->gr_gid)), 0);
+  EXPECT_EQ(run("--clear-groups"), 1) << "outside the group the folder cannot be listed";
 }
 
 }  // namespace
