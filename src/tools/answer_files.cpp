@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <utility>
 
 namespace lesson::tool {
@@ -61,6 +62,20 @@ bool SummaryName(const std::string& name, const std::vector<std::string>& summar
       return true;
   }
   return false;
+}
+
+std::string FolderReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "нямате право да я четете";
+    case ENOENT:
+      return "няма такава папка";
+    case ENOTDIR:
+      return "това не е папка";
+    default:
+      return "системна грешка " + std::to_string(error);
+  }
 }
 
 std::size_t Characters(const std::string& utf8) {

@@ -19,6 +19,9 @@ int AnswerTask(const std::string& name, const std::string& code);
 // True for a summary's name or one of its kept copies NAME.001, NAME.002 ... NAME.1000 and on.
 bool SummaryName(const std::string& name, const std::vector<std::string>& summaryNames);
 
+// Why a folder could not be read, from the system's error number (UTF-8).
+std::string FolderReason(int error);
+
 // The characters of a UTF-8 text.
 std::size_t Characters(const std::string& utf8);
 

@@ -56,20 +56,6 @@ std::string FolderStudent(const fs::path& root, const fs::path& folder) {
   return name.empty() ? root.string() : name;
 }
 
-std::string ReasonOf(const std::error_code& error) {
-  switch (error.value()) {
-    case EACCES:
-    case EPERM:
-      return "нямате право да я четете";
-    case ENOENT:
-      return "няма такава папка";
-    case ENOTDIR:
-      return "това не е папка";
-    default:
-      return "системна грешка " + std::to_string(error.value());
-  }
-}
-
 // The names of the folders a lesson writes into below a home: the documents folder and the lesson's
 // own folder in it.
 bool LessonPlaceName(const std::string& name, const std::string& lessonCode) {
@@ -122,14 +108,15 @@ class Collector {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
-      if (WhereLessonWrites(root, folder)) result.unreadable.push_back({folder.string(), ReasonOf(error)});
+      if (WhereLessonWrites(root, folder)) result.unreadable.push_back({folder.string(), FolderReason(error.value())});
       return;
     }
     std::vector<fs::path> others;
     bool lessonFolder = false;
     for (; it != fs::directory_iterator(); it.increment(error)) {
       if (error) {
-        if (WhereLessonWrites(root, folder)) result.unreadable.push_back({folder.string(), ReasonOf(error)});
+        if (WhereLessonWrites(root, folder))
+          result.unreadable.push_back({folder.string(), FolderReason(error.value())});
         break;
       }
       const fs::path& path = it->path();

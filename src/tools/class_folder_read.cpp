@@ -124,13 +124,6 @@ void MarkOtherSettings(std::vector<ClassRun>& runs) {
     if (run.recorded) run.otherSettings = holders > 1 || counts[run.settings + "\n" + run.settingsSha256] != most;
 }
 
-std::string ReasonOf(int error) {
-  return error == EACCES || error == EPERM ? "нямате право да я четете"
-         : error == ENOENT                 ? "няма такава папка"
-         : error == ENOTDIR                ? "това не е папка"
-                                           : "системна грешка " + std::to_string(error);
-}
-
 }  // namespace
 
 AccountLookup SystemAccounts() {
@@ -149,12 +142,12 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
   ClassAnswers result;
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    result.unreadable.push_back({folder, ReasonOf(errno)});
+    result.unreadable.push_back({folder, FolderReason(errno)});
     return result;
   }
   DIR* listing = ::fdopendir(::dup(fd));
   if (!listing) {
-    result.unreadable.push_back({folder, ReasonOf(errno)});
+    result.unreadable.push_back({folder, FolderReason(errno)});
     ::close(fd);
     return result;
   }
