@@ -277,10 +277,14 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
     for (const std::string& f : source_.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
     where = "Отговори от " + where;
   }
-  folderLabel->caption =
-      W(where + ": " + std::to_string(book_.rows.size()) + " ученици, " + std::to_string(rows_.size()) + " отговора" +
-        (source_.classFolder ? ", " + std::to_string(answers_.runs.size()) + " урока" : "") +
-        ". Обновява се сама на всеки " + std::to_string(kPollMs / 1000) + " секунди.");
+  const auto count = [](std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  folderLabel->caption = W(
+      where + ": " + count(book_.rows.size(), "ученик", "ученици") + ", " + count(rows_.size(), "отговор", "отговора") +
+      (source_.classFolder ? ", " + count(answers_.runs.size(), "урок", "урока") : "") + ". Прозорецът чете " +
+      (source_.classFolder || source_.folders.size() == 1 ? "папката" : "папките") + " отново на всеки " +
+      std::to_string(kPollMs / 1000) + " секунди.");
   std::string passed;
   for (const PassedOver& p : answers_.unreadable)
     passed += "Не може да бъде прочетено: " + Shown(p.path, 120) + ": " + p.reason + "\n";

@@ -229,7 +229,7 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
           std::find(names.summaryNames.begin(), names.summaryNames.end(), e.rest) != names.summaryNames.end();
       if (!task && !summary) {
         result.skipped.push_back(
-            {pathOf(e.name), "не е копие от урок: след името на урока идва " + Quoted(Shown(e.rest))});
+            {pathOf(e.name), "не е копие от урок: след АКАУНТ+КОМПЮТЪР+ВРЕМЕ идва " + Quoted(Shown(e.rest))});
         continue;
       }
       const BoundedFile file = ReadBoundedFileAt(fd, e.name, kLargestCopy);
