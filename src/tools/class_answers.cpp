@@ -15,6 +15,7 @@
 #include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -278,9 +279,13 @@ OwnerLookup SystemOwners() {
   const uid_t self = ::getuid();
   return [self](std::uint32_t uid) -> std::optional<Owner> {
     if (uid == self) return std::nullopt;
-    const passwd* entry = ::getpwuid(uid);
-    if (!entry || !entry->pw_name) return std::nullopt;
-    return Owner{entry->pw_name, entry->pw_gecos ? FullNameOfComment(entry->pw_gecos) : std::string()};
+    // Reentrant: the window's poll reads in the background while the teacher may start a reading.
+    passwd entry = {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+      return std::nullopt;
+    return Owner{found->pw_name, found->pw_gecos ? FullNameOfComment(found->pw_gecos) : std::string()};
   };
 }
 

@@ -124,7 +124,8 @@ struct Gradebook {
 // One row per student and one column per task of the lesson (`tasks`, the tasks that have a statement).
 Gradebook BuildGradebook(const ClassAnswers& answers, int tasks);
 
-// "записан, 23 знака", "написан, 40 знака", "решение на автора, 310 знака"; empty for an empty cell.
+// "записан, 23 знака", "написан, 40 знака", "решение на автора, 310 знака", then "; " and the check
+// when there is one; empty for an empty cell.
 std::string CellText(const GradebookCell& cell);
 // "10:15–10:55, Изход, 40 мин 9 с", then the run's marks.
 std::string RunText(const ClassRun& run);

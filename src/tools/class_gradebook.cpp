@@ -151,17 +151,21 @@ Gradebook BuildGradebook(const ClassAnswers& answers, int tasks) {
 
 std::string CellText(const GradebookCell& cell) {
   const std::string count = std::to_string(cell.characters) + (cell.characters == 1 ? " знак" : " знака");
+  std::string text;
   switch (cell.state) {
     case CellState::kEmpty:
       return {};
     case CellState::kTyped:
-      return "написан, " + count;
+      text = "написан, " + count;
+      break;
     case CellState::kSaved:
-      return "записан, " + count;
+      text = "записан, " + count;
+      break;
     case CellState::kAuthorsSolution:
-      return "решение на автора, " + count;
+      text = "решение на автора, " + count;
+      break;
   }
-  return {};
+  return cell.check.empty() ? text : text + "; " + cell.check;
 }
 
 std::string RunMarks(const ClassRun& run) {

@@ -148,6 +148,12 @@ TEST_F(ClassFolderTest, TheGradebookHoldsEachStudentsLatestStateOfEachTaskAndEac
   EXPECT_EQ(ivanov[2], "написан, 31 знака");
   EXPECT_EQ(ivanov[4], "написан, 16 знака");
   EXPECT_EQ(ivanov[0], "");
+  // A cell has room for the check of a student's program beside its state.
+  tool::GradebookCell checked;
+  checked.state = tool::CellState::kSaved;
+  checked.characters = 1;
+  checked.check = "проверка";
+  EXPECT_EQ(tool::CellText(checked), "записан, 1 знак; проверка");
   // A line break is one character, not the file's CR LF.
   EXPECT_EQ(cells.at("petrova (Мария Петрова)")[0], "записан, 13 знака");
 
