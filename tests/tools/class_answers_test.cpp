@@ -7,6 +7,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "support/memory_files.h"
+#include "support/run_as.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
 #include "tools/settings_editor.h"
@@ -28,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum MessageAnswer;
+
+// An account without any right of its own here.
+constexpr std::uint32_t kNobody = 65534;
 
 // The real disk, counted as the local disk a school machine's lesson folder lies on.
 struct LocalDisk : DiskFileServices {
@@ -225,15 +229,16 @@ TEST_F(ClassAnswersTest, OnlyUnreadableLessonPlacesAreNamedAndTheyEndWithStatusO
                     fs::perm_options::add);
   for (const char* folder : {".cache", "Снимки", "Документи/FOS9"}) fs::permissions(dana / folder, fs::perms::none);
   // The administrator reads everything; the command runs as a teacher who may not.
-  const std::string as = ::getuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
-  const std::string command = as + "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' >'" +
-                              (homes / "log").string() + "' 2>&1";
-  const int raw = std::system(command.c_str());
+  std::ofstream(homes / "log").close();
+  fs::permissions(homes / "log", fs::perms::others_write, fs::perm_options::add);
+  const int status = RunShellAs(
+      kNobody, {},
+      "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' >'" + (homes / "log").string() + "' 2>&1");
   for (const char* folder : {".cache", "Снимки", "Документи/FOS9"})
     fs::permissions(dana / folder, fs::perms::owner_all);
   std::ifstream log(homes / "log");
   const std::string text(std::istreambuf_iterator<char>(log), {});
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << text;
+  EXPECT_EQ(status, 1) << text;
   EXPECT_NE(text.find("FOS9_01.TXT"), std::string::npos) << text;
   EXPECT_NE(text.find("dana/Документи/FOS9: нямате право да я четете"), std::string::npos) << text;
   EXPECT_EQ(text.find(".cache"), std::string::npos) << text;

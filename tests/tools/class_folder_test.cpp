@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "store/lesson_store.h"
 #include "support/memory_files.h"
+#include "support/run_as.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
 #include "tools/class_answers.h"
@@ -443,15 +444,13 @@ TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
   Put(lab / "conf" / "fos9-lesson" / "lab.conf", "class-folder=" + shared.string() + "\n");
   fs::permissions(lab / "conf", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
   fs::permissions(lab / "conf" / "fos9-lesson", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
-  const auto run = [&](const std::string& groups) {
-    const std::string command = "XDG_CONFIG_DIRS='" + (lab / "conf").string() +
-                                "' setpriv --reuid=65534 --regid=65534 " + groups +
-                                " '" LESSON_SETTINGS_TOOL "' collect >/dev/null 2>&1";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const auto run = [&](const std::vector<std::uint32_t>& groups) {
+    return RunShellAs(
+        65534, groups,
+        "XDG_CONFIG_DIRS='" + (lab / "conf").string() + "' '" LESSON_SETTINGS_TOOL "' collect >/dev/null 2>&1");
   };
-  EXPECT_EQ(run("--groups=" + std::to_string(teachers->gr_gid)), 0);
-  EXPECT_EQ(run("--clear-groups"), 1) << "outside the group the folder cannot be listed";
+  EXPECT_EQ(run({static_cast<std::uint32_t>(teachers->gr_gid)}), 0);
+  EXPECT_EQ(run({}), 1) << "outside the group the folder cannot be listed";
 }
 
 }  // namespace
