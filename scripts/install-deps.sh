@@ -7,20 +7,21 @@
 #   scripts/install-deps.sh root           making a fresh Debian root for .ci/run's Debian 13 stage
 # Quiet unless something fails; then it names the log of apt-get.
 set -euo pipefail
-# Building and running the programs; the virtual display, screenshot and window tools let the run
-# command show the lesson on a machine without a display.
+# Building and running the programs (libxlsxwriter: the teacher's tool writes the class's workbook with
+# it); the virtual display, screenshot and window tools let the run command show the lesson on a
+# machine without a display.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libicu-dev librsvg2-bin
+  qt6-base-dev qt6-translations-l10n libicu-dev libxlsxwriter-dev librsvg2-bin
   xvfb imagemagick xdotool fonts-liberation fonts-dejavu-core
 )
-# The tests, the benchmarks and the checks of the code. The sanitizer runtime of clang is added below,
-# in the version of the release's clang. bindfs and e2fsprogs give the class folder's test, run as root,
-# a FUSE mount and a loop-mounted ext4 image.
+# The tests, the benchmarks and the checks of the code (openpyxl reads the teacher's workbook back). The
+# sanitizer runtime of clang is added below, in the version of the release's clang. bindfs and e2fsprogs
+# give the class folder's test, run as root, a FUSE mount and a loop-mounted ext4 image.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
-  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi locales
+  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
   weston xwayland wl-clipboard qt6-wayland
   mount bubblewrap
   bindfs e2fsprogs

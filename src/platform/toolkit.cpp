@@ -50,6 +50,37 @@ void ListBox::UserClick(int position) {
   if (onClick) onClick();
 }
 
+const std::string& Table::cell(int row, int column) const {
+  static const std::string kNone;
+  if (row < 0 || row >= rowCount() || column < 0) return kNone;
+  const auto& cells = rows_[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(column) < cells.size() ? cells[static_cast<std::size_t>(column)] : kNone;
+}
+
+void Table::SetContents(std::vector<std::string> headers, Rows rows) {
+  if (headers == headers_ && rows == rows_) return;
+  headers_ = std::move(headers);
+  rows_ = std::move(rows);
+  ++contentsRevision_;
+  if (selectedRow_ >= rowCount() || selectedColumn_ >= static_cast<int>(headers_.size()))
+    selectedRow_ = selectedColumn_ = -1;
+  Changed();
+}
+
+void Table::SetSelected(int row, int column) {
+  if (row < 0 || row >= rowCount() || column < 0 || column >= static_cast<int>(headers_.size())) row = column = -1;
+  if (row == selectedRow_ && column == selectedColumn_) return;
+  selectedRow_ = row;
+  selectedColumn_ = column;
+  Changed();
+}
+
+void Table::UserClick(int row, int column) {
+  if (!enabled || row < 0 || row >= rowCount() || column < 0 || column >= static_cast<int>(headers_.size())) return;
+  SetSelected(row, column);
+  if (onClick) onClick();
+}
+
 Window::Window(Desktop& desktop, std::string name, float designClientWidth, float designClientHeight)
     : desktop_(&desktop),
       name_(std::move(name)),

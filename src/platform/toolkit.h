@@ -260,6 +260,39 @@ class ListBox : public Control {
   std::uint64_t selectionClearings_ = 0;
 };
 
+// A grid of texts with a caption over each column, chosen one cell at a time (a gradebook).
+class Table : public Control {
+ public:
+  using Control::Control;
+  using Rows = std::vector<std::vector<std::string>>;
+
+  const std::vector<std::string>& headers() const { return headers_; }
+  const Rows& rows() const { return rows_; }
+  int rowCount() const { return static_cast<int>(rows_.size()); }
+  const std::string& cell(int row, int column) const;
+  // By code: new contents; a selection that still lies inside them stays. Counts a change only when
+  // something differs.
+  void SetContents(std::vector<std::string> headers, Rows rows);
+
+  // The chosen cell, -1 and -1 when none.
+  int selectedRow() const { return selectedRow_; }
+  int selectedColumn() const { return selectedColumn_; }
+  // By code: chooses a cell (or none, with -1) without running the handler.
+  void SetSelected(int row, int column);
+  // user: a click on a cell runs the handler, also for the cell already chosen.
+  void UserClick(int row, int column);
+  std::function<void()> onClick;
+
+  // Counts the changes of the contents alone, so that a view rebuilds only when they change.
+  std::uint64_t contentsRevision() const { return contentsRevision_; }
+
+ private:
+  std::vector<std::string> headers_;
+  Rows rows_;
+  int selectedRow_ = -1, selectedColumn_ = -1;
+  std::uint64_t contentsRevision_ = 0;
+};
+
 class PictureBox : public Control {
  public:
   using Control::Control;

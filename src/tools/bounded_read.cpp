@@ -36,12 +36,8 @@ struct Descriptor {
   }
 };
 
-}  // namespace
-
-BoundedFile ReadBoundedFile(const std::string& name, std::size_t most) {
+BoundedFile ReadOpened(const Descriptor& in, std::size_t most) {
   BoundedFile file;
-  // O_NONBLOCK: opening a named pipe with no writer must not wait for one.
-  const Descriptor in{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (in.fd < 0) {
     file.problem = ProblemOf(errno);
     return file;
@@ -85,6 +81,19 @@ BoundedFile ReadBoundedFile(const std::string& name, std::size_t most) {
     file.bytes.clear();
   }
   return file;
+}
+
+}  // namespace
+
+BoundedFile ReadBoundedFile(const std::string& name, std::size_t most) {
+  // O_NONBLOCK: opening a named pipe with no writer must not wait for one.
+  const Descriptor in{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  return ReadOpened(in, most);
+}
+
+BoundedFile ReadBoundedFileAt(int folder, const std::string& name, std::size_t most) {
+  const Descriptor in{::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)};
+  return ReadOpened(in, most);
 }
 
 std::string ReadProblemText(const BoundedFile& file, const std::string& what, const std::string& name,

@@ -22,6 +22,9 @@ struct BoundedFile {
 // Reads `name` when it is a regular file of at most `most` bytes.
 BoundedFile ReadBoundedFile(const std::string& name, std::size_t most);
 
+// The same for `name` in the open folder `folder`, never through a link (a link gives kOther).
+BoundedFile ReadBoundedFileAt(int folder, const std::string& name, std::size_t most);
+
 // The same operation, replaceable in tests.
 using FileReader = std::function<BoundedFile(const std::string& name, std::size_t most)>;
 

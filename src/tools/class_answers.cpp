@@ -2,7 +2,7 @@
 
 #include "config/answers_summary.h"
 #include "platform/cp1251.h"
-#include "platform/numbers.h"
+#include "tools/answer_files.h"
 #include "tools/bounded_read.h"
 #include "tools/tool_text.h"
 
@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -27,119 +29,10 @@ namespace {
 
 // No answer or summary the lesson writes comes near this; a larger file is not one of them.
 constexpr std::size_t kLargestAnswerFile = 1024 * 1024;
-constexpr int kMostTasks = 40;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-// The task of an answer file's name CODE_NN.TXT (any letter case, as a FAT stick may show it); 0 for
-// any other name.
-int AnswerTask(const std::string& name, const std::string& code) {
-  const std::string lower = Lower(name), prefix = Lower(code) + "_";
-  if (lower.size() != prefix.size() + 6 || !lower.starts_with(prefix) || !lower.ends_with(".txt")) return 0;
-  const char a = lower[prefix.size()], b = lower[prefix.size() + 1];
-  if (!std::isdigit(static_cast<unsigned char>(a)) || !std::isdigit(static_cast<unsigned char>(b))) return 0;
-  const int task = (a - '0') * 10 + (b - '0');
-  return task >= 1 && task <= kMostTasks ? task : 0;
-}
-
-// True for a summary's name or one of its kept copies NAME.001 to NAME.999.
-bool SummaryName(const std::string& name, const std::vector<std::string>& summaryNames) {
-  for (const std::string& s : summaryNames) {
-    if (name == s) return true;
-    if (name.size() == s.size() + 4 && name.starts_with(s) && name[s.size()] == '.' &&
-        std::all_of(name.begin() + static_cast<std::ptrdiff_t>(s.size()) + 1, name.end(),
-                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      return true;
-  }
-  return false;
-}
-
-// Windows-1251 with CR LF to UTF-8 with LF.
-std::string Readable(const std::string& bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (std::size_t k = 0; k < bytes.size(); ++k)
-    if (!(bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n')) text += bytes[k];
-  return cp1251::ToUtf8(text);
-}
-
-// The author's solution of task t as the lesson shows it and "Решение на автора" saves it.
-std::string AuthorsSolution(const LessonStore& store, int t) {
-  if (t < 0 || t >= static_cast<int>(store.Uslowie_L.size())) return {};
-  double first = 0;
-  if (!StrictNumber(store.Redowe_L[2].at(t), first)) return {};
-  const StringList& lines = store.Uslowie_L[static_cast<std::size_t>(t)];
-  std::string solution;
-  for (int i = ToInt32(first); i < lines.count(); ++i) solution += "\r\n" + lines.at(i);
-  return solution;
-}
-
-CollectedAnswer Answer(int task, const std::string& bytes) {
-  CollectedAnswer answer;
-  answer.task = task;
-  answer.characters = bytes.size();  // one byte a character in Windows-1251
-  answer.text = Readable(bytes);
-  return answer;
-}
-
-// A summary's answers: "Задача  N" lines in increasing N, each followed by the answer's lines.
-std::optional<std::vector<CollectedAnswer>> SummaryAnswers(const std::string& bytes) {
-  const std::string header = SummaryHeader();
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  if (lines.empty() || lines[0] != header) return std::nullopt;
-  const std::string marker = W("Задача  ");
-  std::vector<CollectedAnswer> answers;
-  std::vector<std::string> text;
-  int task = 0;
-  const auto finish = [&] {
-    if (task == 0) return;
-    std::string joined;
-    for (std::size_t k = 0; k < text.size(); ++k) joined += (k ? "\r\n" : "") + text[k];
-    answers.push_back(Answer(task, joined));
-  };
-  for (std::size_t k = 1; k < lines.size(); ++k) {
-    const std::string& line = lines[k];
-    int number = 0;
-    if (line.starts_with(marker) && line.size() > marker.size() && line.size() <= marker.size() + 2 &&
-        std::all_of(line.begin() + static_cast<std::ptrdiff_t>(marker.size()), line.end(),
-                    [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-      number = std::stoi(line.substr(marker.size()));
-    if (number > task && number <= kMostTasks) {
-      finish();
-      task = number;
-      text.clear();
-    } else if (task > 0) {
-      text.push_back(line);
-    }
-  }
-  finish();
-  return answers;
-}
-
-// One task's answer file: the answer alone, or after "Условие на задачата:" the statement and then
-// "Представено решение:" with the answer.
-CollectedAnswer TaskAnswer(int task, const std::string& bytes, const LessonStore& store) {
-  const std::string statement = W("Условие на задачата:") + "\r\n";
-  const std::string given = "\r\n" + W("Представено решение:") + "\r\n";
-  std::string answer = bytes;
-  if (bytes.starts_with(statement))
-    if (const std::size_t at = bytes.find(given, statement.size()); at != std::string::npos)
-      answer = bytes.substr(at + given.size());
-  CollectedAnswer collected = Answer(task, answer);
-  const std::string solution = AuthorsSolution(store, task);
-  collected.authorsSolution = !solution.empty() && answer == solution;
-  return collected;
 }
 
 // The student of a file that no account names: the folder it lies in below the folder given, without
@@ -164,24 +57,16 @@ std::string FolderStudent(const fs::path& root, const fs::path& folder) {
   return name.empty() ? root.string() : name;
 }
 
-std::string ReasonOf(const std::error_code& error) {
-  switch (error.value()) {
-    case EACCES:
-    case EPERM:
-      return "нямате право да я четете";
-    case ENOENT:
-      return "няма такава папка";
-    case ENOTDIR:
-      return "това не е папка";
-    default:
-      return "системна грешка " + std::to_string(error.value());
-  }
+// The names of the folders a lesson writes into below a home: the documents folder and the lesson's
+// own folder in it.
+bool LessonPlaceName(const std::string& name, const std::string& lessonCode) {
+  return name == "Документи" || name == "Documents" || Lower(name) == Lower(lessonCode);
 }
 
 class Collector {
  public:
   Collector(const LessonStore& store, const AnswerFileNames& names, const OwnerLookup& owners)
-      : store_(store), names_(names), owners_(owners) {}
+      : store_(store), names_(names), owners_(owners), code_(cp1251::ToUtf8(names.lessonCode)) {}
 
   void Walk(const fs::path& root) {
     std::error_code error;
@@ -192,39 +77,66 @@ class Collector {
       return;
     }
     std::vector<fs::path> folders{root};
-    while (!folders.empty()) {
-      const fs::path folder = folders.back();
-      folders.pop_back();
-      Folder(root, folder, folders);
+    // A folder reached through a link is read after every folder reached without one, so that a folder
+    // that both lead to is named by its own place.
+    while (!folders.empty() || !linked_.empty()) {
+      std::vector<fs::path>& from = folders.empty() ? linked_ : folders;
+      const fs::path folder = from.back();
+      from.pop_back();
+      if (FirstVisit(folder)) Folder(root, folder, folders);
     }
   }
 
   ClassAnswers result;
 
  private:
+  // Each folder is read once, also when links lead to it again.
+  bool FirstVisit(const fs::path& folder) {
+    struct stat status = {};
+    if (::stat(folder.c_str(), &status) != 0) return true;  // reported when it is read
+    return visited_.insert({static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)})
+        .second;
+  }
+
+  // Where a lesson writes: the folder named, each folder in it (a home, a machine's folder on a stick),
+  // and a documents or lesson folder anywhere below. An unreadable folder elsewhere (.cache, a
+  // desktop's private folders) holds no answers and is passed over in silence.
+  bool WhereLessonWrites(const fs::path& root, const fs::path& folder) const {
+    return folder == root || folder.parent_path() == root || LessonPlaceName(folder.filename().string(), code_);
+  }
+
   void Folder(const fs::path& root, const fs::path& folder, std::vector<fs::path>& more) {
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) {
-      result.unreadable.push_back({folder.string(), ReasonOf(error)});
+      if (WhereLessonWrites(root, folder)) result.unreadable.push_back({folder.string(), FolderReason(error.value())});
       return;
     }
     std::vector<fs::path> others;
     bool lessonFolder = false;
     for (; it != fs::directory_iterator(); it.increment(error)) {
       if (error) {
-        result.unreadable.push_back({folder.string(), ReasonOf(error)});
+        if (WhereLessonWrites(root, folder))
+          result.unreadable.push_back({folder.string(), FolderReason(error.value())});
         break;
       }
       const fs::path& path = it->path();
       const fs::file_status status = it->symlink_status(error);
       if (error) continue;
+      const std::string name = path.filename().string();
       if (fs::is_directory(status)) {
-        more.push_back(path);
+        if (!name.starts_with(".")) more.push_back(path);
         continue;
       }
-      const std::string name = path.filename().string();
-      const int task = AnswerTask(name, cp1251::ToUtf8(names_.lessonCode));
+      if (fs::is_symlink(status) && LessonPlaceName(name, code_)) {
+        // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there.
+        if (fs::is_directory(fs::status(path, error)))
+          linked_.push_back(path);
+        else
+          result.skipped.push_back({path.string(), "това е връзка, която не води до папка"});
+        continue;
+      }
+      const int task = AnswerTask(name, code_);
       const bool summary = SummaryName(name, names_.summaryNames);
       if (!task && !summary) {
         others.push_back(path);
@@ -241,11 +153,11 @@ class Collector {
     if (!lessonFolder) return;
     for (const fs::path& path : others) {
       const std::string name = path.filename().string();
-      if (Lower(name) == Lower(cp1251::ToUtf8(names_.lessonCode)) + ".ufg")
+      if (Lower(name) == Lower(code_) + ".ufg")
         result.skipped.push_back({path.string(), "файлът с настройки на урока"});
       else
-        result.skipped.push_back({path.string(), "не е файл с отговори: името не е като " +
-                                                     cp1251::ToUtf8(names_.lessonCode) + "_NN.TXT или обобщение"});
+        result.skipped.push_back(
+            {path.string(), "не е файл с отговори: името не е като " + code_ + "_NN.TXT или обобщение"});
     }
   }
 
@@ -289,12 +201,18 @@ class Collector {
     collected.student = collected.account.empty()    ? FolderStudent(root, folder)
                         : collected.fullName.empty() ? collected.account
                                                      : collected.account + " (" + collected.fullName + ")";
+    // Until its run is known, a file is a run of its own (see HomeRuns).
+    collected.run = folder.string();
+    collected.runTime = collected.time;
     result.files.push_back(std::move(collected));
   }
 
   const LessonStore& store_;
   const AnswerFileNames& names_;
   const OwnerLookup& owners_;
+  const std::string code_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> visited_;
+  std::vector<fs::path> linked_;
 };
 
 std::string Html(const std::string& text) {
@@ -320,7 +238,8 @@ std::string Html(const std::string& text) {
   return out;
 }
 
-std::string CsvField(const std::string& text) {
+std::string CsvField(const std::string& raw) {
+  const std::string text = SpreadsheetText(raw);
   if (text.find_first_of(";\"\n\r") == std::string::npos) return text;
   std::string out = "\"";
   for (const char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -341,15 +260,32 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
+std::string SpreadsheetText(const std::string& utf8) {
+  std::string text;
+  text.reserve(utf8.size() + 1);
+  for (const char c : utf8) {
+    const auto u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) continue;
+    text += c;
+  }
+  // A spreadsheet takes a field that starts so as a formula (a lone CR is gone by now, as above).
+  if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) text.insert(0, "'");
+  return text;
+}
+
 std::string FullNameOfComment(const std::string& comment) { return comment.substr(0, comment.find(',')); }
 
 OwnerLookup SystemOwners() {
   const uid_t self = ::getuid();
   return [self](std::uint32_t uid) -> std::optional<Owner> {
     if (uid == self) return std::nullopt;
-    const passwd* entry = ::getpwuid(uid);
-    if (!entry || !entry->pw_name) return std::nullopt;
-    return Owner{entry->pw_name, entry->pw_gecos ? FullNameOfComment(entry->pw_gecos) : std::string()};
+    // Reentrant: the window's poll reads in the background while the teacher may start a reading.
+    passwd entry = {};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+      return std::nullopt;
+    return Owner{found->pw_name, found->pw_gecos ? FullNameOfComment(found->pw_gecos) : std::string()};
   };
 }
 
@@ -362,12 +298,9 @@ ClassAnswers CollectAnswers(const std::vector<std::string>& folders, const Lesso
   Collector collector(store, names, owners);
   for (const std::string& folder : folders) collector.Walk(folder);
   ClassAnswers result = std::move(collector.result);
-  std::sort(result.files.begin(), result.files.end(), [](const CollectedFile& a, const CollectedFile& b) {
-    return std::tie(a.student, a.time, a.path) < std::tie(b.student, b.time, b.path);
-  });
-  const auto byPath = [](const PassedOver& a, const PassedOver& b) { return a.path < b.path; };
-  std::sort(result.skipped.begin(), result.skipped.end(), byPath);
-  std::sort(result.unreadable.begin(), result.unreadable.end(), byPath);
+  HomeRuns(result);
+  MergeSummaries(result);
+  SortCollected(result);
   return result;
 }
 
@@ -402,7 +335,7 @@ std::string AnswersTable(const ClassAnswers& answers) {
   out += Padded("Ученик", width) + Padded("Време", 16) + Padded("Задача", 6) + Padded("Знаци", 6) + "Файл\n";
   for (const CollectedFile& file : answers.files) {
     const std::string name = fs::path(file.path).filename().string();
-    if (file.answers.empty())
+    if (file.answers.empty() && !file.merged)
       out += Padded(file.student, width) + Padded(LocalTime(file.time), 16) + Padded("–", 6) + Padded("–", 6) + name +
              " (обобщение без отговори)\n";
     for (const CollectedAnswer& a : file.answers) {
@@ -412,6 +345,11 @@ std::string AnswersTable(const ClassAnswers& answers) {
     }
   }
   if (answers.files.empty()) out += "(не са намерени файлове с отговори)\n";
+  if (!answers.runs.empty()) {
+    out += "\nУроци:\n";
+    for (const ClassRun& run : answers.runs)
+      out += "  " + Shown(run.account, 60) + ", " + Shown(run.machine, 60) + ": " + RunText(run) + "\n";
+  }
   if (!answers.skipped.empty()) {
     out += "\nПропуснати файлове:\n";
     for (const PassedOver& p : answers.skipped) out += "  " + Shown(p.path, 200) + ": " + p.reason + "\n";
@@ -449,7 +387,7 @@ std::string AnswersHtml(const ClassAnswers& answers) {
     }
     out += "<section>\n<h3>" + Html(LocalTime(file.time)) + " – " + Html(fs::path(file.path).filename().string()) +
            (file.summary ? " (обобщение)" : "") + "</h3>\n";
-    if (file.answers.empty()) out += "<p>Няма отговори.</p>\n";
+    if (file.answers.empty() && !file.merged) out += "<p>Няма отговори.</p>\n";
     for (const CollectedAnswer& a : file.answers) {
       out += "<h4>Задача " + std::to_string(a.task) + " – " + std::to_string(a.characters) + " знака</h4>\n";
       if (a.authorsSolution) out += "<p class=\"note\">" + Html(Note(file, a)) + "</p>\n";

@@ -1,10 +1,16 @@
 #include "tools/class_answers_window.h"
 
 #include "messages/message_catalogue.h"
+#include "places/class_folder.h"
 #include "platform/cp1251.h"
+#include "tools/answer_files.h"
+#include "tools/class_workbook.h"
+#include "tools/settings_checks.h"
+#include "tools/system_install.h"
 #include "tools/tool_text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace lesson::tool {
@@ -13,10 +19,11 @@ namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
 const char* const kFont = "Arial";
+// The gradebook's columns: the student, the runs, then task 1 and on.
+constexpr int kFirstTaskColumn = 2;
 
 std::string Padded(std::string text, std::size_t width) {
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const std::size_t characters = Characters(text);
   if (characters < width) text.append(width - characters, ' ');
   return text + " ";
 }
@@ -28,69 +35,109 @@ std::string Shown1251(const std::string& utf8) {
   return W(text);
 }
 
+std::string StateOf(const CollectedFile& file, const CollectedAnswer& answer) {
+  if (answer.authorsSolution) return "решението на автора (записано след „Консултант“), не отговор на ученика";
+  if (file.summary) return "написан (от обобщението)";
+  return answer.alsoInSummary ? "записан (същият е и в обобщението)" : "записан";
+}
+
 }  // namespace
 
+ClassSources SystemClassSources() {
+  return {SystemOwners(), SystemAccounts(), []() -> std::optional<std::string> {
+            const auto setting = places::ConfiguredClassFolder(LabConfigFolders());
+            return setting ? std::optional<std::string>(setting->folder) : std::nullopt;
+          }};
+}
+
 ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& store, Platform& platform,
-                                       FileServices& files, OwnerLookup owners)
-    : tk::Window(desktop, "ClassAnswers", 1000 * kPixel, 640 * kPixel),
+                                       FileServices& files, ClassSources sources)
+    : tk::Window(desktop, "ClassAnswers", 1100 * kPixel, 700 * kPixel),
       mnu_File("mnu_AnswersFile", W("Файл")),
+      mnu_ClassFolder("mnu_AnswersClassFolder", W("Папката на класа")),
       mnu_Folder("mnu_AnswersFolder", W("Избери папка…")),
+      mnu_Xlsx("mnu_AnswersXlsx", W("Запиши работна книга (XLSX)…")),
       mnu_Csv("mnu_AnswersCsv", W("Запиши таблица (CSV)…")),
       mnu_Html("mnu_AnswersHtml", W("Запиши страница за печат (HTML)…")),
       mnu_Close("mnu_AnswersClose", W("Затвори")),
       store_(store),
       platform_(platform),
       files_(files),
-      owners_(std::move(owners)) {
+      sources_(std::move(sources)) {
   caption = W("Отговори на класа");
   backColour = RGB(236, 236, 236);
   fontName = kFont;
   fontSize = 9;
   resizable = false;
 
-  folderLabel = AddLabel(10, 8, 980, 34);
+  folderLabel = AddLabel(10, 8, 1080, 34);
   folderLabel->caption =
-      W("Изберете папката с отговорите („Файл“, „Избери папка…“): флашка с по една папка "
-        "за компютър или ученик, или папката с домашните папки на учениците.");
+      W("Папката на класа не е зададена. Изберете папката с отговорите („Файл“, „Избери папка…“): флашка с по "
+        "една папка за компютър или ученик, или папката с домашните папки на учениците.");
+  auto table = std::make_unique<tk::Table>(*this, "gradebookTable",
+                                           tk::Geometry{10 * kPixel, 46 * kPixel, 1080 * kPixel, 260 * kPixel});
+  table->fontName = kFont;
+  table->fontSize = 8;
+  table->tooltip = W("Дневник: по един ред за ученик и една колона за задача; щракнете клетка, за да видите отговора");
+  table->onClick = [this] { CellChosen(); };
+  gradebookTable = table.get();
+  owned_.push_back(std::move(table));
   auto list = std::make_unique<tk::ListBox>(*this, "rowList",
-                                            tk::Geometry{10 * kPixel, 46 * kPixel, 980 * kPixel, 300 * kPixel});
+                                            tk::Geometry{10 * kPixel, 312 * kPixel, 1080 * kPixel, 118 * kPixel});
   list->fontName = "DejaVu Sans Mono";  // the rows are aligned in columns
   list->fontSize = 8;
-  list->tooltip = W("Ученик, време на файла, задача, брой знаци и файл; изберете ред, за да видите текста");
+  list->tooltip = W("Всички отговори: ученик, време, задача, брой знаци и файл; изберете ред, за да видите текста");
   list->onClick = [this] { RowChosen(); };
   rowList = list.get();
   owned_.push_back(std::move(list));
-  auto text = std::make_unique<tk::TextBox>(*this, "answerText",
-                                            tk::Geometry{10 * kPixel, 352 * kPixel, 980 * kPixel, 180 * kPixel});
-  text->readOnly = true;
-  text->fontName = "DejaVu Sans Mono";
-  text->fontSize = 9;
-  answerText = text.get();
-  owned_.push_back(std::move(text));
-  passedLabel = AddLabel(10, 538, 980, 70);
+  const auto textBox = [this](const char* name, float left, float width, const char* tooltip) {
+    auto text = std::make_unique<tk::TextBox>(*this, name,
+                                              tk::Geometry{left * kPixel, 436 * kPixel, width * kPixel, 180 * kPixel});
+    text->readOnly = true;
+    text->fontName = "DejaVu Sans Mono";
+    text->fontSize = 9;
+    text->tooltip = W(tooltip);
+    tk::TextBox* raw = text.get();
+    owned_.push_back(std::move(text));
+    return raw;
+  };
+  statementText = textBox("statementText", 10, 470, "Условието на задачата");
+  answerText = textBox("answerText", 486, 604, "Отговорът на ученика");
+  passedLabel = AddLabel(10, 622, 1080, 50);
   passedLabel->border = true;
   passedLabel->transparent = false;
   passedLabel->backColour = RGB(255, 255, 255);
-  statusLabel = AddLabel(10, 612, 980, 22);
+  statusLabel = AddLabel(10, 676, 1080, 20);
 
-  mnu_File.children = {&mnu_Folder, &mnu_Csv, &mnu_Html, &mnu_Close};
+  mnu_File.children = {&mnu_ClassFolder, &mnu_Folder, &mnu_Xlsx, &mnu_Csv, &mnu_Html, &mnu_Close};
   mnu_File.mnemonic = 0;
+  mnu_ClassFolder.mnemonic = mnu_ClassFolder.caption.get().find(W("к"));
+  mnu_ClassFolder.shortcut = "Ctrl+R";
   mnu_Folder.mnemonic = mnu_Folder.caption.get().find(W("п"));
   mnu_Folder.shortcut = "Ctrl+O";
+  mnu_Xlsx.mnemonic = mnu_Xlsx.caption.get().find(W("р"));
   mnu_Csv.mnemonic = mnu_Csv.caption.get().find(W("т"));
   mnu_Html.mnemonic = mnu_Html.caption.get().find(W("с"));
   mnu_Close.mnemonic = mnu_Close.caption.get().find(W("т"));
   mnu_Close.shortcut = "Ctrl+W";
+  mnu_ClassFolder.onClick = [this] { ReadClassFolder(); };
   mnu_Folder.onClick = [this] { ChooseFolder(); };
+  mnu_Xlsx.onClick = [this] { SaveXlsx(); };
   mnu_Csv.onClick = [this] { SaveCsv(); };
   mnu_Html.onClick = [this] { SaveHtml(); };
   mnu_Close.onClick = [this] { Close(); };
-  mnu_Csv.enabled = false;
-  mnu_Html.enabled = false;
+  mnu_ClassFolder.enabled = sources_.classFolder && sources_.classFolder().has_value();
+  for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = false;
   menuBar = {&mnu_File};
+  pollTimer.onTick = [this] { Poll(); };
+  timers = {&pollTimer};
 }
 
 ClassAnswersWindow::~ClassAnswersWindow() = default;
+
+void ClassAnswersWindow::Load() {
+  if (mnu_ClassFolder.enabled) ReadClassFolder();
+}
 
 tk::Label* ClassAnswersWindow::AddLabel(float left, float top, float width, float height) {
   auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()),
@@ -103,46 +150,141 @@ tk::Label* ClassAnswersWindow::AddLabel(float left, float top, float width, floa
   return raw;
 }
 
+std::function<ClassAnswers()> ClassAnswersWindow::Reader(const Source& source) const {
+  // Everything the reading needs is copied in, so that it may run while the window goes on.
+  const LessonStore* store = &store_;
+  const AnswerFileNames names = LessonAnswerNames(store_);
+  if (source.classFolder)
+    return [store, names, folder = source.folders.front(), accounts = sources_.accounts] {
+      return tool::ReadClassFolder(folder, *store, names, accounts);
+    };
+  return [store, names, folders = source.folders, owners = sources_.owners] {
+    return CollectAnswers(folders, *store, names, owners);
+  };
+}
+
+bool ClassAnswersWindow::ReadClassFolder() {
+  const std::optional<std::string> folder = sources_.classFolder ? sources_.classFolder() : std::nullopt;
+  if (!folder) {
+    Tell(
+        "Папката на класа не е зададена: ред class-folder=ПАПКА във fos9-lesson/lab.conf до настройките на "
+        "кабинета. Изберете папка с „Избери папка…“.");
+    return false;
+  }
+  const Source source{true, {*folder}};
+  Present(source, Reader(source)());
+  return true;
+}
+
 void ClassAnswersWindow::ChooseFolder() {
   FileChoice choice;
   choice.title = W("Папка с отговорите на класа");
-  choice.proposedName = folders_.empty() ? std::string() : folders_.front();
+  choice.proposedName = source_.folders.empty() || source_.classFolder ? std::string() : source_.folders.front();
   choice.folder = true;
   if (const auto folder = platform_.ChooseFile(choice)) Collect({*folder});
 }
 
 void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) {
-  folders_ = folders;
-  answers_ = CollectAnswers(folders, store_, LessonAnswerNames(store_), owners_);
-  rows_.clear();
-  StringList rows;
+  const Source source{false, folders};
+  Present(source, Reader(source)());
+}
+
+void ClassAnswersWindow::Poll() {
+  if (source_.folders.empty()) return;
+  if (pending_.valid()) {
+    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    ClassAnswers answers = pending_.get();
+    // A reading of a folder the teacher has since left is dropped.
+    if (pendingSource_.classFolder == source_.classFolder && pendingSource_.folders == source_.folders)
+      Present(source_, std::move(answers));
+    return;
+  }
+  pendingSource_ = source_;
+  if (background)
+    pending_ = std::async(std::launch::async, Reader(source_));
+  else
+    Present(source_, Reader(source_)());
+}
+
+void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
+  const bool sameSource = source.classFolder == source_.classFolder && source.folders == source_.folders;
+  const int chosenRow = sameSource ? gradebookTable->selectedRow() : -1;
+  const int chosenColumn = sameSource ? gradebookTable->selectedColumn() : -1;
+  const std::string chosenStudent = chosenRow >= 0 ? book_.rows[static_cast<std::size_t>(chosenRow)].student : "";
+  source_ = source;
+  answers_ = std::move(answers);
+  book_ = BuildGradebook(answers_, TasksWithStatement(store_));
+  pollTimer.enabled = true;
+
+  // The gradebook: the student, one column per task, the runs.
+  std::vector<std::string> headers{W("Ученик"), W("Уроци")};
+  for (int t = 1; t <= book_.tasks; ++t) headers.push_back(W("Задача " + std::to_string(t)));
+  tk::Table::Rows cells;
+  for (const GradebookRow& row : book_.rows) {
+    std::string runs;
+    bool marked = false;
+    for (const std::size_t k : row.runs) marked = marked || !RunMarks(answers_.runs[k]).empty();
+    if (!row.runs.empty())
+      runs = (marked ? "! " : "") + std::to_string(row.runs.size()) + ": " + RunText(answers_.runs[row.runs.back()]);
+    std::vector<std::string> line{W(row.student), W(runs)};
+    for (const GradebookCell& cell : row.cells) line.push_back(W(CellText(cell)));
+    cells.push_back(std::move(line));
+  }
+  gradebookTable->SetContents(std::move(headers), std::move(cells));
+  int again = -1;
+  for (std::size_t r = 0; r < book_.rows.size(); ++r)
+    if (!chosenStudent.empty() && book_.rows[r].student == chosenStudent) again = static_cast<int>(r);
+  gradebookTable->SetSelected(again, again >= 0 ? chosenColumn : -1);
+
+  // Every answer, one row each.
+  std::vector<Row> rows;
+  StringList lines;
   std::size_t width = 6;
-  for (const CollectedFile& file : answers_.files)
-    width = std::max<std::size_t>(width, std::count_if(file.student.begin(), file.student.end(), [](char c) {
-                                    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                                  }));
+  for (const CollectedFile& file : answers_.files) width = std::max(width, Characters(file.student));
   width = std::min<std::size_t>(width, 30);
   for (std::size_t f = 0; f < answers_.files.size(); ++f) {
     const CollectedFile& file = answers_.files[f];
     for (std::size_t a = 0; a < file.answers.size(); ++a) {
       const CollectedAnswer& answer = file.answers[a];
-      rows_.push_back({f, a});
+      rows.push_back({f, a});
       std::string row = Padded(file.student, width) + Padded(LocalTime(file.time), 16) +
                         Padded("задача " + std::to_string(answer.task), 10) +
                         Padded(std::to_string(answer.characters) + " знака", 12) +
                         std::filesystem::path(file.path).filename().string();
       if (answer.authorsSolution) row += "  РЕШЕНИЕ НА АВТОРА, не отговор";
-      rows.add(W(row));
+      if (answer.alsoInSummary) row += "  (и в обобщението)";
+      lines.add(W(row));
     }
   }
-  rowList->SetSelected(-1);
-  rowList->list().clear();
-  for (int k = 0; k < rows.count(); ++k) rowList->list().add(rows.at(k));
-  answerText->SetText({});
-  std::string folderText;
-  for (const std::string& f : folders) folderText += (folderText.empty() ? "" : ", ") + Quoted(Shown(f, 120));
-  folderLabel->caption = W("Отговори от " + folderText + ": " + std::to_string(rows_.size()) + " реда от " +
-                           std::to_string(answers_.files.size()) + " файла.");
+  bool sameRows = sameSource && lines.count() == rowList->count();
+  for (int k = 0; sameRows && k < lines.count(); ++k) sameRows = lines.at(k) == rowList->list().at(k);
+  rows_ = std::move(rows);
+  if (!sameRows) {
+    rowList->SetSelected(-1);
+    rowList->list().clear();
+    for (int k = 0; k < lines.count(); ++k) rowList->list().add(lines.at(k));
+    if (again < 0) {
+      statementText->SetText({});
+      answerText->SetText({});
+    }
+  }
+  if (again >= 0) CellChosen();
+
+  std::string where;
+  if (source_.classFolder) {
+    where = "Папката на класа " + Quoted(Shown(source_.folders.front(), 120));
+  } else {
+    for (const std::string& f : source_.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
+    where = "Отговори от " + where;
+  }
+  const auto count = [](std::size_t n, const char* one, const char* more) {
+    return std::to_string(n) + " " + (n == 1 ? one : more);
+  };
+  folderLabel->caption = W(
+      where + ": " + count(book_.rows.size(), "ученик", "ученици") + ", " + count(rows_.size(), "отговор", "отговора") +
+      (source_.classFolder ? ", " + count(answers_.runs.size(), "урок", "урока") : "") + ". Прозорецът чете " +
+      (source_.classFolder || source_.folders.size() == 1 ? "папката" : "папките") + " отново на всеки " +
+      std::to_string(kPollMs / 1000) + " секунди.");
   std::string passed;
   for (const PassedOver& p : answers_.unreadable)
     passed += "Не може да бъде прочетено: " + Shown(p.path, 120) + ": " + p.reason + "\n";
@@ -150,19 +292,53 @@ void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) {
   if (passed.empty()) passed = "Всички файлове до тези на урока са прочетени.";
   if (passed.size() > 4000) passed.resize(4000);
   passedLabel->caption = W(passed);
-  statusLabel->caption = W(answers_.files.empty() ? std::string("Не са намерени файлове с отговори.")
-                                                  : std::string("Изберете ред, за да видите текста му."));
-  mnu_Csv.enabled = !answers_.files.empty();
-  mnu_Html.enabled = !answers_.files.empty();
+  if (again < 0)
+    statusLabel->caption = W(answers_.files.empty() ? std::string("Не са намерени файлове с отговори.")
+                                                    : std::string("Щракнете клетка от дневника или ред, за да "
+                                                                  "видите отговора."));
+  for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
+}
+
+void ClassAnswersWindow::CellChosen() {
+  const int r = gradebookTable->selectedRow(), c = gradebookTable->selectedColumn();
+  if (r < 0 || static_cast<std::size_t>(r) >= book_.rows.size()) return;
+  const GradebookRow& row = book_.rows[static_cast<std::size_t>(r)];
+  if (const int t = c - kFirstTaskColumn + 1; t >= 1 && t <= book_.tasks) {
+    const GradebookCell& cell = row.cells[static_cast<std::size_t>(t - 1)];
+    statementText->SetText(Shown1251("Задача " + std::to_string(t) + "\n" + TaskStatement(store_, t)));
+    if (cell.state == CellState::kEmpty)
+      answerText->SetText(Shown1251(row.student + ", задача " + std::to_string(t) + ": няма отговор."));
+    else
+      ShowAnswer(cell.file, cell.answer);
+    return;
+  }
+  // The student's own column and the runs' column: every run of the student.
+  statementText->SetText({});
+  std::string text = row.student + "\n";
+  if (row.runs.empty()) text += "\nЗа тези отговори няма записи на уроците: те са от домашните папки.";
+  for (const std::size_t k : row.runs)
+    text += "\n" + Shown(answers_.runs[k].machine, 60) + ": " + RunText(answers_.runs[k]);
+  answerText->SetText(Shown1251(text));
 }
 
 void ClassAnswersWindow::RowChosen() {
   const int k = rowList->selected();
   if (k < 0 || static_cast<std::size_t>(k) >= rows_.size()) return;
-  const CollectedFile& file = answers_.files[rows_[static_cast<std::size_t>(k)].file];
-  const CollectedAnswer& answer = file.answers[rows_[static_cast<std::size_t>(k)].answer];
+  const Row& row = rows_[static_cast<std::size_t>(k)];
+  const int task = answers_.files[row.file].answers[row.answer].task;
+  statementText->SetText(Shown1251("Задача " + std::to_string(task) + "\n" + TaskStatement(store_, task)));
+  ShowAnswer(row.file, row.answer);
+}
+
+void ClassAnswersWindow::ShowAnswer(std::size_t f, std::size_t a) {
+  const CollectedFile& file = answers_.files[f];
+  const CollectedAnswer& answer = file.answers[a];
   std::string text = file.student + ", задача " + std::to_string(answer.task) + ", " + LocalTime(file.time) + ", " +
-                     Shown(file.path, 200) + "\n";
+                     Shown(file.path, 200) + "\n" + StateOf(file, answer) + ", " + std::to_string(answer.characters) +
+                     " знака\n";
+  if (file.record >= 0)
+    if (const std::string marks = RunMarks(answers_.runs[static_cast<std::size_t>(file.record)]); !marks.empty())
+      text += "Внимание: " + marks + "\n";
   if (answer.authorsSolution)
     text +=
         "Този файл е записан с „Решение на автора“ след „Консултант“: в него е решението на автора, а не "
@@ -170,7 +346,8 @@ void ClassAnswersWindow::RowChosen() {
   answerText->SetText(Shown1251(text + "\n" + answer.text));
 }
 
-bool ClassAnswersWindow::Export(const char* title, const char* filter, const char* proposed, const std::string& bytes) {
+bool ClassAnswersWindow::Export(const char* title, const char* filter, const char* proposed,
+                                const std::optional<std::string>& bytes) {
   FileChoice choice;
   choice.title = W(title);
   choice.filter = W(filter);
@@ -178,12 +355,12 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
   choice.forSaving = true;
   const auto name = platform_.ChooseFile(choice);
   if (!name) return false;
-  if (InsideFolders(*name, folders_)) {
+  if (InsideFolders(*name, source_.folders)) {
     Tell("Файлът " + Quoted(Shown(*name, 80)) +
          " е в папка, от която се събират отговорите, а в нея нищо не се записва. Изберете друго място.");
     return false;
   }
-  const WriteOutcome outcome = files_.Replace(*name, bytes);
+  const WriteOutcome outcome = bytes ? files_.Replace(*name, *bytes) : WriteOutcome{WriteError::kOther};
   if (!outcome) {
     const std::string reason = WriteErrorReason(outcome.error);
     Tell("Файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason) +
@@ -192,6 +369,11 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
   }
   statusLabel->caption = W("Записан е файлът " + Quoted(Shown(*name, 120)) + ".");
   return true;
+}
+
+bool ClassAnswersWindow::SaveXlsx() {
+  return Export("Записване на дневника и отговорите като работна книга", "Работни книги (*.xlsx);;Всички файлове (*)",
+                "otgovori-na-klasa.xlsx", AnswersWorkbook(answers_, book_, store_));
 }
 
 bool ClassAnswersWindow::SaveCsv() {

@@ -54,8 +54,9 @@ SettingsEditor::SettingsEditor(tk::Desktop& desktop, const LessonStore& store, P
       mnu_Close("mnu_Close", W("Затвори")),
       mnu_Presets("mnu_Presets", W("Образец")),
       mnu_Answers("mnu_Answers", W("Отговори на класа")),
-      answersWindow(
-          [this] { return std::make_unique<ClassAnswersWindow>(this->desktop(), store_, platform_, files_, owners); }),
+      answersWindow([this] {
+        return std::make_unique<ClassAnswersWindow>(this->desktop(), store_, platform_, files_, classSources);
+      }),
       store_(store),
       platform_(platform),
       files_(files),
@@ -190,7 +191,8 @@ void SettingsEditor::Build() {
   mnu_Answers.onClick = [this] {
     ClassAnswersWindow& window = answersWindow.Get();
     window.Show();
-    if (window.answers().files.empty()) window.ChooseFolder();
+    // Without a class folder of the lab, the teacher names the folders to read.
+    if (!window.mnu_ClassFolder.enabled && window.answers().files.empty()) window.ChooseFolder();
   };
   menuBar = {&mnu_File, &mnu_Presets, &mnu_Answers};
 

@@ -52,9 +52,10 @@ class SettingsEditor : public tk::Window {
   tk::ListBox *taskList, *pointList;
   std::array<tk::CheckBox*, kRecordItems> flagBoxes{};  // flag k at index k - 1
   tk::MenuItem mnu_File, mnu_Open, mnu_Save, mnu_SaveAs, mnu_Close, mnu_Presets, mnu_Answers;
-  // "Отговори на класа", opened by its menu command; whose files are whose is told by `owners`.
+  // "Отговори на класа", opened by its menu command; whose files are whose, and where the lab's class
+  // folder is, is told by `classSources`.
   tk::WindowSlot<ClassAnswersWindow> answersWindow;
-  OwnerLookup owners = SystemOwners();
+  ClassSources classSources = SystemClassSources();
   tk::MenuItem mnu_SaveForAll{"mnu_SaveForAll", ""};
   // Where the installed lesson started from the menu looks for its settings file: the user's own lesson
   // folder, then the system-wide folders; after "Запиши" the status line says whether it finds the file.

@@ -3,6 +3,7 @@
 
 #include "config/settings_record.h"
 #include "messages/message_catalogue.h"
+#include "places/class_folder.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "store/lesson_store.h"
@@ -10,8 +11,10 @@
 #include "tools/bounded_read.h"
 #include "tools/class_answers.h"
 #include "tools/class_folder_setup.h"
+#include "tools/class_workbook.h"
 #include "tools/encipher_command.h"
 #include "tools/presets.h"
+#include "tools/settings_checks.h"
 #include "tools/settings_description.h"
 #include "tools/settings_io.h"
 #include "tools/system_install.h"
@@ -22,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -59,12 +63,14 @@ const char kUsage[] =
     "      FOS9, затова друго име или друг код се приемат само нарочно, с --other-name\n"
     "  lesson-settings show ФАЙЛ\n"
     "      извежда описанието на файл с настройки\n"
-    "  lesson-settings collect ПАПКА… [--check] [--csv ФАЙЛ] [--html ФАЙЛ]\n"
-    "      събира отговорите на класа (FOS9_NN.TXT и обобщенията) от папките и всичко под тях\n"
-    "      и ги извежда като таблица: ученик, време, задача, брой знаци; с --csv ги записва и за\n"
-    "      електронна таблица, с --html – като страница за печат с текстовете; в папките не пише нищо;\n"
-    "      с --check компилира всеки отговор, който е програма, и го пуска в пясъчник (bubblewrap)\n"
-    "      на примерите на задачата\n"
+    "  lesson-settings collect [ПАПКА…] [--check] [--xlsx ФАЙЛ] [--csv ФАЙЛ] [--html ФАЙЛ]\n"
+    "      събира отговорите на класа от папката на класа, която fos9-lesson/lab.conf на кабинета\n"
+    "      назовава (ред class-folder=ПАПКА), а с ПАПКА… – от посочените папки и всичко под тях\n"
+    "      (FOS9_NN.TXT и обобщенията в домашните папки, за учител с право да ги чете), и ги извежда\n"
+    "      като таблица: ученик, време, задача, брой знаци; с --xlsx ги записва като работна книга\n"
+    "      (дневник и всички отговори), с --csv – за електронна таблица, с --html – като страница\n"
+    "      за печат с текстовете; в папките не пише нищо; с --check компилира всеки отговор, който\n"
+    "      е програма, и го пуска в пясъчник (bubblewrap) на примерите на задачата\n"
     "  lesson-settings install ФАЙЛ\n"
     "      проверява файла с настройки (не описанието: то първо се записва с write) и го записва\n"
     "      за всички потребители на компютъра като\n"
@@ -203,45 +209,65 @@ int Show(const LessonStore& store, const std::string& fileName) {
 
 int Collect(const LessonStore& store, FileServices& files, const std::vector<std::string>& args) {
   std::vector<std::string> folders;
-  std::string csv, html;
+  std::string csv, html, xlsx;
   bool check = false;
   for (std::size_t k = 0; k < args.size(); ++k) {
     if (args[k] == "--check") {
       check = true;
-    } else if (args[k] == "--csv" || args[k] == "--html") {
+    } else if (args[k] == "--csv" || args[k] == "--html" || args[k] == "--xlsx") {
       if (k + 1 >= args.size()) return Usage();
-      std::string& target = args[k] == "--csv" ? csv : html;
+      std::string& target = args[k] == "--csv" ? csv : args[k] == "--html" ? html : xlsx;
       target = args[++k];
+    } else if (args[k].starts_with("--")) {
+      return Usage();
     } else {
       folders.push_back(args[k]);
     }
   }
-  if (folders.empty()) return Usage();
-  for (const std::string* out : {&csv, &html})
+  // Without folders named, the class folder that the lab's lessons hand their answers in to.
+  const bool classFolder = folders.empty();
+  if (classFolder) {
+    const auto setting = places::ConfiguredClassFolder(tool::LabConfigFolders());
+    if (!setting) {
+      Say("папката на класа не е зададена (ред class-folder=ПАПКА във fos9-lesson/lab.conf до настройките на "
+          "кабинета); посочете папките с отговорите, например домашните папки на учениците.");
+      return kBadRequest;
+    }
+    folders.push_back(setting->folder);
+  }
+  for (const std::string* out : {&csv, &html, &xlsx})
     if (!out->empty() && tool::InsideFolders(*out, folders)) {
       Say("файлът " + Quoted(Shown(*out, 80)) +
           " е в папка, от която се събират отговорите, а в тях нищо не се записва; изберете друго място.");
       return kBadRequest;
     }
-  const tool::ClassAnswers answers =
-      tool::CollectAnswers(folders, store, tool::LessonAnswerNames(store), tool::SystemOwners());
+  const tool::AnswerFileNames names = tool::LessonAnswerNames(store);
+  const tool::ClassAnswers answers = classFolder
+                                         ? tool::ReadClassFolder(folders.front(), store, names, tool::SystemAccounts())
+                                         : tool::CollectAnswers(folders, store, names, tool::SystemOwners());
+  if (classFolder) std::printf("Папка на класа: %s\n", Quoted(Shown(folders.front(), 200)).c_str());
   std::fputs(tool::AnswersTable(answers).c_str(), stdout);
   if (check) std::fputs(tool::CheckedAnswersReport(answers, {}, tool::TerminalProgress(stderr)).c_str(), stdout);
   int status = kDone;
-  for (const auto& [name, bytes] : {std::pair{csv, csv.empty() ? std::string() : tool::AnswersCsv(answers)},
-                                    std::pair{html, html.empty() ? std::string() : tool::AnswersHtml(answers)}}) {
-    if (name.empty()) continue;
-    const WriteOutcome outcome = files.Replace(name, bytes);
+  const auto bytesOf = [&](const std::string& name) -> std::optional<std::string> {
+    if (&name == &csv) return tool::AnswersCsv(answers);
+    if (&name == &html) return tool::AnswersHtml(answers);
+    return tool::AnswersWorkbook(answers, tool::BuildGradebook(answers, tool::TasksWithStatement(store)), store);
+  };
+  for (const std::string* name : {&csv, &html, &xlsx}) {
+    if (name->empty()) continue;
+    const std::optional<std::string> bytes = bytesOf(*name);
+    const WriteOutcome outcome = bytes ? files.Replace(*name, *bytes) : WriteOutcome{WriteError::kOther};
     if (outcome) {
-      std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(name, 200)).c_str());
+      std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(*name, 200)).c_str());
     } else {
       const std::string reason = WriteErrorReason(outcome.error);
-      Say("файлът " + Quoted(Shown(name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
+      Say("файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
       status = kFileTrouble;
     }
   }
-  for (const tool::PassedOver& p : answers.unreadable)
-    if (std::find(folders.begin(), folders.end(), p.path) != folders.end()) status = kFileTrouble;
+  // Whatever could not be read where a lesson writes, the folders named or below them.
+  if (!answers.unreadable.empty()) status = kFileTrouble;
   return status;
 }
 

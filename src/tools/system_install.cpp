@@ -38,6 +38,10 @@ fs::path NearestExisting(fs::path folder) {
 
 bool MayWriteIn(const fs::path& folder) { return Writable(NearestExisting(folder)); }
 
+std::vector<std::string> LabConfigFolders() {
+  return places::LabFolders(std::getenv("XDG_CONFIG_DIRS"), places::MandatoryConfigFolder());
+}
+
 std::optional<std::string> MakeFolderOpenToAll(const fs::path& folder) {
   // Each missing folder on the way is made open to all, whatever the umask: every user must reach the file.
   const fs::path existing = NearestExisting(folder);

@@ -8,12 +8,17 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lesson::tool {
 
 // Where the file goes: <lesson code>.UFG in the first of the lesson's system-wide settings folders
 // (fos9-lesson under XDG_CONFIG_DIRS, /etc/xdg when unset).
 std::filesystem::path SystemInstallPath(const LessonFacts& lesson);
+
+// The folders whose fos9-lesson folder holds the lab's key file lab.conf, in the order the lesson
+// reads them: the lab's mandatory folder, then XDG_CONFIG_DIRS (/etc/xdg when unset).
+std::vector<std::string> LabConfigFolders();
 
 // Whether this user may put the file there (the folder, or the folder that would hold it, is writable).
 bool MayInstallForAllUsers(const LessonFacts& lesson);

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -689,6 +690,49 @@ TEST(QtColours, ControlsFillTheirAreaWithTheirBackgroundAndTakeItsChanges) {
   const QPalette palette = l.view.WidgetOf(label)->palette();
   EXPECT_EQ(palette.color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 0));
   EXPECT_EQ(palette.color(QPalette::Disabled, QPalette::WindowText), QColor(0x8c, 0x8c, 0x8c));
+}
+
+// A table shows the model's cells under its captions; a left click on a cell chooses it, the arrows move
+// and choose, and new contents keep the cell chosen.
+TEST(QtTable, ACellIsChosenByAClickOrTheArrowsAndNewContentsKeepTheChoice) {
+  QtLesson l;
+  tk::Window window{l.model, "Tables", 6000, 4000};
+  tk::Table table{window, "Table", tk::Geometry{100, 100, 5000, 3000}};
+  std::vector<std::pair<int, int>> runs;
+  table.onClick = [&] { runs.emplace_back(table.selectedRow(), table.selectedColumn()); };
+  l.view.Dispatch([&] {
+    table.SetContents({"Student", "Task 1", "Task 2"}, {{"ivan", "saved, 3", ""}, {"maria", "", "typed\nmore"}});
+    window.Show();
+  });
+  auto* widget = qobject_cast<QTableWidget*>(l.view.WidgetOf(table));
+  ASSERT_NE(widget, nullptr);
+  ASSERT_EQ(widget->rowCount(), 2);
+  ASSERT_EQ(widget->columnCount(), 3);
+  EXPECT_EQ(widget->horizontalHeaderItem(1)->text(), "Task 1");
+  EXPECT_EQ(widget->item(0, 1)->text(), "saved, 3");
+  EXPECT_EQ(widget->item(1, 2)->text(), "typed") << "the first line in the cell";
+  EXPECT_EQ(widget->item(1, 2)->toolTip(), "typed\nmore") << "all of it in its tooltip";
+  EXPECT_EQ(widget->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+  const auto cellAt = [&](int row, int column) { return widget->visualItemRect(widget->item(row, column)).center(); };
+  QTest::mouseClick(widget->viewport(), Qt::RightButton, {}, cellAt(1, 2));
+  EXPECT_TRUE(runs.empty()) << "a right click chooses nothing";
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, cellAt(1, 2));
+  ASSERT_EQ(runs, (std::vector<std::pair<int, int>>{{1, 2}}));
+  QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, cellAt(1, 2));
+  EXPECT_EQ(runs.size(), 2u) << "the cell already chosen, chosen again";
+  QTest::keyClick(widget, Qt::Key_Up);
+  EXPECT_EQ(runs.back(), (std::pair{0, 2}));
+  EXPECT_EQ(table.selectedRow(), 0);
+
+  l.view.Dispatch([&] {
+    table.SetContents({"Student", "Task 1", "Task 2"}, {{"ivan", "saved, 3", "new"}, {"maria", "", "typed"}});
+  });
+  EXPECT_EQ(widget->item(0, 2)->text(), "new");
+  EXPECT_EQ(widget->currentRow(), 0);
+  EXPECT_EQ(widget->currentColumn(), 2);
+  l.view.Dispatch([&] { table.SetSelected(-1, -1); });
+  EXPECT_TRUE(widget->selectedItems().isEmpty());
 }
 
 // A kind of control the adapter has no view for is a programming error, not a control left out.

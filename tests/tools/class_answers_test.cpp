@@ -7,6 +7,7 @@
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "support/memory_files.h"
+#include "support/run_as.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
 #include "tools/settings_editor.h"
@@ -28,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using enum MessageAnswer;
+
+// An account without any right of its own here.
+constexpr std::uint32_t kNobody = 65534;
 
 // The real disk, counted as the local disk a school machine's lesson folder lies on.
 struct LocalDisk : DiskFileServices {
@@ -110,15 +114,15 @@ TEST_F(ClassAnswersTest, EveryRunsAnswersAreFoundWithTheirStudent) {
     for (const auto& a : file.answers)
       rows.push_back(file.student + " " + fs::path(file.path).filename().string() + " " + std::to_string(a.task) + " " +
                      (a.authorsSolution ? "author's solution"
-                                        : std::to_string(a.characters) + " " + a.text.substr(0, a.text.find(' '))));
+                                        : std::to_string(a.characters) + " " + a.text.substr(0, a.text.find(' '))) +
+                     (a.alsoInSummary ? " and in the summary" : ""));
   std::sort(rows.begin(), rows.end());
   const std::string summary = names.summaryNames[1];
   EXPECT_EQ(rows, (std::vector<std::string>{
-                      "maria FOS9_02.TXT 2 23 режимът",
-                      "maria " + summary + " 2 23 режимът",
-                      "pc01 FOS9_01.TXT 1 19 втори",
+                      // An answer both saved and in its run's summary is one entry.
+                      "maria FOS9_02.TXT 2 23 режимът and in the summary",
+                      "pc01 FOS9_01.TXT 1 19 втори and in the summary",
                       "pc01 FOS9_15.TXT 15 author's solution",
-                      "pc01 " + summary + " 1 19 втори",
                       "pc01 " + summary + ".001 1 18 fopen",
                       "pc01 " + summary + ".001 15 7 не",
                   }));
@@ -179,12 +183,74 @@ TEST_F(ClassAnswersTest, TheCommandWritesItsExportsOnlyOutsideTheFoldersRead) {
   EXPECT_EQ(Tree(root), before);
 }
 
+// Homes kept partly elsewhere, and a school year of kept summaries.
+TEST_F(ClassAnswersTest, LinkedDocumentsAndLessonFoldersAndEveryKeptCopyAreRead) {
+  const TemporaryFolder elsewhere{"lesson-collect-elsewhere"};
+  RunLesson(elsewhere / "ivan-documents" / "FOS9", {{4, "документите са другаде", 2}});
+  fs::create_directories(root / "ivan");
+  fs::create_directory_symlink(elsewhere / "ivan-documents", root / "ivan" / "Документи");
+  RunLesson(elsewhere / "georgi-lesson", {{6, "папката на урока е другаде", 2}});
+  fs::create_directories(root / "georgi" / "Documents");
+  fs::create_directory_symlink(elsewhere / "georgi-lesson", root / "georgi" / "Documents" / "FOS9");
+  // A link that leads nowhere is named, not passed over in silence.
+  fs::create_directories(root / "nikola");
+  fs::create_directory_symlink(elsewhere / "missing", root / "nikola" / "Документи");
+  // A link to the lesson folder that is also read directly is read once.
+  fs::create_directory_symlink(root / "pc01", root / "maria" / "Документи" / "FOS9" / "FOS9");
+  const std::string summary = names.summaryNames[1];
+  for (const char* kept : {".1000", ".12345"})
+    fs::copy_file(root / "pc01" / (summary + ".001"), root / "pc01" / (summary + kept));
+
+  const tool::ClassAnswers found = tool::CollectAnswers({root.string()}, store, names, nullptr);
+  std::multiset<std::string> files;
+  for (const auto& file : found.files) files.insert(file.student + " " + fs::path(file.path).filename().string());
+  EXPECT_EQ(files.count("ivan FOS9_04.TXT"), 1u);
+  EXPECT_EQ(files.count("georgi FOS9_06.TXT"), 1u);
+  EXPECT_EQ(files.count("pc01 " + summary + ".1000"), 1u);
+  EXPECT_EQ(files.count("pc01 " + summary + ".12345"), 1u);
+  EXPECT_EQ(files.count("pc01 FOS9_01.TXT"), 1u);
+  std::vector<std::string> skipped;
+  for (const auto& s : found.skipped) skipped.push_back(s.path.substr(root.string().size()) + ": " + s.reason);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"/maria/Документи/FOS9/бележки.odt: не е файл с отговори: името не е "
+                                               "като FOS9_NN.TXT или обобщение",
+                                               "/nikola/Документи: това е връзка, която не води до папка"}));
+}
+
+// What cannot be read is named only where a lesson writes, and makes the status 1 wherever it lies.
+TEST_F(ClassAnswersTest, OnlyUnreadableLessonPlacesAreNamedAndTheyEndWithStatusOne) {
+  const TemporaryFolder homes{"lesson-collect-homes"};
+  const fs::path dana = homes / "dana";
+  for (const char* folder : {".cache", "Снимки", "Документи/FOS9"}) fs::create_directories(dana / folder);
+  RunLesson(homes / "emil" / "Документи" / "FOS9", {{1, "отговор на Емил", 2}});
+  fs::permissions(homes.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+  for (const auto& entry : fs::recursive_directory_iterator(homes.path()))
+    fs::permissions(entry.path(), fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read,
+                    fs::perm_options::add);
+  for (const char* folder : {".cache", "Снимки", "Документи/FOS9"}) fs::permissions(dana / folder, fs::perms::none);
+  // The administrator reads everything; the command runs as a teacher who may not.
+  std::ofstream(homes / "log").close();
+  fs::permissions(homes / "log", fs::perms::others_write, fs::perm_options::add);
+  const int status = RunShellAs(
+      kNobody, {},
+      "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' >'" + (homes / "log").string() + "' 2>&1");
+  for (const char* folder : {".cache", "Снимки", "Документи/FOS9"})
+    fs::permissions(dana / folder, fs::perms::owner_all);
+  std::ifstream log(homes / "log");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(status, 1) << text;
+  EXPECT_NE(text.find("FOS9_01.TXT"), std::string::npos) << text;
+  EXPECT_NE(text.find("dana/Документи/FOS9: нямате право да я четете"), std::string::npos) << text;
+  EXPECT_EQ(text.find(".cache"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Снимки"), std::string::npos) << text;
+}
+
 TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) {
   tk::Desktop desktop;
   ScriptedPlatform platform;
   MemoryFileServices files;
   tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
-  editor.owners = nullptr;  // every file is named by its folder
+  editor.classSources = {nullptr, nullptr, nullptr};  // every file is named by its folder; no class folder
   editor.Load("FOS9.UFG");
   editor.Show();
   platform.chosenFiles = {root.string()};
@@ -192,7 +258,7 @@ TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) 
   ASSERT_TRUE(platform.fileChoices.back().folder);
   tool::ClassAnswersWindow& window = editor.answersWindow.Get();
   EXPECT_TRUE(window.visible());
-  ASSERT_EQ(window.rowList->count(), 7);
+  ASSERT_EQ(window.rowList->count(), 5);
   int consulted = -1;
   for (int k = 0; k < window.rowList->count(); ++k)
     if (cp1251::ToUtf8(window.rowList->list().at(k)).find("FOS9_15.TXT  РЕШЕНИЕ НА АВТОРА") != std::string::npos)

@@ -7,6 +7,7 @@
 #include "platform/qt/views/option_button_view.h"
 #include "platform/qt/views/picture_box_view.h"
 #include "platform/qt/views/shape_view.h"
+#include "platform/qt/views/table_view.h"
 #include "platform/qt/views/text_box_view.h"
 #include "platform/qt/views/track_bar_view.h"
 #include "platform/qt/views/view_support.h"
@@ -283,6 +284,8 @@ ControlView* WindowView::MakeView(std::size_t position) {
     view = std::make_unique<TextBoxView>(desktop_, *text, surface_);
   else if (auto* list = dynamic_cast<tk::ListBox*>(c))
     view = std::make_unique<ListBoxView>(desktop_, *list, surface_);
+  else if (auto* table = dynamic_cast<tk::Table*>(c))
+    view = std::make_unique<TableView>(desktop_, *table, surface_);
   else if (auto* pic = dynamic_cast<tk::PictureBox*>(c))
     view = std::make_unique<PictureBoxView>(desktop_, *pic, surface_);
   else if (auto* shape = dynamic_cast<tk::Shape*>(c))

@@ -1,0 +1,17 @@
+#pragma once
+// The class's answers as a workbook that a spreadsheet opens as it is (.xlsx): the gradebook on one
+// sheet, every answer on another. Every text goes in as text, never as a formula.
+
+#include "store/lesson_store.h"
+#include "tools/class_answers.h"
+
+#include <optional>
+#include <string>
+
+namespace lesson::tool {
+
+// The workbook's bytes; nothing when it could not be made (no temporary folder, a library failure).
+std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gradebook& book,
+                                           const LessonStore& store);
+
+}  // namespace lesson::tool

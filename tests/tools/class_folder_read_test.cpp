@@ -1,0 +1,457 @@
+// The class folder as the lessons hand their copies in to it, read by the teacher's side: the runs, the
+// gradebook, the marks of a run that is not what it says, and the exports.
+
+#include "platform/cp1251.h"
+#include "store/lesson_store.h"
+#include "support/memory_files.h"
+#include "support/run_as.h"
+#include "support/scripted_platform.h"
+#include "support/temporary_folder.h"
+#include "tools/class_answers.h"
+#include "tools/class_answers_window.h"
+#include "tools/class_workbook.h"
+#include "tools/settings_checks.h"
+#include "tools/tool_text.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace lesson::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSummary = "otgovori@uchilishte.example";
+const std::string kLabSettings = "/etc/xdg/fos9-lesson/FOS9.UFG";
+const std::string kLabSum = std::string(64, 'a');
+
+void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Windows-1251 with CR LF, as the lesson writes.
+std::string Lesson(const std::string& utf8) {
+  std::string out;
+  for (const char c : utf8) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return W(out);
+}
+
+struct Run {
+  std::string account, machine, stamp, started, ended, end, settings, sum;
+  std::map<std::string, std::string> answers;  // FOS9_NN.TXT -> the answer (UTF-8)
+  std::map<int, std::string> summary;          // task -> the answer typed (UTF-8)
+};
+
+// One run's files in the class folder, in the contract's format.
+void HandIn(const fs::path& folder, const Run& run) {
+  const std::string prefix = run.account + "+" + run.machine + "+" + run.stamp + "+";
+  std::string record = "format=1\naccount=" + run.account + "\nmachine=" + run.machine + "\nstarted=" + run.started +
+                       "\nended=" + run.ended + "\nend=" + run.end + "\nsettings=" + run.settings +
+                       "\nsettings-sha256=" + run.sum + "\nmandatory=yes\nsummary=" + kSummary + "\nfuture-key=1\n";
+  for (const auto& [name, text] : run.answers) record += "answer=" + name + " " + run.started + "\n";
+  Put(folder / (prefix + "run.txt"), record);
+  std::string summary = "Има въведен текст по следните задачи:\n";
+  for (const auto& [task, text] : run.summary) summary += "Задача  " + std::to_string(task) + "\n" + text + "\n";
+  Put(folder / (prefix + kSummary), Lesson(summary));
+  for (const auto& [name, text] : run.answers) Put(folder / (prefix + name), Lesson(text));
+}
+
+class ClassFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // ivanov saved task 3 and typed on; task 5 only typed; a later run typed task 3 anew.
+    HandIn(folder, {"ivanov",
+                    "lab-07",
+                    "20261230-105512",
+                    "2026-12-30T10:15:03+02:00",
+                    "2026-12-30T10:55:12+02:00",
+                    "exit",
+                    kLabSettings,
+                    kLabSum,
+                    {{"FOS9_03.TXT", "fopen(\"a.txt\", \"r\")"}},
+                    {{3, "fopen(\"a.txt\", \"r\")"}, {5, "fprintf и fscanf"}}});
+    HandIn(folder, {"ivanov",
+                    "lab-07",
+                    "20261230-120000",
+                    "2026-12-30T11:50:00+02:00",
+                    "2026-12-30T12:00:00+02:00",
+                    "logout",
+                    kLabSettings,
+                    kLabSum,
+                    {},
+                    {{3, "=HYPERLINK(\"http://x\")\tнов опит"}}});
+    // petrova's lesson read a settings file of her own.
+    HandIn(folder, {"petrova",
+                    "lab-08",
+                    "20261230-105600",
+                    "2026-12-30T10:16:00+02:00",
+                    "2026-12-30T10:56:00+02:00",
+                    "signal",
+                    "/home/petrova/Документи/FOS9/FOS9.UFG",
+                    std::string(64, 'b'),
+                    {{"FOS9_01.TXT", "ред\nвтори ред"}},
+                    {}});
+    // Files that name kolev but are not his.
+    HandIn(folder, {"kolev",
+                    "lab-09",
+                    "20261230-105700",
+                    "2026-12-30T10:17:00+02:00",
+                    "2026-12-30T10:57:00+02:00",
+                    "display",
+                    kLabSettings,
+                    kLabSum,
+                    {},
+                    {{2, "чуждо име"}}});
+    // What else a student may leave there: a link, an unfinished copy, a stray name.
+    fs::create_symlink("/etc/hostname", folder / "ivanov+lab-07+20261230-105512+FOS9_07.TXT");
+    Put(folder / ".ivanov+lab-07+20261230-105512+FOS9_09.TXT.0123456789abcdef.tmp", "x");
+    Put(folder / "бележка.txt", "x");
+  }
+
+  tool::AccountLookup Accounts() const {
+    const std::uint32_t me = ::getuid();
+    return [me](const std::string& account) -> std::optional<tool::Account> {
+      if (account == "ivanov") return tool::Account{me, "Иван Иванов"};
+      if (account == "petrova") return tool::Account{me, "Мария Петрова"};
+      if (account == "kolev") return tool::Account{me + 1, ""};
+      return std::nullopt;
+    };
+  }
+
+  const TemporaryFolder scratch_{"lesson-class-folder"};
+  const fs::path folder = scratch_.path();
+  const LessonStore store;
+  const tool::AnswerFileNames names = tool::LessonAnswerNames(store);
+};
+
+TEST_F(ClassFolderTest, TheGradebookHoldsEachStudentsLatestStateOfEachTaskAndEachRun) {
+  const tool::ClassAnswers found = tool::ReadClassFolder(folder.string(), store, names, Accounts());
+  ASSERT_EQ(found.runs.size(), 4u);
+  const tool::Gradebook book = tool::BuildGradebook(found, tool::TasksWithStatement(store));
+  ASSERT_EQ(book.tasks, 15);
+  std::map<std::string, std::vector<std::string>> cells;
+  for (const tool::GradebookRow& row : book.rows)
+    for (const tool::GradebookCell& cell : row.cells) cells[row.student].push_back(tool::CellText(cell));
+  ASSERT_EQ(cells.size(), 3u) << "one row per student";
+  // ivanov: task 3 typed again in the later run, task 5 typed.
+  const auto& ivanov = cells.at("ivanov (Иван Иванов)");
+  EXPECT_EQ(ivanov[2], "написан, 31 знака");
+  EXPECT_EQ(ivanov[4], "написан, 16 знака");
+  EXPECT_EQ(ivanov[0], "");
+  // A cell has room for the check of a student's program beside its state.
+  tool::GradebookCell checked;
+  checked.state = tool::CellState::kSaved;
+  checked.characters = 1;
+  checked.check = "проверка";
+  EXPECT_EQ(tool::CellText(checked), "записан, 1 знак; проверка");
+  // A line break is one character, not the file's CR LF.
+  EXPECT_EQ(cells.at("petrova (Мария Петрова)")[0], "записан, 13 знака");
+
+  // Saved and in the summary: one entry, the saved file, marked as in the summary too.
+  int entriesOfTask3 = 0;
+  for (const auto& file : found.files)
+    for (const auto& a : file.answers)
+      if (file.account == "ivanov" && a.task == 3 && file.run.ends_with("105512")) {
+        ++entriesOfTask3;
+        EXPECT_FALSE(file.summary);
+        EXPECT_TRUE(a.alsoInSummary);
+      }
+  EXPECT_EQ(entriesOfTask3, 1);
+
+  // Each run: start, end, how it ended and its length; marked when not what it says.
+  std::map<std::string, std::string> runs;
+  for (const tool::ClassRun& run : found.runs) runs[run.prefix] = tool::RunText(run);
+  const std::string first = runs.at("ivanov+lab-07+20261230-105512");
+  EXPECT_NE(first.find("Изход, 40 мин 9 с"), std::string::npos) << first;
+  EXPECT_EQ(first.find(" – "), std::string::npos) << "no mark: " << first;
+  EXPECT_NE(runs.at("ivanov+lab-07+20261230-120000").find("край на сесията, 10 мин 0 с"), std::string::npos);
+  const std::string petrova = runs.at("petrova+lab-08+20261230-105600");
+  EXPECT_NE(petrova.find("сигнал за край"), std::string::npos);
+  EXPECT_NE(petrova.find("други настройки: /home/petrova/Документи/FOS9/FOS9.UFG (bbbbbbbbbbbb…)"), std::string::npos)
+      << petrova;
+  const std::string kolev = runs.at("kolev+lab-09+20261230-105700");
+  EXPECT_NE(kolev.find("изчезнал дисплей"), std::string::npos);
+  EXPECT_NE(kolev.find("файловете не са на акаунта „kolev“"), std::string::npos) << kolev;
+  EXPECT_EQ(kolev.find("други настройки"), std::string::npos);
+
+  // The link is not followed, the unfinished copy and the stray name are named.
+  std::vector<std::string> skipped;
+  for (const auto& s : found.skipped) skipped.push_back(fs::path(s.path).filename().string() + ": " + s.reason);
+  ASSERT_EQ(skipped.size(), 3u);
+  EXPECT_NE(skipped[0].find("временен файл"), std::string::npos) << skipped[0];
+  EXPECT_NE(skipped[1].find("връзките не се следват"), std::string::npos) << skipped[1];
+  EXPECT_NE(skipped[2].find("не е копие от урок"), std::string::npos) << skipped[2];
+  EXPECT_TRUE(found.unreadable.empty());
+}
+
+TEST_F(ClassFolderTest, TheCsvCarriesNoFormulaAndNoControlCharacter) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\tотстъп", "'\tотстъп"},
+      {"\r=1", "'=1"},
+      {std::string("a\0b\x01\x1b[31mc\x7f", 11), "ab[31mc"},
+      {"ред\nвтори", "ред\nвтори"},
+      {"обикновен текст", "обикновен текст"},
+  };
+  for (const auto& [given, expected] : cases) EXPECT_EQ(tool::SpreadsheetText(given), expected) << tool::Shown(given);
+  const std::string csv = tool::AnswersCsv(tool::ReadClassFolder(folder.string(), store, names, Accounts()));
+  EXPECT_EQ(csv.find(";=HYPERLINK"), std::string::npos);
+  EXPECT_NE(csv.find(";\"'=HYPERLINK(\"\"http://x\"\")\tнов опит\""), std::string::npos) << csv;
+}
+
+// A cell of the workbook as the independent reader gives it: "sheet!A1" -> its type and text.
+std::map<std::string, std::string> ReadBack(const fs::path& workbook, const fs::path& out) {
+  const std::string script =
+      "import sys, openpyxl\n"
+      "book = openpyxl.load_workbook(sys.argv[1])\n"
+      "with open(sys.argv[2], 'w', encoding='utf-8') as out:\n"
+      "    for sheet in book.worksheets:\n"
+      "        for row in sheet.iter_rows():\n"
+      "            for cell in row:\n"
+      "                if cell.value is not None:\n"
+      "                    text = str(cell.value).replace('\\\\', '\\\\\\\\').replace('\\n', '\\\\n')\n"
+      "                    out.write(sheet.title + '!' + cell.coordinate + '\\t' + cell.data_type + text + '\\n')\n";
+  Put(out.parent_path() / "read.py", script);
+  const std::string command = "/usr/bin/python3 '" + (out.parent_path() / "read.py").string() + "' '" +
+                              workbook.string() + "' '" + out.string() + "' 2>'" + out.string() + ".err'";
+  const int status = std::system(command.c_str());
+  std::map<std::string, std::string> cells;
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::ifstream err(out.string() + ".err");
+    ADD_FAILURE() << "openpyxl (python3-openpyxl, scripts/install-deps.sh test) could not read the workbook: "
+                  << std::string(std::istreambuf_iterator<char>(err), {});
+    return cells;
+  }
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    const auto tab = line.find('\t');
+    std::string text;
+    for (std::size_t k = tab + 1; k < line.size(); ++k) {
+      if (line[k] == '\\' && k + 1 < line.size()) {
+        text += line[k + 1] == 'n' ? '\n' : line[k + 1];
+        ++k;
+      } else {
+        text += line[k];
+      }
+    }
+    cells[line.substr(0, tab)] = text;
+  }
+  return cells;
+}
+
+std::string Column(std::size_t index) {
+  std::string name;
+  for (++index; index; index = (index - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (index - 1) % 26));
+  return name;
+}
+
+TEST_F(ClassFolderTest, TheWorkbookReadBackByAnotherReaderHoldsTheGradebooksCells) {
+  const tool::ClassAnswers found = tool::ReadClassFolder(folder.string(), store, names, Accounts());
+  const tool::Gradebook book = tool::BuildGradebook(found, tool::TasksWithStatement(store));
+  const auto bytes = tool::AnswersWorkbook(found, book, store);
+  ASSERT_TRUE(bytes);
+  const TemporaryFolder out{"lesson-workbook-test"};
+  Put(out / "class.xlsx", *bytes);
+  const auto cells = ReadBack(out / "class.xlsx", out / "cells.txt");
+  ASSERT_FALSE(cells.empty());
+  // "s" marks a text cell, "n" a number: nothing became a formula ("f").
+  for (const auto& [where, text] : cells) EXPECT_NE(text.front(), 'f') << where;
+
+  EXPECT_EQ(cells.at("Дневник!A1"), "sУченик");
+  EXPECT_EQ(cells.at("Дневник!D1"), "sЗадача 1");
+  EXPECT_EQ(cells.at("Дневник!R1"), "sЗадача 15");
+  EXPECT_EQ(cells.at("Дневник!S1"), "sУроци");
+  // Every cell of the gradebook, row by row.
+  ASSERT_EQ(book.rows.size(), 3u);
+  for (std::size_t r = 0; r < book.rows.size(); ++r) {
+    const std::string row = std::to_string(r + 2);
+    EXPECT_EQ(cells.at("Дневник!A" + row), "s" + book.rows[r].student);
+    for (std::size_t t = 0; t < book.rows[r].cells.size(); ++t) {
+      const std::string text = tool::CellText(book.rows[r].cells[t]);
+      const auto cell = cells.find("Дневник!" + Column(3 + t) + row);
+      if (text.empty())
+        EXPECT_EQ(cell, cells.end()) << Column(3 + t) << row;
+      else
+        EXPECT_EQ(cell != cells.end() ? cell->second : "", "s" + text) << Column(3 + t) << row;
+    }
+  }
+  // Rows: ivanov, kolev, petrova.
+  EXPECT_NE(cells.at("Дневник!S2").find("Изход, 40 мин 9 с"), std::string::npos) << cells.at("Дневник!S2");
+  EXPECT_NE(cells.at("Дневник!T3").find("файловете не са на акаунта"), std::string::npos);
+
+  // Every answer, with its task as a number and the student's text as text, a formula's too.
+  std::size_t answers = 0;
+  for (const auto& file : found.files) answers += file.answers.size();
+  EXPECT_EQ(cells.count("Отговори!A" + std::to_string(answers + 1)), 1u);
+  EXPECT_EQ(cells.count("Отговори!A" + std::to_string(answers + 2)), 0u);
+  bool formulaText = false;
+  for (std::size_t r = 2; r <= answers + 1; ++r) {
+    EXPECT_EQ(cells.at("Отговори!F" + std::to_string(r)).front(), 'n');
+    if (cells.at("Отговори!K" + std::to_string(r)) == "s=HYPERLINK(\"http://x\")\tнов опит") formulaText = true;
+  }
+  EXPECT_TRUE(formulaText);
+}
+
+// The window's text as UTF-8 with LF.
+std::string Text(const std::string& windows1251) {
+  std::string text;
+  for (const char c : cp1251::ToUtf8(windows1251))
+    if (c != '\r') text += c;
+  return text;
+}
+
+TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string where = folder.string();
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
+  window.background = false;
+  window.Load();  // the class folder, without a question
+  EXPECT_TRUE(platform.fileChoices.empty());
+  tk::Table& table = *window.gradebookTable;
+  ASSERT_EQ(table.rowCount(), 3);
+  ASSERT_EQ(table.headers().size(), 17u);
+  EXPECT_EQ(Text(table.headers()[1]), "Уроци");
+  EXPECT_EQ(Text(table.headers()[2]), "Задача 1");
+  EXPECT_EQ(Text(table.headers()[16]), "Задача 15");
+  EXPECT_EQ(Text(table.cell(0, 0)), "ivanov (Иван Иванов)");
+  EXPECT_EQ(Text(table.cell(0, 4)), "написан, 31 знака");
+  EXPECT_EQ(Text(table.cell(0, 1)), "2: " + tool::RunText(window.answers().runs[1]));
+  EXPECT_TRUE(Text(table.cell(1, 1)).starts_with("! 1: ")) << "kolev's run is marked";
+
+  // One click on a cell: the answer beside the task's statement.
+  table.UserClick(0, 4);
+  EXPECT_EQ(Text(window.statementText->text()), "Задача 3\n" + tool::TaskStatement(store, 3));
+  EXPECT_NE(tool::TaskStatement(store, 3).size(), 0u);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://x\")\tнов опит"))
+      << Text(window.answerText->text());
+  table.UserClick(2, 2);
+  EXPECT_NE(Text(window.answerText->text()).find("записан, 13 знака"), std::string::npos);
+  EXPECT_NE(Text(window.answerText->text()).find("Внимание: други настройки"), std::string::npos);
+  table.UserClick(1, 1);
+  EXPECT_NE(Text(window.answerText->text()).find("lab-09: "), std::string::npos) << Text(window.answerText->text());
+  table.UserClick(0, 4);
+
+  // A run handed in while the window is open shows at the next tick; the cell chosen stays chosen.
+  ASSERT_TRUE(window.pollTimer.enabled);
+  EXPECT_EQ(window.pollTimer.interval, tool::ClassAnswersWindow::kPollMs);
+  HandIn(folder, {"dimitrov",
+                  "lab-10",
+                  "20261230-105800",
+                  "2026-12-30T10:18:00+02:00",
+                  "2026-12-30T10:58:00+02:00",
+                  "exit",
+                  kLabSettings,
+                  kLabSum,
+                  {},
+                  {{7, "ново предаване"}}});
+  window.pollTimer.Tick();
+  ASSERT_EQ(table.rowCount(), 4);
+  EXPECT_EQ(Text(table.cell(0, 0)), "dimitrov");
+  EXPECT_EQ(table.selectedRow(), 1);
+  EXPECT_EQ(table.selectedColumn(), 4);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("нов опит"));
+
+  // In the background: the reading runs beside the window and is taken in at a later tick.
+  window.background = true;
+  HandIn(folder, {"evtimov",
+                  "lab-11",
+                  "20261230-105900",
+                  "2026-12-30T10:19:00+02:00",
+                  "2026-12-30T10:59:00+02:00",
+                  "exit",
+                  kLabSettings,
+                  kLabSum,
+                  {},
+                  {{8, "във фона"}}});
+  for (int tick = 0; tick < 1000 && table.rowCount() < 5; ++tick) {
+    window.pollTimer.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(table.rowCount(), 5);
+
+  // The workbook goes where the teacher says, never into the class folder.
+  platform.chosenFiles = {(folder / "class.xlsx").string(), "/elsewhere/class.xlsx"};
+  EXPECT_FALSE(window.SaveXlsx());
+  EXPECT_TRUE(window.SaveXlsx());
+  EXPECT_TRUE(files.files.at("/elsewhere/class.xlsx").starts_with("PK"));
+}
+
+// collect without folders reads the class folder that the lab's lab.conf names.
+TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
+  const TemporaryFolder lab{"lesson-lab-conf"};
+  fs::create_directories(lab / "fos9-lesson");
+  const auto run = [&](const std::string& conf, const std::string& args) {
+    Put(lab / "fos9-lesson" / "lab.conf", conf);
+    const std::string command = "XDG_CONFIG_DIRS='" + lab.path().string() + "' '" LESSON_SETTINGS_TOOL "' collect " +
+                                args + " >'" + (lab / "log").string() + "' 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream log(lab / "log");
+    return std::pair{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, std::string(std::istreambuf_iterator<char>(log), {})};
+  };
+  const auto [status, text] = run("# the lab\n\nunknown=1\nclass-folder=" + folder.string() + "\n",
+                                  "--xlsx '" + (lab / "a.xlsx").string() + "'");
+  EXPECT_EQ(status, 0) << text;
+  EXPECT_NE(text.find("Папка на класа: „" + folder.string() + "“"), std::string::npos) << text;
+  EXPECT_NE(text.find("petrova"), std::string::npos) << text;
+  EXPECT_NE(text.find("Уроци:"), std::string::npos) << text;
+  EXPECT_TRUE(fs::exists(lab / "a.xlsx"));
+  for (const std::string conf : {"class-folder=relative/path\n", "class-folder=\n", "# nothing\n"}) {
+    const auto [unset, why] = run(conf, "");
+    EXPECT_EQ(unset, 2) << conf;
+    EXPECT_NE(why.find("папката на класа не е зададена"), std::string::npos) << why;
+  }
+  // A class folder that cannot be read is status 1.
+  const auto [missing, said] = run("class-folder=" + (folder / "missing").string() + "\n", "");
+  EXPECT_EQ(missing, 1) << said;
+}
+
+// The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
+// member reads every run without any other right, one outside the group reads nothing.
+TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
+  const group* teachers = ::getgrnam("staff");
+  if (::getuid() != 0 || !teachers) GTEST_SKIP() << "needs root and a group \"staff\" to act as a teacher";
+  const TemporaryFolder lab{"lesson-lab-group"};
+  fs::permissions(lab.path(), fs::perms::owner_all | fs::perms::others_exec);
+  const fs::path shared = lab / "class";
+  fs::create_directory(shared);
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (!entry.is_symlink() && entry.is_regular_file()) {
+      const fs::path copy = shared / entry.path().filename();
+      fs::copy_file(entry.path(), copy);
+      ASSERT_EQ(::chown(copy.c_str(), 0, teachers->gr_gid), 0);
+      fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+  ASSERT_EQ(::chown(shared.c_str(), 0, teachers->gr_gid), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 03773), 0);
+  fs::create_directories(lab / "conf" / "fos9-lesson");
+  Put(lab / "conf" / "fos9-lesson" / "lab.conf", "class-folder=" + shared.string() + "\n");
+  fs::permissions(lab / "conf", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(lab / "conf" / "fos9-lesson", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const auto run = [&](const std::vector<std::uint32_t>& groups) {
+    return RunShellAs(
+        65534, groups,
+        "XDG_CONFIG_DIRS='" + (lab / "conf").string() + "' '" LESSON_SETTINGS_TOOL "' collect >/dev/null 2>&1");
+  };
+  EXPECT_EQ(run({static_cast<std::uint32_t>(teachers->gr_gid)}), 0);
+  EXPECT_EQ(run({}), 1) << "outside the group the folder cannot be listed";
+}
+
+}  // namespace
+}  // namespace lesson::testing
