@@ -106,12 +106,18 @@ std::map<std::string, std::int64_t> AnswerTimes(const std::string& bytes) {
   return times;
 }
 
-// Marks every run whose settings file differs from the one most runs read; when no one settings file
-// is the most read, every run is marked.
+// What a run's settings were: the file's checksum, so that the same file read from each student's
+// own lesson folder counts as one; the path only where no checksum was recorded (the built-in ones).
+std::string SettingsKey(const ClassRun& run) {
+  return run.settingsSha256.empty() ? "path:" + run.settings : run.settingsSha256;
+}
+
+// Marks every run whose settings differ from the ones most runs read; when no one settings file is
+// the most read, every run is marked.
 void MarkOtherSettings(std::vector<ClassRun>& runs) {
   std::map<std::string, int> counts;
   for (const ClassRun& run : runs)
-    if (run.recorded) ++counts[run.settings + "\n" + run.settingsSha256];
+    if (run.recorded) ++counts[SettingsKey(run)];
   int most = 0, holders = 0;
   for (const auto& [key, count] : counts) {
     if (count > most) {
@@ -121,7 +127,7 @@ void MarkOtherSettings(std::vector<ClassRun>& runs) {
     if (count == most) ++holders;
   }
   for (ClassRun& run : runs)
-    if (run.recorded) run.otherSettings = holders > 1 || counts[run.settings + "\n" + run.settingsSha256] != most;
+    if (run.recorded) run.otherSettings = holders > 1 || counts[SettingsKey(run)] != most;
 }
 
 }  // namespace

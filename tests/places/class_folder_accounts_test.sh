@@ -176,6 +176,28 @@ check_folder() { # check_folder KIND MOUNTPOINT
     fault "$kind: a student cannot read back their own copy"
   [ "$(as "$teacher" ls "$klas" | wc -l)" = $total ] || fault "$kind: the teacher does not see every file"
   as "$teacher" cat "$other" >/dev/null || fault "$kind: the teacher cannot read a student's file"
+
+  # The teacher's view, with the teacher's rights alone, finds the folder through lab.conf and shows
+  # every run once, under its own account, with its answer and nothing marked.
+  local view="$work/view-$teacher"
+  mkdir -p "$view" && chown "$teacher" "$view"
+  if ! as "$teacher" env -i HOME="$view" XDG_CONFIG_DIRS="$work/xdg" LANG=C.UTF-8 PATH=/usr/bin:/bin \
+    "$tool" collect --csv "$view/class.csv" >"$work/collect.out" 2>"$work/collect.err"; then
+    fault "$kind: the teacher's collect failed: $(cat "$work/collect.err")"
+  fi
+  local runs_shown
+  runs_shown=$(sed -n '/^Уроци:$/,/^$/p' "$work/collect.out" | grep -c '^  ')
+  [ "$runs_shown" = 4 ] || fault "$kind: the teacher's view shows $runs_shown runs, not 4: $(cat "$work/collect.out")"
+  for u in "${students[@]}"; do
+    local expected=1 shown
+    [ "$u" = "${students[0]}" ] && expected=2
+    shown=$(sed -n '/^Уроци:$/,/^$/p' "$work/collect.out" | grep -c "^  $u, .*сигнал за край")
+    [ "$shown" = $expected ] || fault "$kind: the teacher's view shows $shown runs of $u ended by a signal, not $expected"
+    grep -q "answer of $u" "$view/class.csv" || fault "$kind: the teacher's table lacks the answer of $u"
+  done
+  # A marked run carries its marks after " – " (another account's files, other settings).
+  sed -n '/^Уроци:$/,/^$/p' "$work/collect.out" | grep -q ' – ' &&
+    fault "$kind: the teacher's view marks a run: $(cat "$work/collect.out")"
 }
 
 # tmpfs

@@ -102,14 +102,15 @@ class ClassFolderTest : public ::testing::Test {
                     std::string(64, 'b'),
                     {{"FOS9_01.TXT", "ред\nвтори ред"}},
                     {}});
-    // Files that name kolev but are not his.
+    // Files that name kolev but are not his; his lesson read the lab's settings file from a copy in
+    // his own lesson folder, which is the same settings.
     HandIn(folder, {"kolev",
                     "lab-09",
                     "20261230-105700",
                     "2026-12-30T10:17:00+02:00",
                     "2026-12-30T10:57:00+02:00",
                     "display",
-                    kLabSettings,
+                    "/home/kolev/Документи/FOS9/FOS9.UFG",
                     kLabSum,
                     {},
                     {{2, "чуждо име"}}});
