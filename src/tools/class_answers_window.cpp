@@ -60,6 +60,9 @@ std::string CellCheckText(const checking::CheckResult& result) {
   }
 }
 
+// "1 отговор", "5 отговора".
+std::string AnswerCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " отговор" : " отговора"); }
+
 // Results that say nothing of the answer itself are not kept: it is checked again the next time.
 bool Lasting(const checking::CheckResult& result) {
   return result.verdict != checking::Verdict::kStopped && result.verdict != checking::Verdict::kMissingTools;
@@ -404,7 +407,7 @@ void ClassAnswersWindow::CheckPoll() {
   const std::size_t total = check_->keys.size(), done = *check_->done;
   if (check_->results.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     if (!check_->stop.stop_requested())
-      checkLabel->caption = W("Проверени " + std::to_string(done) + " от " + std::to_string(total) + " програми…");
+      checkLabel->caption = W("Проверени " + std::to_string(done) + " от " + AnswerCount(total) + "…");
     return;
   }
   const std::vector<checking::CheckResult> results = check_->results.get();
@@ -420,12 +423,12 @@ void ClassAnswersWindow::CheckPoll() {
   mnu_StopCheck.enabled = false;
   std::string said;
   if (stopped)
-    said = "Проверката е спряна: проверени " + std::to_string(kept) + " от " + std::to_string(total) +
-           " програми, останалите не са проверени.";
+    said = "Проверката е спряна: проверени " + std::to_string(kept) + " от " + AnswerCount(total) +
+           ", останалите не са проверени.";
   else if (!missingTools_.empty())
     said = "Програмите не са проверени: " + missingTools_ + ".";
   else
-    said = "Проверени са всички " + std::to_string(total) + " програми.";
+    said = total == 1 ? std::string("Проверен е 1 отговор.") : "Проверени са всички " + AnswerCount(total) + ".";
   checkLabel->caption = W(said);
   Present(source_, ClassAnswers(answers_));
 }

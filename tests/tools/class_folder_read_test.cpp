@@ -470,7 +470,7 @@ TEST_F(ClassCheckWindowTest, EachCellSaysHowItsProgramDidAndAClickShowsTheWholeR
   EXPECT_FALSE(window->mnu_CheckPrograms.enabled);
   EXPECT_TRUE(window->mnu_StopCheck.enabled);
   Finish(*window);
-  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени са всички 4 програми.");
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени са всички 4 отговора.");
   EXPECT_TRUE(window->mnu_CheckPrograms.enabled);
   EXPECT_FALSE(window->mnu_StopCheck.enabled);
 
@@ -511,7 +511,7 @@ TEST_F(ClassCheckWindowTest, EachCellSaysHowItsProgramDidAndAClickShowsTheWholeR
   // Only the new text is checked the next time.
   ASSERT_TRUE(window->CheckPrograms());
   Finish(*window);
-  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени са всички 1 програми.");
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверен е 1 отговор.");
   EXPECT_TRUE(Cell(*window, "petrova", 2).ends_with("; 1 от 3 примера"));
   EXPECT_FALSE(window->CheckPrograms());
   EXPECT_EQ(Text(window->checkLabel->caption), "Всички отговори в дневника са проверени.");
@@ -527,7 +527,7 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   window->checkOptions.run.wallMilliseconds = 30000;
   window->checkOptions.run.cpuSeconds = 30;
   ASSERT_TRUE(window->CheckPrograms());
-  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени 0 от 6 програми…");
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени 0 от 6 отговора…");
   // The window goes on while the programs run: a click shows the answer.
   Click(*window, "student2", 3);
   EXPECT_TRUE(Text(window->answerText->text()).ends_with("// 2\n"));
@@ -546,7 +546,7 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   Finish(*window);
   EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(20)) << "the programs ran on";
   EXPECT_EQ(Text(window->checkLabel->caption),
-            "Проверката е спряна: проверени 0 от 6 програми, останалите не са проверени.");
+            "Проверката е спряна: проверени 0 от 6 отговора, останалите не са проверени.");
   for (int k = 0; k < 6; ++k)
     EXPECT_EQ(Cell(*window, "student" + std::to_string(k), 3).find(';'), std::string::npos)
         << "a stopped check is no result";
