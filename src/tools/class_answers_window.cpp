@@ -146,7 +146,13 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   passedLabel->transparent = false;
   passedLabel->backColour = RGB(255, 255, 255);
   statusLabel = AddLabel(10, 676, 530, 20);
-  checkLabel = AddLabel(550, 676, 540, 20);
+  checkLabel = AddLabel(550, 676, 380, 20);
+  auto progress = std::make_unique<tk::ProgressBar>(
+      *this, "checkProgress", tk::Geometry{940 * kPixel, 678 * kPixel, 150 * kPixel, 14 * kPixel});
+  progress->tooltip = W("Докъде е стигнала проверката на програмите");
+  progress->visible = false;
+  checkProgress = progress.get();
+  owned_.push_back(std::move(progress));
 
   mnu_File.children = {&mnu_ClassFolder, &mnu_Folder, &mnu_Xlsx, &mnu_Csv, &mnu_Html, &mnu_Close};
   mnu_File.mnemonic = 0;
@@ -391,6 +397,9 @@ bool ClassAnswersWindow::CheckPrograms() {
   mnu_CheckPrograms.enabled = false;
   mnu_StopCheck.enabled = true;
   checkTimer.enabled = true;
+  checkProgress->maximum = static_cast<int>(check_->keys.size());
+  checkProgress->value = 0;
+  checkProgress->visible = true;
   CheckPoll();
   return true;
 }
@@ -406,6 +415,7 @@ void ClassAnswersWindow::CheckPoll() {
   if (!check_) return;
   const std::size_t total = check_->keys.size(), done = *check_->done;
   if (check_->results.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    checkProgress->value = static_cast<int>(done);
     if (!check_->stop.stop_requested())
       checkLabel->caption = W("Проверени " + std::to_string(done) + " от " + AnswerCount(total) + "…");
     return;
@@ -421,6 +431,7 @@ void ClassAnswersWindow::CheckPoll() {
   check_.reset();
   checkTimer.enabled = false;
   mnu_StopCheck.enabled = false;
+  checkProgress->visible = false;
   std::string said;
   if (stopped)
     said = "Проверката е спряна: проверени " + std::to_string(kept) + " от " + AnswerCount(total) +

@@ -74,6 +74,7 @@ class ClassAnswersWindow : public tk::Window {
 
   tk::Label *folderLabel, *passedLabel, *statusLabel, *checkLabel;
   tk::Table* gradebookTable;
+  tk::ProgressBar* checkProgress;  // shown while a check runs
   tk::ListBox* rowList;
   tk::TextBox *statementText, *answerText;
   tk::MenuItem mnu_File, mnu_ClassFolder, mnu_Folder, mnu_Xlsx, mnu_Csv, mnu_Html, mnu_Close;

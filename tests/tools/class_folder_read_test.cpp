@@ -471,6 +471,7 @@ TEST_F(ClassCheckWindowTest, EachCellSaysHowItsProgramDidAndAClickShowsTheWholeR
   EXPECT_TRUE(window->mnu_StopCheck.enabled);
   Finish(*window);
   EXPECT_EQ(Text(window->checkLabel->caption), "Проверени са всички 4 отговора.");
+  EXPECT_FALSE(window->checkProgress->visible);
   EXPECT_TRUE(window->mnu_CheckPrograms.enabled);
   EXPECT_FALSE(window->mnu_StopCheck.enabled);
 
@@ -528,6 +529,9 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   window->checkOptions.run.cpuSeconds = 30;
   ASSERT_TRUE(window->CheckPrograms());
   EXPECT_EQ(Text(window->checkLabel->caption), "Проверени 0 от 6 отговора…");
+  EXPECT_TRUE(window->checkProgress->visible);
+  EXPECT_EQ(window->checkProgress->value, 0);
+  EXPECT_EQ(window->checkProgress->maximum, 6);
   // The window goes on while the programs run: a click shows the answer.
   Click(*window, "student2", 3);
   EXPECT_TRUE(Text(window->answerText->text()).ends_with("// 2\n"));
