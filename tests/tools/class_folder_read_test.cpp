@@ -524,7 +524,7 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   for (int k = 0; k < 6; ++k)
     HandInAnswers("student" + std::to_string(k), "20261230-10550" + std::to_string(k),
                   {{3, std::string(programs::kHostileTask3) + "// " + std::to_string(k) + "\n"}});
-  const auto window = Window();
+  auto window = Window();
   window->checkOptions.run.wallMilliseconds = 30000;
   window->checkOptions.run.cpuSeconds = 30;
   ASSERT_TRUE(window->CheckPrograms());
@@ -559,6 +559,13 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   const std::string shown = Text(window->answerText->text());
   EXPECT_TRUE(shown.ends_with("// 4\n"));
   EXPECT_EQ(shown.find("Проверка:"), std::string::npos) << shown;
+
+  // A window closed while its check runs stops the check and waits for nothing more.
+  ASSERT_TRUE(window->CheckPrograms());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto closedAt = std::chrono::steady_clock::now();
+  window.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::seconds(20)) << "the programs ran on";
 }
 
 // Without the compilers the check says what to install, and the answers stay unchecked.
