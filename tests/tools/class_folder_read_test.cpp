@@ -500,6 +500,18 @@ TEST_F(ClassCheckWindowTest, EachCellSaysHowItsProgramDidAndAClickShowsTheWholeR
     EXPECT_NE(shown.find(std::string("\nПроверка: ") + e.shown + "\n"), std::string::npos) << shown;
   }
 
+  // The workbook's gradebook carries the results as the window's cells do.
+  platform.chosenFiles = {"/elsewhere/class.xlsx"};
+  ASSERT_TRUE(window->SaveXlsx());
+  const TemporaryFolder out{"lesson-workbook-test"};
+  Put(out / "class.xlsx", files.files.at("/elsewhere/class.xlsx"));
+  const auto sheet = ReadBack(out / "class.xlsx", out / "cells.txt");
+  std::size_t checkedCells = 0;
+  for (const auto& [where, text] : sheet)
+    if (where.starts_with("Дневник!") && text.find(" знака; ") != std::string::npos) ++checkedCells;
+  EXPECT_EQ(checkedCells, 5u);
+  EXPECT_EQ(sheet.at("Дневник!E5"), "s" + Cell(*window, "petrova", 2));
+
   // A reading of the folder keeps the results of the answers whose text is the same; an answer typed
   // anew has none until it is checked.
   HandInAnswers("petrova", "20261230-115501", {{2, std::string(kWrongTask2) + "// поправям\n"}});
