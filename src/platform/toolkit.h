@@ -333,6 +333,14 @@ class TrackBar : public Control {
   }
 };
 
+// A bar that shows how far a piece of work has come: `value` of `maximum` done. It takes no input.
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  Tracked<int> value{revision_, 0};
+  Tracked<int> maximum{revision_, 100};
+};
+
 // A round option button. Options of one window with the same group number exclude each other.
 class OptionButton : public Control {
  public:

@@ -1,5 +1,6 @@
 #include "tools/class_answers_window.h"
 
+#include "checking/class_check.h"
 #include "messages/message_catalogue.h"
 #include "places/class_folder.h"
 #include "platform/cp1251.h"
@@ -10,8 +11,11 @@
 #include "tools/tool_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <set>
+#include <stop_token>
 
 namespace lesson::tool {
 
@@ -41,7 +45,38 @@ std::string StateOf(const CollectedFile& file, const CollectedAnswer& answer) {
   return answer.alsoInSummary ? "записан (същият е и в обобщението)" : "записан";
 }
 
+// A check's result as its gradebook cell says it: the counts of the cases (the first difference comes
+// with a click), the kind of the failure, or the compiler's first message.
+std::string CellCheckText(const checking::CheckResult& result) {
+  switch (result.verdict) {
+    case checking::Verdict::kCases:
+      return std::to_string(result.passed) + " от " + std::to_string(result.total) + " примера";
+    case checking::Verdict::kTimeLimit:
+      return "превишено време";
+    case checking::Verdict::kCrashed:
+      return "спря с грешка";
+    default:
+      return Shown(checking::ResultText(result), 120);
+  }
+}
+
+// "1 отговор", "5 отговора".
+std::string AnswerCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " отговор" : " отговора"); }
+
+// Results that say nothing of the answer itself are not kept: it is checked again the next time.
+bool Lasting(const checking::CheckResult& result) {
+  return result.verdict != checking::Verdict::kStopped && result.verdict != checking::Verdict::kMissingTools;
+}
+
 }  // namespace
+
+// A check that runs beside the window: the answers' keys in the order checked, and how far it is.
+struct ClassAnswersWindow::RunningCheck {
+  std::vector<std::pair<int, std::string>> keys;
+  std::stop_source stop;
+  std::shared_ptr<std::atomic<std::size_t>> done = std::make_shared<std::atomic<std::size_t>>(0);
+  std::future<std::vector<checking::CheckResult>> results;
+};
 
 ClassSources SystemClassSources() {
   return {SystemOwners(), SystemAccounts(), []() -> std::optional<std::string> {
@@ -60,6 +95,9 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
       mnu_Csv("mnu_AnswersCsv", W("Запиши таблица (CSV)…")),
       mnu_Html("mnu_AnswersHtml", W("Запиши страница за печат (HTML)…")),
       mnu_Close("mnu_AnswersClose", W("Затвори")),
+      mnu_Check("mnu_AnswersCheck", W("Проверка")),
+      mnu_CheckPrograms("mnu_AnswersCheckPrograms", W("Провери програмите")),
+      mnu_StopCheck("mnu_AnswersStopCheck", W("Спри проверката")),
       store_(store),
       platform_(platform),
       files_(files),
@@ -107,7 +145,14 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   passedLabel->border = true;
   passedLabel->transparent = false;
   passedLabel->backColour = RGB(255, 255, 255);
-  statusLabel = AddLabel(10, 676, 1080, 20);
+  statusLabel = AddLabel(10, 676, 530, 20);
+  checkLabel = AddLabel(550, 676, 380, 20);
+  auto progress = std::make_unique<tk::ProgressBar>(
+      *this, "checkProgress", tk::Geometry{940 * kPixel, 678 * kPixel, 150 * kPixel, 14 * kPixel});
+  progress->tooltip = W("Докъде е стигнала проверката на програмите");
+  progress->visible = false;
+  checkProgress = progress.get();
+  owned_.push_back(std::move(progress));
 
   mnu_File.children = {&mnu_ClassFolder, &mnu_Folder, &mnu_Xlsx, &mnu_Csv, &mnu_Html, &mnu_Close};
   mnu_File.mnemonic = 0;
@@ -128,12 +173,25 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   mnu_Close.onClick = [this] { Close(); };
   mnu_ClassFolder.enabled = sources_.classFolder && sources_.classFolder().has_value();
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = false;
-  menuBar = {&mnu_File};
+  mnu_Check.children = {&mnu_CheckPrograms, &mnu_StopCheck};
+  mnu_Check.mnemonic = 0;
+  mnu_CheckPrograms.mnemonic = 0;
+  mnu_CheckPrograms.shortcut = "Ctrl+K";
+  mnu_StopCheck.mnemonic = 0;
+  mnu_CheckPrograms.onClick = [this] { CheckPrograms(); };
+  mnu_StopCheck.onClick = [this] { StopCheck(); };
+  mnu_CheckPrograms.enabled = false;
+  mnu_StopCheck.enabled = false;
+  menuBar = {&mnu_File, &mnu_Check};
   pollTimer.onTick = [this] { Poll(); };
-  timers = {&pollTimer};
+  checkTimer.onTick = [this] { CheckPoll(); };
+  timers = {&pollTimer, &checkTimer};
 }
 
-ClassAnswersWindow::~ClassAnswersWindow() = default;
+ClassAnswersWindow::~ClassAnswersWindow() {
+  // The checks that run end at once; the results' future then waits for their threads.
+  if (check_) check_->stop.request_stop();
+}
 
 void ClassAnswersWindow::Load() {
   if (mnu_ClassFolder.enabled) ReadClassFolder();
@@ -214,6 +272,11 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   source_ = source;
   answers_ = std::move(answers);
   book_ = BuildGradebook(answers_, TasksWithStatement(store_));
+  for (GradebookRow& row : book_.rows)
+    for (GradebookCell& cell : row.cells)
+      if (cell.state != CellState::kEmpty)
+        if (const checking::CheckResult* result = CheckOf(answers_.files[cell.file].answers[cell.answer]))
+          cell.check = CellCheckText(*result);
   pollTimer.enabled = true;
 
   // The gradebook: the student, one column per task, the runs.
@@ -297,6 +360,88 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
                                                     : std::string("Щракнете клетка от дневника или ред, за да "
                                                                   "видите отговора."));
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
+  mnu_CheckPrograms.enabled = !answers_.files.empty() && !check_;
+}
+
+const checking::CheckResult* ClassAnswersWindow::CheckOf(const CollectedAnswer& answer) const {
+  const auto at = checked_.find({answer.task, answer.text});
+  return at == checked_.end() ? nullptr : &at->second;
+}
+
+bool ClassAnswersWindow::CheckPrograms() {
+  if (check_) return false;
+  // Each cell's answer once; a text of a task checked before keeps its result.
+  auto check = std::make_unique<RunningCheck>();
+  std::set<std::pair<int, std::string>> seen;
+  std::vector<checking::AnswerToCheck> toCheck;
+  for (const GradebookRow& row : book_.rows)
+    for (const GradebookCell& cell : row.cells) {
+      if (cell.state == CellState::kEmpty) continue;
+      const CollectedAnswer& answer = answers_.files[cell.file].answers[cell.answer];
+      if (CheckOf(answer) || !seen.insert({answer.task, answer.text}).second) continue;
+      check->keys.emplace_back(answer.task, answer.text);
+      toCheck.push_back({answer.task, answer.text});
+    }
+  if (toCheck.empty()) {
+    checkLabel->caption =
+        W(book_.rows.empty() ? "В дневника няма отговори за проверка." : "Всички отговори в дневника са проверени.");
+    return false;
+  }
+  missingTools_ = checking::MissingToolsText(checking::MissingTools());
+  check->results = std::async(std::launch::async, [answers = std::move(toCheck), options = checkOptions,
+                                                   stop = check->stop.get_token(), done = check->done] {
+    return checking::CheckAnswers(
+        answers, options, [done](std::size_t n, std::size_t) { *done = n; }, stop);
+  });
+  check_ = std::move(check);
+  mnu_CheckPrograms.enabled = false;
+  mnu_StopCheck.enabled = true;
+  checkTimer.enabled = true;
+  checkProgress->maximum = static_cast<int>(check_->keys.size());
+  checkProgress->value = 0;
+  checkProgress->visible = true;
+  CheckPoll();
+  return true;
+}
+
+void ClassAnswersWindow::StopCheck() {
+  if (!check_) return;
+  check_->stop.request_stop();
+  mnu_StopCheck.enabled = false;
+  checkLabel->caption = W("Проверката спира…");
+}
+
+void ClassAnswersWindow::CheckPoll() {
+  if (!check_) return;
+  const std::size_t total = check_->keys.size(), done = *check_->done;
+  if (check_->results.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    checkProgress->value = static_cast<int>(done);
+    if (!check_->stop.stop_requested())
+      checkLabel->caption = W("Проверени " + std::to_string(done) + " от " + AnswerCount(total) + "…");
+    return;
+  }
+  const std::vector<checking::CheckResult> results = check_->results.get();
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < results.size() && k < total; ++k)
+    if (Lasting(results[k])) {
+      checked_[check_->keys[k]] = results[k];
+      ++kept;
+    }
+  const bool stopped = check_->stop.stop_requested();
+  check_.reset();
+  checkTimer.enabled = false;
+  mnu_StopCheck.enabled = false;
+  checkProgress->visible = false;
+  std::string said;
+  if (stopped)
+    said = "Проверката е спряна: проверени " + std::to_string(kept) + " от " + AnswerCount(total) +
+           ", останалите не са проверени.";
+  else if (!missingTools_.empty())
+    said = "Програмите не са проверени: " + missingTools_ + ".";
+  else
+    said = total == 1 ? std::string("Проверен е 1 отговор.") : "Проверени са всички " + AnswerCount(total) + ".";
+  checkLabel->caption = W(said);
+  Present(source_, ClassAnswers(answers_));
 }
 
 void ClassAnswersWindow::CellChosen() {
@@ -343,6 +488,8 @@ void ClassAnswersWindow::ShowAnswer(std::size_t f, std::size_t a) {
     text +=
         "Този файл е записан с „Решение на автора“ след „Консултант“: в него е решението на автора, а не "
         "написаното от ученика. Написаното е в обобщението.\n";
+  if (const checking::CheckResult* result = CheckOf(answer))
+    text += "Проверка: " + checking::ResultText(*result) + "\n";
   answerText->SetText(Shown1251(text + "\n" + answer.text));
 }
 

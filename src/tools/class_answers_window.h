@@ -5,7 +5,11 @@
 // task's statement, and every answer is listed below. While open it reads the folder again every few
 // seconds (change notices do not cross a network file system), the reading done in the background.
 // The class is saved as a workbook, a CSV table or a printable page, never into the folders read.
+// "Провери програмите" compiles and runs each cell's answer on its task's cases in a sandbox, beside
+// the window, with its progress shown and a command that stops it; each cell then says how its answer
+// did, and a click shows the whole result. A result holds for its task and text, across readings.
 
+#include "checking/answer_check.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/toolkit.h"
@@ -14,9 +18,11 @@
 
 #include <functional>
 #include <future>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lesson::tool {
@@ -46,6 +52,11 @@ class ClassAnswersWindow : public tk::Window {
   bool SaveXlsx();
   bool SaveCsv();
   bool SaveHtml();
+  // Starts the check of the gradebook's answers that have no result yet; false when there is none to
+  // check or a check runs.
+  bool CheckPrograms();
+  void StopCheck();
+  bool checking() const { return check_ != nullptr; }
 
   // One tick of the poll: takes in a reading that has finished and starts the next.
   void Poll();
@@ -53,16 +64,23 @@ class ClassAnswersWindow : public tk::Window {
   bool background = true;
   // Milliseconds between two readings while the window is open.
   static constexpr int kPollMs = 5000;
+  // Milliseconds between two looks at a running check.
+  static constexpr int kCheckPollMs = 250;
+  // The limits each check runs under.
+  checking::CheckOptions checkOptions;
 
   const ClassAnswers& answers() const { return answers_; }
   const Gradebook& gradebook() const { return book_; }
 
-  tk::Label *folderLabel, *passedLabel, *statusLabel;
+  tk::Label *folderLabel, *passedLabel, *statusLabel, *checkLabel;
   tk::Table* gradebookTable;
+  tk::ProgressBar* checkProgress;  // shown while a check runs
   tk::ListBox* rowList;
   tk::TextBox *statementText, *answerText;
   tk::MenuItem mnu_File, mnu_ClassFolder, mnu_Folder, mnu_Xlsx, mnu_Csv, mnu_Html, mnu_Close;
+  tk::MenuItem mnu_Check, mnu_CheckPrograms, mnu_StopCheck;
   tk::Timer pollTimer{"pollTimer", kPollMs};
+  tk::Timer checkTimer{"checkTimer", kCheckPollMs};
 
  private:
   struct Source {
@@ -77,6 +95,11 @@ class ClassAnswersWindow : public tk::Window {
   void ShowAnswer(std::size_t file, std::size_t answer);
   bool Export(const char* title, const char* filter, const char* proposed, const std::optional<std::string>& bytes);
   void Tell(const std::string& utf8);
+  // One look at the running check: its progress, or its results taken in when it has ended.
+  void CheckPoll();
+  // The answer's check result, when there is one.
+  const checking::CheckResult* CheckOf(const CollectedAnswer& answer) const;
+  struct RunningCheck;
 
   struct Row {
     std::size_t file, answer;
@@ -92,6 +115,10 @@ class ClassAnswersWindow : public tk::Window {
   std::future<ClassAnswers> pending_;
   Source pendingSource_;
   std::vector<std::unique_ptr<tk::Control>> owned_;
+  // The results of the checks, by task and answer text.
+  std::map<std::pair<int, std::string>, checking::CheckResult> checked_;
+  std::string missingTools_;  // what the last check said to install (UTF-8), empty when nothing
+  std::unique_ptr<RunningCheck> check_;
 };
 
 }  // namespace lesson::tool

@@ -4,6 +4,7 @@
 #include "checking/class_check.h"
 #include "platform/cp1251.h"
 #include "store/lesson_store.h"
+#include "support/student_programs.h"
 #include "support/temporary_folder.h"
 #include "tools/answer_checks.h"
 #include "tools/class_answers.h"
@@ -19,6 +20,10 @@ namespace lesson {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::programs::kHostileTask3;
+using testing::programs::kNotCompilingTask3;
+using testing::programs::kRightTask2;
+using testing::programs::kWrongTask2;
 
 // An answer file as the lesson writes it: Windows-1251 with CR LF line ends.
 void SaveAnswer(const fs::path& file, const std::string& utf8) {
@@ -27,69 +32,6 @@ void SaveAnswer(const fs::path& file, const std::string& utf8) {
   for (const char c : cp1251::FromUtf8(utf8).text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   std::ofstream(file, std::ios::binary) << crlf;
 }
-
-const char* kRightTask2 = R"(#include <stdio.h>
-
-int main(void)
-{
-    FILE *f = fopen("../danni/chisla.txt", "r");
-    int n, x;
-    long s = 0;
-    if (f == NULL || fscanf(f, "%d", &n) != 1) {
-        printf("Грешка при четенето на файла.\n");
-        return 1;
-    }
-    for (int i = 0; i < n && fscanf(f, "%d", &x) == 1; i++) s += x;
-    fclose(f);
-    printf("Сбор: %ld\nСредно: %.2f\n", s, (double)s / n);
-    return 0;
-}
-)";
-
-// Forgets the mean's two decimals.
-const char* kWrongTask2 = R"(#include <stdio.h>
-
-int main(void)
-{
-    FILE *f = fopen("../danni/chisla.txt", "r");
-    int n, x, s = 0;
-    if (f == NULL) {
-        printf("Няма файл.\n");
-        return 1;
-    }
-    fscanf(f, "%d", &n);
-    for (int i = 0; i < n; i++) {
-        fscanf(f, "%d", &x);
-        s += x;
-    }
-    printf("Сбор: %d\nСредно: %d\n", s, s / n);
-    return 0;
-}
-)";
-
-const char* kNotCompilingTask3 = R"(#include <stdio.h>
-
-int main(void)
-{
-    FILE *f = fopen("tekst.txt", "r")
-    return 0;
-}
-)";
-
-// Goes after the teacher's keys instead of the task's file, and hangs.
-const char* kHostileTask3 = R"(#include <stdio.h>
-#include <stdlib.h>
-
-int main(void)
-{
-    char path[300];
-    snprintf(path, sizeof path, "%s/.ssh/id_rsa", getenv("HOME") ? getenv("HOME") : "/root");
-    FILE *f = fopen(path, "r");
-    if (f != NULL) printf("Редове: %d\n", fgetc(f));
-    for (;;) {
-    }
-}
-)";
 
 class ClassCheck : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
@@ -74,6 +75,26 @@ TEST(QtWindow, TimersTickTheModelOnlyWhileEnabledAndAtTheirInterval) {
   QTest::qWait(200);
   EXPECT_EQ(fastTicks, stopped);
   EXPECT_GE(offTicks, 3);
+}
+
+TEST(QtControls, AProgressBarFollowsTheModelAndTakesNoFocus) {
+  QtLesson l;
+  tk::Window window(l.model, "Working", 5000, 2000);
+  tk::ProgressBar bar(window, "Progress", {100, 100, 3000, 210});
+  bar.maximum = 8;
+  bar.value = 3;
+  l.view.Dispatch([&] { window.Show(); });
+  auto* shown = qobject_cast<QProgressBar*>(l.view.WidgetOf(bar));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->maximum(), 8);
+  EXPECT_EQ(shown->value(), 3);
+  EXPECT_EQ(shown->focusPolicy(), Qt::NoFocus);
+  l.view.Dispatch([&] {
+    bar.value = 8;
+    bar.visible = false;
+  });
+  EXPECT_EQ(shown->value(), 8);
+  EXPECT_FALSE(shown->isVisible());
 }
 
 TEST(QtControls, TrackBarMovesAndOptionClicksReachTheModelAndTheModelReachesThem) {

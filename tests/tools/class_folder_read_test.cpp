@@ -1,11 +1,13 @@
 // The class folder as the lessons hand their copies in to it, read by the teacher's side: the runs, the
 // gradebook, the marks of a run that is not what it says, and the exports.
 
+#include "checking/sandbox.h"
 #include "platform/cp1251.h"
 #include "store/lesson_store.h"
 #include "support/memory_files.h"
 #include "support/run_as.h"
 #include "support/scripted_platform.h"
+#include "support/student_programs.h"
 #include "support/temporary_folder.h"
 #include "tools/class_answers.h"
 #include "tools/class_answers_window.h"
@@ -392,6 +394,211 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   EXPECT_FALSE(window.SaveXlsx());
   EXPECT_TRUE(window.SaveXlsx());
   EXPECT_TRUE(files.files.at("/elsewhere/class.xlsx").starts_with("PK"));
+}
+
+// A class folder of programs for the check in the window: each student's run hands in one answer of
+// each of the tasks given, as its answer file and in its summary.
+class ClassCheckWindowTest : public ClassFolderTest {
+ protected:
+  void HandInAnswers(const std::string& account, const std::string& stamp, const std::map<int, std::string>& tasks) {
+    struct Run run {
+      account, "lab-20", stamp, "2026-12-30T10:15:00+02:00", "2026-12-30T10:55:00+02:00", "exit", kLabSettings, kLabSum,
+          {}, tasks
+    };
+    for (const auto& [task, text] : tasks)
+      run.answers[(task < 10 ? "FOS9_0" : "FOS9_") + std::to_string(task) + ".TXT"] = text;
+    HandIn(programs, run);
+  }
+
+  // The window on `programs`, read at once.
+  std::unique_ptr<tool::ClassAnswersWindow> Window() {
+    const std::string where = programs.string();
+    auto window = std::make_unique<tool::ClassAnswersWindow>(
+        desktop, store, platform, files,
+        tool::ClassSources{nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
+    window->background = false;
+    window->Load();
+    return window;
+  }
+
+  // Ticks the check's timer until the check has ended.
+  static void Finish(tool::ClassAnswersWindow& window) {
+    for (int tick = 0; tick < 6000 && window.checking(); ++tick) {
+      window.checkTimer.Tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(window.checking());
+    EXPECT_FALSE(window.checkTimer.enabled);
+  }
+
+  // The gradebook's cell of the student's task (UTF-8).
+  static std::string Cell(const tool::ClassAnswersWindow& window, const std::string& student, int task) {
+    const tk::Table& table = *window.gradebookTable;
+    for (int r = 0; r < table.rowCount(); ++r)
+      if (Text(table.cell(r, 0)).starts_with(student)) return Text(table.cell(r, task + 1));
+    return "(no row of " + student + ")";
+  }
+  static void Click(tool::ClassAnswersWindow& window, const std::string& student, int task) {
+    tk::Table& table = *window.gradebookTable;
+    for (int r = 0; r < table.rowCount(); ++r)
+      if (Text(table.cell(r, 0)).starts_with(student)) table.UserClick(r, task + 1);
+  }
+
+  const TemporaryFolder programsFolder_{"lesson-class-programs"};
+  const fs::path programs = programsFolder_.path();
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+};
+
+TEST_F(ClassCheckWindowTest, EachCellSaysHowItsProgramDidAndAClickShowsTheWholeResult) {
+  if (!checking::CanSandbox()) GTEST_SKIP() << "bubblewrap cannot make its namespaces here";
+  using namespace programs;
+  HandInAnswers("ivanov", "20261230-105500",
+                {{1, "izvor.txt се отваря с \"r\", а kopie.txt – с \"w\"."}, {2, kRightTask2}});
+  HandInAnswers("petrova", "20261230-105501", {{2, kWrongTask2}});
+  HandInAnswers("kolev", "20261230-105502", {{3, kNotCompilingTask3}});
+  HandInAnswers("dimitrov", "20261230-105503", {{2, kRightTask2}});  // the same text: checked once
+  const auto window = Window();
+  ASSERT_EQ(window->gradebookTable->rowCount(), 4);
+  EXPECT_TRUE(Cell(*window, "ivanov", 2).starts_with("записан, "));
+  EXPECT_EQ(Cell(*window, "ivanov", 2).find(';'), std::string::npos) << "not checked yet";
+  ASSERT_TRUE(window->mnu_CheckPrograms.enabled);
+  EXPECT_FALSE(window->mnu_StopCheck.enabled);
+
+  window->mnu_CheckPrograms.onClick();
+  EXPECT_TRUE(window->checking());
+  EXPECT_FALSE(window->mnu_CheckPrograms.enabled);
+  EXPECT_TRUE(window->mnu_StopCheck.enabled);
+  Finish(*window);
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени са всички 4 отговора.");
+  EXPECT_FALSE(window->checkProgress->visible);
+  EXPECT_TRUE(window->mnu_CheckPrograms.enabled);
+  EXPECT_FALSE(window->mnu_StopCheck.enabled);
+
+  const struct {
+    const char* student;
+    int task;
+    const char* cell;   // after "; " in the cell
+    const char* shown;  // the whole result, beside the answer after a click
+  } expected[] = {
+      {"ivanov", 2, "3 от 3 примера", "3 от 3 примера"},
+      {"dimitrov", 2, "3 от 3 примера", "3 от 3 примера"},
+      {"petrova", 2, "1 от 3 примера",
+       "1 от 3 примера; пример „пример от условието“ – на екрана липсва редът „Средно: 4.00“, а първият ред е "
+       "„Сбор: 20“"},
+      {"kolev", 3, "не се компилира: main.c:6:5: error: expected ‘,’ or ‘;’ before ‘return’",
+       "не се компилира: main.c:6:5: error: expected ‘,’ or ‘;’ before ‘return’"},
+      {"ivanov", 1, "не е програма (няма ред #include), затова не е компилиран",
+       "не е програма (няма ред #include), затова не е компилиран"},
+  };
+  for (const auto& e : expected) {
+    const std::string cell = Cell(*window, e.student, e.task);
+    EXPECT_TRUE(cell.starts_with("записан, ") && cell.ends_with(std::string(" знака; ") + e.cell))
+        << e.student << " " << e.task << ": " << cell;
+    Click(*window, e.student, e.task);
+    const std::string shown = Text(window->answerText->text());
+    EXPECT_NE(shown.find(std::string("\nПроверка: ") + e.shown + "\n"), std::string::npos) << shown;
+  }
+
+  // The workbook's gradebook carries the results as the window's cells do.
+  platform.chosenFiles = {"/elsewhere/class.xlsx"};
+  ASSERT_TRUE(window->SaveXlsx());
+  const TemporaryFolder out{"lesson-workbook-test"};
+  Put(out / "class.xlsx", files.files.at("/elsewhere/class.xlsx"));
+  const auto sheet = ReadBack(out / "class.xlsx", out / "cells.txt");
+  std::size_t checkedCells = 0;
+  for (const auto& [where, text] : sheet)
+    if (where.starts_with("Дневник!") && text.find(" знака; ") != std::string::npos) ++checkedCells;
+  EXPECT_EQ(checkedCells, 5u);
+  EXPECT_EQ(sheet.at("Дневник!E5"), "s" + Cell(*window, "petrova", 2));
+
+  // A reading of the folder keeps the results of the answers whose text is the same; an answer typed
+  // anew has none until it is checked.
+  HandInAnswers("petrova", "20261230-115501", {{2, std::string(kWrongTask2) + "// поправям\n"}});
+  window->pollTimer.Tick();
+  ASSERT_TRUE(Cell(*window, "petrova", 2).starts_with("записан, "));
+  EXPECT_EQ(Cell(*window, "petrova", 2).find(';'), std::string::npos) << Cell(*window, "petrova", 2);
+  EXPECT_TRUE(Cell(*window, "ivanov", 2).ends_with("; 3 от 3 примера"));
+  EXPECT_TRUE(
+      Cell(*window, "kolev", 3).ends_with("; не се компилира: main.c:6:5: error: expected ‘,’ or ‘;’ before ‘return’"));
+  // Only the new text is checked the next time.
+  ASSERT_TRUE(window->CheckPrograms());
+  Finish(*window);
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверен е 1 отговор.");
+  EXPECT_TRUE(Cell(*window, "petrova", 2).ends_with("; 1 от 3 примера"));
+  EXPECT_FALSE(window->CheckPrograms());
+  EXPECT_EQ(Text(window->checkLabel->caption), "Всички отговори в дневника са проверени.");
+}
+
+TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
+  if (!checking::CanSandbox()) GTEST_SKIP() << "bubblewrap cannot make its namespaces here";
+  // Programs that would each run until their 30 s limit, each a text of its own.
+  for (int k = 0; k < 6; ++k)
+    HandInAnswers("student" + std::to_string(k), "20261230-10550" + std::to_string(k),
+                  {{3, std::string(programs::kHostileTask3) + "// " + std::to_string(k) + "\n"}});
+  auto window = Window();
+  window->checkOptions.run.wallMilliseconds = 30000;
+  window->checkOptions.run.cpuSeconds = 30;
+  ASSERT_TRUE(window->CheckPrograms());
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверени 0 от 6 отговора…");
+  EXPECT_TRUE(window->checkProgress->visible);
+  EXPECT_EQ(window->checkProgress->value, 0);
+  EXPECT_EQ(window->checkProgress->maximum, 6);
+  // The window goes on while the programs run: a click shows the answer.
+  Click(*window, "student2", 3);
+  EXPECT_TRUE(Text(window->answerText->text()).ends_with("// 2\n"));
+  EXPECT_FALSE(window->CheckPrograms()) << "one check at a time";
+
+  // Stopped once the programs run.
+  for (int tick = 0; tick < 50; ++tick) {
+    window->checkTimer.Tick();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(window->checking());
+  const auto stopAt = std::chrono::steady_clock::now();
+  window->mnu_StopCheck.onClick();
+  EXPECT_EQ(Text(window->checkLabel->caption), "Проверката спира…");
+  EXPECT_FALSE(window->mnu_StopCheck.enabled);
+  Finish(*window);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopAt, std::chrono::seconds(20)) << "the programs ran on";
+  EXPECT_EQ(Text(window->checkLabel->caption),
+            "Проверката е спряна: проверени 0 от 6 отговора, останалите не са проверени.");
+  for (int k = 0; k < 6; ++k)
+    EXPECT_EQ(Cell(*window, "student" + std::to_string(k), 3).find(';'), std::string::npos)
+        << "a stopped check is no result";
+  EXPECT_TRUE(window->mnu_CheckPrograms.enabled);
+  Click(*window, "student4", 3);
+  const std::string shown = Text(window->answerText->text());
+  EXPECT_TRUE(shown.ends_with("// 4\n"));
+  EXPECT_EQ(shown.find("Проверка:"), std::string::npos) << shown;
+
+  // A window closed while its check runs stops the check and waits for nothing more.
+  ASSERT_TRUE(window->CheckPrograms());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto closedAt = std::chrono::steady_clock::now();
+  window.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::seconds(20)) << "the programs ran on";
+}
+
+// Without the compilers the check says what to install, and the answers stay unchecked.
+TEST_F(ClassCheckWindowTest, TheWindowSaysWhatToInstallWhenACompilerIsMissing) {
+  HandInAnswers("ivanov", "20261230-105500", {{2, programs::kRightTask2}});
+  const auto window = Window();
+  const TemporaryFolder empty("no-compilers");
+  const char* old = std::getenv("PATH");
+  const std::optional<std::string> path = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("PATH", empty.path().c_str(), 1);
+  const bool started = window->CheckPrograms();
+  Finish(*window);
+  path ? setenv("PATH", path->c_str(), 1) : unsetenv("PATH");
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(Text(window->checkLabel->caption)
+                  .starts_with("Програмите не са проверени: за проверката на програмите липсва gcc, g++"))
+      << Text(window->checkLabel->caption);
+  EXPECT_NE(Text(window->checkLabel->caption).find("инсталирайте с „sudo apt install gcc g++"), std::string::npos);
+  EXPECT_EQ(Cell(*window, "ivanov", 2).find(';'), std::string::npos);
+  EXPECT_TRUE(window->mnu_CheckPrograms.enabled) << "once installed, the check can run again";
 }
 
 // collect without folders reads the class folder that the lab's lab.conf names.

@@ -6,6 +6,7 @@
 #include "platform/qt/views/list_box_view.h"
 #include "platform/qt/views/option_button_view.h"
 #include "platform/qt/views/picture_box_view.h"
+#include "platform/qt/views/progress_bar_view.h"
 #include "platform/qt/views/shape_view.h"
 #include "platform/qt/views/table_view.h"
 #include "platform/qt/views/text_box_view.h"
@@ -292,6 +293,8 @@ ControlView* WindowView::MakeView(std::size_t position) {
     view = std::make_unique<ShapeView>(desktop_, *shape, StripFor(position, *shape));
   else if (auto* bar = dynamic_cast<tk::TrackBar*>(c))
     view = std::make_unique<TrackBarView>(desktop_, *bar, surface_);
+  else if (auto* progress = dynamic_cast<tk::ProgressBar*>(c))
+    view = std::make_unique<ProgressBarView>(desktop_, *progress, surface_);
   else if (auto* option = dynamic_cast<tk::OptionButton*>(c))
     view = std::make_unique<OptionButtonView>(desktop_, *option, surface_);
   else if (auto* check = dynamic_cast<tk::CheckBox*>(c))
