@@ -56,6 +56,11 @@ for u in "${students[@]}"; do
   useradd -M -N -g "$pupils" -d "$work/home/$u" -s /usr/sbin/nologin "$u" || { echo "account $u not made"; exit 1; }
 done
 useradd -M -N -g "$teachers" -d "$work/home/$teacher" -s /usr/sbin/nologin "$teacher" || exit 1
+# A build in a folder closed to other accounts (root's home, as in a fresh root) cannot be run by them.
+for program in "$lesson" "$tool"; do
+  setpriv --reuid="$teacher" --regid="$(id -g "$teacher")" --init-groups test -x "$program" ||
+    { echo "skipped: the test's accounts cannot reach $program"; exit $skip; }
+done
 
 # The settings file of the class hour, with the summary on, in every student's own lesson folder.
 "$tool" template --preset class45 >"$work/class45.txt" && "$tool" write "$work/class45.txt" "$work/FOS9.UFG" >/dev/null ||

@@ -23,4 +23,10 @@ int RunShellAs(std::uint32_t id, const std::vector<std::uint32_t>& groups, const
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+bool MayRunAs(std::uint32_t id, const std::string& program) {
+  std::string quoted = "'";
+  for (const char c : program) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return RunShellAs(id, {}, "test -x " + quoted + "'") == 0;
+}
+
 }  // namespace lesson::testing

@@ -218,6 +218,8 @@ TEST_F(ClassAnswersTest, LinkedDocumentsAndLessonFoldersAndEveryKeptCopyAreRead)
 
 // What cannot be read is named only where a lesson writes, and makes the status 1 wherever it lies.
 TEST_F(ClassAnswersTest, OnlyUnreadableLessonPlacesAreNamedAndTheyEndWithStatusOne) {
+  if (!MayRunAs(kNobody, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts as the teacher cannot reach " << LESSON_SETTINGS_TOOL;
   const TemporaryFolder homes{"lesson-collect-homes"};
   const fs::path dana = homes / "dana";
   for (const char* folder : {".cache", "Снимки", "Документи/FOS9"}) fs::create_directories(dana / folder);

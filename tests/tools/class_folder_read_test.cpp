@@ -635,6 +635,8 @@ TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
 TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
   const group* teachers = ::getgrnam("staff");
   if (::getuid() != 0 || !teachers) GTEST_SKIP() << "needs root and a group \"staff\" to act as a teacher";
+  if (!MayRunAs(65534, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts as the teacher cannot reach " << LESSON_SETTINGS_TOOL;
   const TemporaryFolder lab{"lesson-lab-group"};
   fs::permissions(lab.path(), fs::perms::owner_all | fs::perms::others_exec);
   const fs::path shared = lab / "class";
