@@ -390,8 +390,8 @@ bool ClassAnswersWindow::CheckPrograms() {
   missingTools_ = checking::MissingToolsText(checking::MissingTools());
   check->results = std::async(std::launch::async, [answers = std::move(toCheck), options = checkOptions,
                                                    stop = check->stop.get_token(), done = check->done] {
-    return checking::CheckAnswers(
-        answers, options, [done](std::size_t n, std::size_t) { *done = n; }, stop);
+    const auto progress = [done](std::size_t n, std::size_t) { *done = n; };
+    return checking::CheckAnswers(answers, options, progress, stop);
   });
   check_ = std::move(check);
   mnu_CheckPrograms.enabled = false;

@@ -98,8 +98,8 @@ TEST_F(ClassCheck, StopsWhenAsked) {
     stop.request_stop();
   });
   std::size_t reports = 0;
-  const auto results = checking::CheckAnswers(
-      answers, options, [&](std::size_t, std::size_t) { ++reports; }, stop.get_token(), 4);
+  const auto count = [&](std::size_t, std::size_t) { ++reports; };
+  const auto results = checking::CheckAnswers(answers, options, count, stop.get_token(), 4);
   ASSERT_EQ(results.size(), answers.size());
   for (const checking::CheckResult& r : results) EXPECT_EQ(checking::ResultText(r), "проверката е спряна");
   EXPECT_LE(reports, 4u);  // only the checks that had started

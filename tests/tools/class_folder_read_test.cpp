@@ -401,10 +401,9 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
 class ClassCheckWindowTest : public ClassFolderTest {
  protected:
   void HandInAnswers(const std::string& account, const std::string& stamp, const std::map<int, std::string>& tasks) {
-    struct Run run {
-      account, "lab-20", stamp, "2026-12-30T10:15:00+02:00", "2026-12-30T10:55:00+02:00", "exit", kLabSettings, kLabSum,
-          {}, tasks
-    };
+    struct Run run = {
+        account, "lab-20", stamp, "2026-12-30T10:15:00+02:00", "2026-12-30T10:55:00+02:00", "exit", kLabSettings,
+        kLabSum, {},       tasks};
     for (const auto& [task, text] : tasks)
       run.answers[(task < 10 ? "FOS9_0" : "FOS9_") + std::to_string(task) + ".TXT"] = text;
     HandIn(programs, run);
