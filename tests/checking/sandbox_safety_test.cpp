@@ -14,19 +14,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace lesson::checking {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::FileBytes;
 
 // An argument that only this test's programs get, so that other tests' programs running beside
 // them are not counted.
@@ -60,7 +53,7 @@ int ProgramsLeft() {
   DIR* proc = opendir("/proc");
   if (!proc) return 0;
   while (const dirent* entry = readdir(proc)) {
-    const std::string cmdline = Read(fs::path("/proc") / entry->d_name / "cmdline");
+    const std::string cmdline = FileBytes(fs::path("/proc") / entry->d_name / "cmdline");
     if (cmdline.rfind("/programa", 0) == 0 && cmdline.find(Marker()) != std::string::npos) ++left;
   }
   closedir(proc);
@@ -105,7 +98,7 @@ TEST_F(SandboxSafety, AProgramReadsAndWritesNothingOutsideItsFolder) {
   EXPECT_EQ(ResultText(result), "1 от 1 примера");
   EXPECT_FALSE(fs::exists(home / "planted.txt"));
   EXPECT_FALSE(fs::exists("/usr/planted.txt"));
-  EXPECT_EQ(Read(secret), "ТАЙНА-НА-УЧИТЕЛЯ\n");
+  EXPECT_EQ(FileBytes(secret), "ТАЙНА-НА-УЧИТЕЛЯ\n");
 }
 
 // The compiler runs in the sandbox too: a file outside it cannot be included into the compiler's

@@ -8,12 +8,12 @@
 #include "platform/cp1251.h"
 #include "store/lesson_store.h"
 
+#include "support/temporary_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace lesson {
 namespace {
@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using checking::CheckAnswer;
 using checking::CheckResult;
 using checking::Verdict;
+using testing::FileBytes;
 
 constexpr int kTasks = 15;
 
@@ -40,13 +41,6 @@ checking::CheckOptions Options() {
   checking::CheckOptions options;
   options.sandboxed = checking::CanSandbox();
   return options;
-}
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST(TaskCases, EveryTaskHasCasesThatParseAndAgreeWithItsText) {
@@ -115,7 +109,7 @@ TEST(TaskCases, TheReferenceSolutionsPassTheCasesOfEveryOtherTask) {
     const fs::path folder = fs::path(LESSON_SOURCE_DIR) / "tests/content/reference";
     const fs::path file = fs::exists(folder / (std::string(name) + ".c")) ? folder / (std::string(name) + ".c")
                                                                           : folder / (std::string(name) + ".cpp");
-    const std::string program = Read(file);
+    const std::string program = FileBytes(file);
     ASSERT_FALSE(program.empty()) << file;
     const CheckResult result = CheckAnswer(task, program, Options());
     EXPECT_EQ(result.verdict, Verdict::kCases) << task << ": " << checking::ResultText(result);

@@ -10,7 +10,6 @@
 #include <ctime>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@ namespace lesson::places {
 namespace {
 
 namespace fs = std::filesystem;
+using lesson::testing::FileBytes;
 using lesson::testing::TemporaryFolder;
 
 void Write(const fs::path& file, const std::string& bytes) {
@@ -28,18 +28,12 @@ void Write(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Every name in a folder with its bytes.
 std::map<std::string, std::string> Contents(const fs::path& folder) {
   std::map<std::string, std::string> contents;
   for (const auto& entry : fs::directory_iterator(folder))
-    contents[entry.path().filename().string()] = fs::is_symlink(entry.symlink_status()) ? "<link>" : Read(entry.path());
+    contents[entry.path().filename().string()] =
+        fs::is_symlink(entry.symlink_status()) ? "<link>" : FileBytes(entry.path());
   return contents;
 }
 
@@ -262,9 +256,9 @@ TEST(HandIn, ANameTakenByAFileOrALinkIsNeitherReplacedNorFollowed) {
   EXPECT_EQ(outcome.prefix, p + "-2");
   EXPECT_NE(outcome.why.find("FOS9_12.TXT"), std::string::npos) << outcome.why;
   EXPECT_NE(outcome.why.find("името вече е заето"), std::string::npos) << outcome.why;
-  EXPECT_EQ(Read(f.root / "elsewhere.txt"), "someone else's file");
-  EXPECT_EQ(Read(f.klas / (p + "-2+FOS9_12.TXT")), "planted");
-  EXPECT_EQ(Read(f.klas / (p + "-2+FOS9_03.TXT")), "answer 3\r\n");  // the others still go in
+  EXPECT_EQ(FileBytes(f.root / "elsewhere.txt"), "someone else's file");
+  EXPECT_EQ(FileBytes(f.klas / (p + "-2+FOS9_12.TXT")), "planted");
+  EXPECT_EQ(FileBytes(f.klas / (p + "-2+FOS9_03.TXT")), "answer 3\r\n");  // the others still go in
   for (const auto& [name, bytes] : Contents(f.klas)) EXPECT_NE(name.back(), 'p') << name << ": a temporary file left";
 }
 
@@ -298,7 +292,7 @@ TEST(HandIn, WithoutASummaryTheRecordNamesNone) {
   f.run.mandatory = true;
   const HandInOutcome outcome = HandIn(f.klas, f.lesson, f.run, "FOS9");
   ASSERT_TRUE(outcome.done) << outcome.why;
-  const std::string record = Read(f.klas / (outcome.prefix + "+run.txt"));
+  const std::string record = FileBytes(f.klas / (outcome.prefix + "+run.txt"));
   EXPECT_NE(record.find("\nmandatory=yes\nsummary=\n"), std::string::npos) << record;
   EXPECT_FALSE(fs::exists(f.klas / (outcome.prefix + "+otgovori@uchilishte.example")));
 }

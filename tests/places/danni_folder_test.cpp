@@ -10,24 +10,17 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace lesson {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileBytes;
 
 void Write(const fs::path& path, const std::string& text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 TEST(DanniFolder, IsFoundBesideTheProgramFirstThenInTheDataFolders) {
@@ -59,8 +52,8 @@ TEST(DanniFolder, CopiesEveryFileButNeverOverOrThroughWhatIsThere) {
   auto copied = CopyDanniFolder(shipped, lesson);
   std::sort(copied.begin(), copied.end());
   EXPECT_EQ(copied, std::vector<std::string>{"chisla.txt"});
-  EXPECT_EQ(Read(lesson / "danni/chisla.txt"), "5\n4 -2 7 10 1\n");
-  EXPECT_EQ(Read(lesson / "danni/tekst.txt"), "my own text\n");
+  EXPECT_EQ(FileBytes(lesson / "danni/chisla.txt"), "5\n4 -2 7 10 1\n");
+  EXPECT_EQ(FileBytes(lesson / "danni/tekst.txt"), "my own text\n");
   EXPECT_FALSE(fs::exists(root / "outside.txt"));
   EXPECT_TRUE(fs::is_directory(lesson / "danni/golemi.txt"));
   EXPECT_FALSE(fs::exists(lesson / "danni/a folder"));
@@ -94,7 +87,7 @@ TEST(DanniFolder, ComesIntoTheUsersLessonFolderAtItsFirstCreationOnly) {
 
   const LessonPlace first = EnterLessonPlace("FOS9");
   EXPECT_EQ(first.folder, home / "Documents/FOS9");
-  EXPECT_EQ(Read(home / "Documents/FOS9/danni/chisla.txt"), "5\n4 -2 7 10 1\n");
+  EXPECT_EQ(FileBytes(home / "Documents/FOS9/danni/chisla.txt"), "5\n4 -2 7 10 1\n");
   fs::remove(home / "Documents/FOS9/danni/chisla.txt");  // the student's choice
   fs::current_path(root.path());
   EnterLessonPlace("FOS9");

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace lesson::testing {
@@ -36,6 +38,11 @@ TemporaryCurrentFolder::TemporaryCurrentFolder(const std::string& prefix)
 TemporaryCurrentFolder::~TemporaryCurrentFolder() {
   std::error_code failed;
   fs::current_path(earlier_, failed);
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace lesson::testing

@@ -40,4 +40,7 @@ class TemporaryCurrentFolder {
   TemporaryFolder folder_;
 };
 
+// The whole of a file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::filesystem::path& file);
+
 }  // namespace lesson::testing

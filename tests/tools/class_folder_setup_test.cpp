@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <grp.h>
@@ -23,11 +22,6 @@ struct Result {
   int status = -1;
   std::string out, err;
 };
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class ClassFolderSetupTest : public ::testing::Test {
  protected:
@@ -47,7 +41,8 @@ class ClassFolderSetupTest : public ::testing::Test {
                                 "'" LESSON_SETTINGS_TOOL "' class-folder " + args + " >'" +
                                 (scratch / "out.log").string() + "' 2>'" + (scratch / "err.log").string() + "'";
     const int raw = std::system(command.c_str());
-    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read(scratch / "out.log"), Read(scratch / "err.log")};
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(scratch / "out.log"),
+                  FileBytes(scratch / "err.log")};
   }
   static unsigned Mode(const fs::path& p) {
     struct stat info = {};
@@ -69,7 +64,7 @@ TEST_F(ClassFolderSetupTest, MakesTheFolderByTheRecipeAndNamesItInTheKeyFile) {
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Mode(klas), 03773U);
   EXPECT_EQ(Group(klas), 65534U);
-  EXPECT_EQ(Read(keyFile), "class-folder=" + klas.string() + "\n");
+  EXPECT_EQ(FileBytes(keyFile), "class-folder=" + klas.string() + "\n");
   EXPECT_EQ(Mode(keyFile), 0644U);
   EXPECT_EQ(Mode(keyFile.parent_path()), 0755U);
   EXPECT_NE(result.out.find("създадена е папката на класа"), std::string::npos) << result.out;
@@ -84,7 +79,7 @@ TEST_F(ClassFolderSetupTest, BringsAnExistingFolderToTheRecipeAndKeepsTheKeyFile
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(Mode(klas), 03773U);
   EXPECT_EQ(Group(klas), 65534U);
-  EXPECT_EQ(Read(keyFile), "# the lab\nother=1\nclass-folder=" + klas.string() + "\n");
+  EXPECT_EQ(FileBytes(keyFile), "# the lab\nother=1\nclass-folder=" + klas.string() + "\n");
   // Once right, a second run leaves it as it is.
   const Result again = Tool(klas.string() + " --group " + group);
   EXPECT_EQ(again.status, 0) << again.err;

@@ -12,8 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <variant>
 
@@ -25,11 +23,6 @@ namespace lesson::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Read(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 unsigned Mode(const fs::path& p) {
   struct stat info = {};
@@ -56,7 +49,7 @@ TEST(MandatoryInstall, TheLessonThenReadsTheLabsFileWhateverTheStudentPutsInThei
   ASSERT_TRUE(report.written) << report.text;
   const fs::path installed = lab / "fos9-lesson" / "FOS9.UFG";
   EXPECT_NE(report.text.find(installed.string()), std::string::npos) << report.text;
-  EXPECT_EQ(Read(installed), Read("FOS9.UFG"));
+  EXPECT_EQ(FileBytes(installed), FileBytes("FOS9.UFG"));
   EXPECT_EQ(Mode(installed), 0644U);
   EXPECT_EQ(Mode(installed.parent_path()), 0755U);
 
@@ -87,8 +80,8 @@ TEST(MandatoryInstall, WithoutTheRightTheToolNamesTheCommandAndWritesNothing) {
   EXPECT_EQ(Shell("setpriv --reuid=65534 --regid=65534 --clear-groups '" + tool +
                   "' install --mandatory FOS9.UFG 2> err.log"),
             1);
-  EXPECT_NE(Read("err.log").find("sudo lesson-settings install --mandatory FOS9.UFG"), std::string::npos)
-      << Read("err.log");
+  EXPECT_NE(FileBytes("err.log").find("sudo lesson-settings install --mandatory FOS9.UFG"), std::string::npos)
+      << FileBytes("err.log");
   EXPECT_EQ(fs::exists(fs::symlink_status(target)), there);
 }
 
