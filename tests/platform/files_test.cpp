@@ -416,6 +416,8 @@ TEST_F(DiskFolder, LeftoverTemporariesOfCutShortSavesGoAfterAnHour) {
   Put(lesson / othersName, "theirs");
   age(lesson / othersName, hours(2));
   const bool othersFile = ::geteuid() == 0 && ::lchown((lesson / othersName).c_str(), 65534, 65534) == 0;
+  // Without root the file stays one's own, which goes like the other leftovers: it is not made then.
+  if (!othersFile) fs::remove(lesson / othersName);
 
   const fs::path earlier = fs::current_path();
   fs::current_path(lesson);
