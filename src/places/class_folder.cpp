@@ -335,13 +335,16 @@ HandInOutcome HandIn(const fs::path& classFolder, const fs::path& lessonFolder, 
                       : "папката на класа " + shownFolder + " не може да бъде отворена (" + ErrorReason(errno) + ")";
     return outcome;
   }
-  // Without the setgid bit a copy would get the student's own group, which classmates may share, and a
-  // folder others may list shows every name: copies go only into a folder made by the recipe.
+  // Without the setgid bit a copy would get the student's own group, which classmates may share; a
+  // folder others may list shows every name; without the sticky bit any student may remove or rename
+  // another's copy: copies go only into a folder made by the recipe.
   struct stat folderInfo = {};
-  if (::fstat(folder.get(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISGID) || (folderInfo.st_mode & S_IROTH)) {
-    outcome.why = "папката на класа " + shownFolder +
-                  " не е подготвена така, че учениците да не виждат чуждите отговори (учителят я подготвя с "
-                  "lesson-settings class-folder)";
+  if (::fstat(folder.get(), &folderInfo) != 0 || !(folderInfo.st_mode & S_ISGID) || !(folderInfo.st_mode & S_ISVTX) ||
+      (folderInfo.st_mode & S_IROTH)) {
+    outcome.why =
+        "папката на класа " + shownFolder +
+        " не е подготвена така, че учениците да не виждат и да не изтриват чуждите отговори (учителят я подготвя с "
+        "lesson-settings class-folder)";
     return outcome;
   }
   Descriptor lesson(::open(lessonFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));

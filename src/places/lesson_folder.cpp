@@ -187,9 +187,13 @@ LessonPlace EnterLessonPlace(const std::string& lessonCode, const fs::path& mand
   const fs::path configHome = config && config[0] == '/' ? fs::path(config) : home / ".config";
   const fs::path documents = DocumentsFolder(home, configHome);
   const fs::path folder = mandatory ? documents / lessonCode : LessonFolder(current, lessonCode, documents);
-  const bool made = fs::create_directories(folder, error);
+  fs::create_directories(folder, error);
   if (!error) fs::current_path(folder, error);
-  if (made && !error) ShipDanniInto(folder);
+  // The user's own lesson folder gets the tasks' data files while it has no danni of its own (also one
+  // the settings window made, or one from before the files were shipped); nothing there is replaced.
+  std::error_code noDanni;
+  if (!error && folder == documents / lessonCode && !fs::exists(fs::symlink_status(folder / "danni", noDanni)))
+    ShipDanniInto(folder);
   if (error) {
     const std::string why = DanglingLinkOn(folder) ? "по пътя има връзка, която не води до нищо" : Reason(error);
     place.trouble = "Папката на урока " + Quoted(folder) + " не може да бъде създадена или отворена (" + why +

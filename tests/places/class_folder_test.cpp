@@ -274,13 +274,14 @@ TEST(HandIn, AMissingClassFolderSaysSoAndLeavesTheLessonFolderAlone) {
 }
 
 TEST(HandIn, AFolderNotMadeByTheRecipeGetsNothing) {
-  for (const unsigned mode : {0777U, 01777U, 0773U, 03777U}) {
+  for (const unsigned mode : {0777U, 01777U, 0773U, 03777U, 02773U}) {
     SCOPED_TRACE(mode);
     HandInFixture f;
     ::chmod(f.klas.c_str(), mode);
     const HandInOutcome outcome = HandIn(f.klas, f.lesson, f.run, "FOS9");
     EXPECT_FALSE(outcome.done);
-    EXPECT_NE(outcome.why.find("не е подготвена така, че учениците да не виждат чуждите отговори"), std::string::npos)
+    EXPECT_NE(outcome.why.find("не е подготвена така, че учениците да не виждат и да не изтриват чуждите отговори"),
+              std::string::npos)
         << outcome.why;
     EXPECT_TRUE(fs::is_empty(f.klas));
   }

@@ -69,7 +69,7 @@ TEST(DanniFolder, CopiesEveryFileButNeverOverOrThroughWhatIsThere) {
 
 // The lesson started from the menu makes its folder in the documents and gets the data files there;
 // a later start leaves the folder as the student keeps it.
-TEST(DanniFolder, ComesIntoTheUsersLessonFolderAtItsFirstCreationOnly) {
+TEST(DanniFolder, ComesIntoTheUsersLessonFolderWhileItHasNone) {
   const testing::TemporaryFolder root("danni-home");
   const fs::path home = root / "home", data = root / "share";
   Write(data / "fos9-lesson/danni/chisla.txt", "5\n4 -2 7 10 1\n");
@@ -85,13 +85,21 @@ TEST(DanniFolder, ComesIntoTheUsersLessonFolderAtItsFirstCreationOnly) {
   setenv("XDG_DATA_DIRS", data.c_str(), 1);
   fs::current_path(root.path());
 
-  const LessonPlace first = EnterLessonPlace("FOS9");
+  const fs::path noLab = root / "no-lab";  // whatever the machine's own lab settings are
+  // A lesson folder that is there already without the data files (the settings window made it) gets them.
+  fs::create_directories(home / "Documents/FOS9");
+  const LessonPlace first = EnterLessonPlace("FOS9", noLab);
   EXPECT_EQ(first.folder, home / "Documents/FOS9");
   EXPECT_EQ(FileBytes(home / "Documents/FOS9/danni/chisla.txt"), "5\n4 -2 7 10 1\n");
   fs::remove(home / "Documents/FOS9/danni/chisla.txt");  // the student's choice
   fs::current_path(root.path());
-  EnterLessonPlace("FOS9");
+  EnterLessonPlace("FOS9", noLab);
   EXPECT_FALSE(fs::exists(home / "Documents/FOS9/danni/chisla.txt"));
+  // A start folder with a settings file of its own is the teacher's: nothing is put there.
+  Write(root / "class/FOS9.UFG", "x");
+  fs::current_path(root / "class");
+  EXPECT_EQ(EnterLessonPlace("FOS9", noLab).folder, root / "class");
+  EXPECT_FALSE(fs::exists(root / "class/danni"));
 
   fs::current_path(started);
   for (const auto& [name, value] : {std::pair{"HOME", home0}, {"XDG_CONFIG_HOME", config0}, {"XDG_DATA_DIRS", data0}})
