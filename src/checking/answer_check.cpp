@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace lesson::checking {
@@ -40,10 +41,20 @@ std::vector<std::string> ComparedLines(std::string_view bytes) {
   return lines;
 }
 
-// A file the program left, read without following a link it may have made in its place, and only
-// when it is an ordinary file within the bound.
-std::optional<std::string> ReadLeftFile(const fs::path& file, std::size_t bound) {
-  const int fd = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// A file the program left at `relative` below `base` (the case's own folder, which the program cannot
+// replace), read without following a link it may have made anywhere on the way, in place of a folder
+// as of the file, and only when it is an ordinary file within the bound.
+std::optional<std::string> ReadLeftFile(const fs::path& base, const fs::path& relative, std::size_t bound) {
+  int fd = open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (auto part = relative.begin(); fd >= 0 && part != relative.end(); ++part) {
+    const bool last = std::next(part) == relative.end();
+    const int next =
+        *part == ".." || part->empty()
+            ? -1
+            : openat(fd, part->c_str(), (last ? O_RDONLY | O_NONBLOCK : O_PATH | O_DIRECTORY) | O_NOFOLLOW | O_CLOEXEC);
+    close(fd);
+    fd = next;
+  }
   if (fd < 0) return std::nullopt;
   struct stat info = {};
   std::optional<std::string> bytes;
@@ -82,7 +93,9 @@ std::string Difference(const TaskCase& c, const RunOutcome& run, const fs::path&
   }
   for (const CaseFile& file : c.left) {
     const std::string name = file.path;
-    const auto left = ReadLeftFile(programFolder / name, std::max<std::size_t>(1 << 20, 4 * file.bytes.size()));
+    const auto left =
+        ReadLeftFile(programFolder.parent_path(), programFolder.filename() / fs::path(name).relative_path(),
+                     std::max<std::size_t>(1 << 20, 4 * file.bytes.size()));
     if (!left) return "файлът " + name + " липсва";
     const std::vector<std::string> want = ComparedLines(file.bytes), got = ComparedLines(*left);
     for (std::size_t k = 0; k < std::max(want.size(), got.size()); ++k) {

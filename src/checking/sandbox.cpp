@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -101,16 +102,17 @@ void HandOver(const fs::path& folder) {
     lchown(it->path().c_str(), kNobody, kNobody);
 }
 
-// The bytes a folder's files take on the disk, links and all; what cannot be read counts nothing.
+// The bytes a folder's files take on the disk, links and all. A folder the program made that cannot be
+// read (its own rights taken away) hides what it holds, so it counts as over every limit.
 long long DiskUse(const fs::path& folder) {
   long long bytes = 0;
   std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+  for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+       it.increment(error)) {
     struct stat info = {};
     if (lstat(it->path().c_str(), &info) == 0) bytes += static_cast<long long>(info.st_blocks) * 512;
   }
-  return bytes;
+  return error == std::errc::permission_denied ? std::numeric_limits<long long>::max() : bytes;
 }
 
 struct Pipe {
@@ -177,12 +179,17 @@ RunOutcome Run(const RunRequest& request, std::stop_token stop) {
     dup2(input, 0);
     dup2(out.write, 1);
     dup2(err.write, 2);
+    // Nothing else this process has open reaches the program: not another check's files, which the
+    // other workers write at the same time without close-on-exec.
+    if (close_range(3, ~0U, 0) != 0)
+      for (int fd = 3; fd < 4096; ++fd) close(fd);
     if (dropRoot && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     SetLimit(RLIMIT_CPU, static_cast<rlim_t>(limits.cpuSeconds), 1);
     SetLimit(RLIMIT_AS, static_cast<rlim_t>(limits.memoryBytes));
     SetLimit(RLIMIT_FSIZE, static_cast<rlim_t>(limits.fileBytes));
     SetLimit(RLIMIT_CORE, 0);
-    setpriority(PRIO_PROCESS, 0, 10);  // below the teacher's own programs, so the desktop stays usable
+    SetLimit(RLIMIT_NOFILE, 128);  // open files hold memory a disk limit does not see
+    setpriority(PRIO_PROCESS, 0, limits.niceness);
     if (chdir(workingFolder.c_str()) != 0) _exit(127);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
@@ -294,7 +301,7 @@ bool CanSandbox() {
     request.limits.wallMilliseconds = 10000;
     const RunOutcome outcome = Run(request);
     can = outcome.end == RunOutcome::End::kExited && outcome.status == 0;
-    rmdir(folder);
+    RemoveFolder(folder);
   });
   return can;
 }

@@ -25,6 +25,7 @@ struct Limits {
   long long diskBytes = 64LL << 20;  // all it may write in its folder, its temporary folder included
   std::size_t outputBytes = 1 << 20;
   int wallMilliseconds = 5000;
+  int niceness = 10;  // below the teacher's own programs, so that the desktop stays usable
 };
 
 struct RunRequest {

@@ -286,7 +286,7 @@ int Install(const LessonStore& store, const std::string& fileName, bool mandator
   if (const auto* error = std::get_if<std::string>(&read)) {
     // A description is made into the settings file first; then that file is installed.
     if (tool::IsDescription(tool::ReadBoundedFile, fileName)) {
-      Say(*error + ", а после изпълнете " + tool::InstallCommand("FOS9.UFG") + ". Нищо не е записано.");
+      Say(*error + ", а после изпълнете " + tool::InstallCommand("FOS9.UFG", mandatory) + ". Нищо не е записано.");
       return kBadRequest;
     }
     Say(*error + ". Нищо не е записано.");

@@ -44,6 +44,7 @@ CheckOptions Quick() {
   options.run.wallMilliseconds = 8000;
   options.run.cpuSeconds = 1;
   options.run.processes = 8;  // a fork loop of few processes loads the machine less while the other tests run
+  options.run.niceness = 0;   // on a par with the other tests, so that its CPU time comes before the clock's limit
   return options;
 }
 
@@ -128,6 +129,33 @@ TEST_F(SandboxSafety, AFileItLeavesIsNeverReadThroughALinkItMade) {
       "#include <unistd.h>\nint main(void) { return symlink(\"" + secret.string() + "\", \"kopie.txt\"); }\n";
   const CheckResult result = CheckAnswerOn(cases, program, Quick());
   EXPECT_EQ(ResultText(result), "0 от 1 примера; пример „опит“ – файлът kopie.txt липсва");
+
+  // Nor through a link put in place of its own folder, which its sandbox's top folder lets it rename.
+  std::ofstream(home / "kopie.txt") << "ТАЙНА\n";
+  const std::string swapped =
+      "#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
+      "  if (rename(\"../zadacha\", \"../stara\") != 0) return 1;\n"
+      "  return symlink(\"" +
+      home.path().string() + "\", \"../zadacha\");\n}\n";
+  EXPECT_EQ(ResultText(CheckAnswerOn(cases, swapped, Quick())),
+            "0 от 1 примера; пример „опит“ – файлът kopie.txt липсва");
+}
+
+TEST_F(SandboxSafety, NoFileTheCheckerHasOpenReachesTheProgram) {
+  // Another check's file being written at that moment, opened without close-on-exec.
+  const testing::TemporaryFolder home("sandbox-open");
+  const int open = ::open((home / "main.c").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(open, 0);
+  ASSERT_EQ(write(open, "ТАЙНА\n", 11), 11);
+  const std::string program =
+      "#include <stdio.h>\n#include <unistd.h>\nint main(void) {\n"
+      "  int reached = 0;\n"
+      "  for (int fd = 3; fd < 1024; ++fd) reached += lseek(fd, 0, SEEK_CUR) >= 0;\n"
+      "  if (reached == 0) puts(\"заключено\");\n"
+      "  return 0;\n}\n";
+  const std::string text = ResultText(CheckAnswerOn(Contained(), program, Quick()));
+  close(open);
+  EXPECT_EQ(text, "1 от 1 примера");
 }
 
 TEST_F(SandboxSafety, TheNetworkIsNotThere) {

@@ -1,5 +1,6 @@
 // `lesson-settings class-folder PATH --group GROUP`: the recipe of the class folder, and its setting
 // in the lab-wide key file.
+#include "support/run_as.h"
 #include "support/temporary_folder.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,8 @@ TEST_F(ClassFolderSetupTest, BringsAnExistingFolderToTheRecipeAndKeepsTheKeyFile
 }
 
 TEST_F(ClassFolderSetupTest, WrongRequestsAndAMissingRightAreRefusedWithTheCommandToRun) {
+  if (!MayRunAs(65534, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts without the right cannot reach " << LESSON_SETTINGS_TOOL;
   EXPECT_EQ(Tool("klas --group " + group).status, 2);
   EXPECT_EQ(Tool(klas.string() + " --group no-such-group-here").status, 2);
   EXPECT_EQ(Tool(klas.string()).status, 2);

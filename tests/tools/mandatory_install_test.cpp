@@ -2,6 +2,7 @@
 // the computer then reads alone. The library takes the folder, so the test installs into its own.
 #include "places/lesson_folder.h"
 #include "store/lesson_store.h"
+#include "support/run_as.h"
 #include "support/temporary_folder.h"
 #include "tools/bounded_read.h"
 #include "tools/settings_checks.h"
@@ -71,6 +72,8 @@ TEST(MandatoryInstall, TheLessonThenReadsTheLabsFileWhateverTheStudentPutsInThei
 
 TEST(MandatoryInstall, WithoutTheRightTheToolNamesTheCommandAndWritesNothing) {
   if (::geteuid() != 0) GTEST_SKIP() << "running the tool as another user needs root";
+  if (!MayRunAs(65534, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts without the right cannot reach " << LESSON_SETTINGS_TOOL;
   const TemporaryCurrentFolder scratch("mandatory-install");
   ::chmod(scratch.path().c_str(), 0755);
   const std::string tool = LESSON_SETTINGS_TOOL;

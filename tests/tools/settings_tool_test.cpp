@@ -263,6 +263,11 @@ TEST_F(SettingsToolTest, InstallAndItsAdviceAgree) {
                             "FOS9.UFG"),
             std::string::npos)
       << result.err;
+  // ...and the lab's mandatory file is advised as the mandatory one.
+  result = install("--mandatory fos9.txt");
+  EXPECT_EQ(result.status, 2);
+  EXPECT_NE(result.err.find("а после изпълнете sudo lesson-settings install --mandatory FOS9.UFG"), std::string::npos)
+      << result.err;
   EXPECT_FALSE(fs::exists(folder / "xdg"));
 }
 
