@@ -186,6 +186,11 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   pollTimer.onTick = [this] { Poll(); };
   checkTimer.onTick = [this] { CheckPoll(); };
   timers = {&pollTimer, &checkTimer};
+  // Closed, the window is only hidden until it is made again: its check and its readings end now.
+  onClosed = [this] {
+    if (check_) check_->stop.request_stop();
+    pollTimer.enabled = false;
+  };
 }
 
 ClassAnswersWindow::~ClassAnswersWindow() {

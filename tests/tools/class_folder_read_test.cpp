@@ -572,12 +572,26 @@ TEST_F(ClassCheckWindowTest, AStoppedCheckLeavesTheWindowAsItWasAndSaysSo) {
   EXPECT_TRUE(shown.ends_with("// 4\n"));
   EXPECT_EQ(shown.find("Проверка:"), std::string::npos) << shown;
 
-  // A window closed while its check runs stops the check and waits for nothing more.
-  ASSERT_TRUE(window->CheckPrograms());
-  std::this_thread::sleep_for(std::chrono::seconds(1));
-  const auto closedAt = std::chrono::steady_clock::now();
-  window.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::seconds(20)) << "the programs ran on";
+  // A window closed while its check runs stops the check (the window lives on hidden until it is made
+  // again), and one destroyed meanwhile waits for nothing more.
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "destroyed" : "closed");
+    ASSERT_TRUE(window->CheckPrograms());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto closedAt = std::chrono::steady_clock::now();
+    if (destroyed) {
+      window.reset();
+    } else {
+      window->Close();
+      EXPECT_FALSE(window->pollTimer.enabled);
+      while (window->checking() && std::chrono::steady_clock::now() - closedAt < std::chrono::seconds(20)) {
+        window->checkTimer.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+      EXPECT_FALSE(window->checking());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - closedAt, std::chrono::seconds(20)) << "the programs ran on";
+  }
 }
 
 // Without the compilers the check says what to install, and the answers stay unchecked.
