@@ -81,14 +81,17 @@ ClassRun Record(const std::string& prefix, const Group& group, const std::string
   for (std::string line; std::getline(lines, line);) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
-    const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+    // A student writes the record: what it says reaches the teacher's terminal and sheets only as
+    // text, a control character shown by its code.
+    const std::string key = line.substr(0, equals), value = Shown(line.substr(equals + 1), 300);
     if (key == "account") run.account = value;
     if (key == "machine") run.machine = value;
     if (key == "started") run.started = IsoTime(value);
     if (key == "ended") run.ended = IsoTime(value);
     if (key == "end") run.end = value;
     if (key == "settings") run.settings = value;
-    if (key == "settings-sha256") run.settingsSha256 = value;
+    if (key == "settings-sha256" && value.find_first_not_of("0123456789abcdef") == std::string::npos)
+      run.settingsSha256 = value;
     if (key == "mandatory") run.mandatory = value == "yes";
   }
   return run;
@@ -193,8 +196,8 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
       continue;
     }
     Group& group = groups[name.substr(0, plus[2])];
-    group.account = name.substr(0, plus[0]);
-    group.machine = name.substr(plus[0] + 1, plus[1] - plus[0] - 1);
+    group.account = Shown(name.substr(0, plus[0]), 300);
+    group.machine = Shown(name.substr(plus[0] + 1, plus[1] - plus[0] - 1), 300);
     group.entries.push_back(std::move(entry));
   }
   ::closedir(listing);

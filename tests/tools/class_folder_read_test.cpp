@@ -198,6 +198,28 @@ TEST_F(ClassFolderTest, TheGradebookHoldsEachStudentsLatestStateOfEachTaskAndEac
   EXPECT_TRUE(found.unreadable.empty());
 }
 
+// What a student writes into a run record reaches the teacher's terminal only as text.
+TEST_F(ClassFolderTest, ARunRecordsControlCharactersNeverReachTheTerminal) {
+  const TemporaryFolder hostile{"lesson-class-hostile"};
+  HandIn(hostile.path(), {"dana",
+                          "lab-10",
+                          "20261230-110000",
+                          "2026-12-30T10:20:00+02:00",
+                          "2026-12-30T11:00:00+02:00",
+                          "\x1b]0;pwned\x07\x1b[2J",
+                          "/home/dana/\x1b[31mFOS9.UFG",
+                          "\x1b[8m",
+                          {{"FOS9_02.TXT", "отговор на Дана"}},
+                          {}});
+  const tool::ClassAnswers found =
+      tool::ReadClassFolder(hostile.path().string(), store, tool::LessonAnswerNames(store), Accounts());
+  ASSERT_EQ(found.runs.size(), 1u);
+  const std::string table = tool::AnswersTable(found);
+  EXPECT_EQ(table.find('\x1b'), std::string::npos) << tool::Shown(table);
+  EXPECT_EQ(table.find('\x07'), std::string::npos) << tool::Shown(table);
+  EXPECT_NE(table.find("dana"), std::string::npos) << table;
+}
+
 TEST_F(ClassFolderTest, TheCsvCarriesNoFormulaAndNoControlCharacter) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
