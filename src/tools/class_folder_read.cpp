@@ -8,6 +8,7 @@
 #include "tools/tool_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>

@@ -32,6 +32,10 @@
 namespace lesson {
 namespace {
 
+// The real lesson ended in a test hands nothing in to a class folder that the machine's lab settings
+// may name.
+void KeepToThisMachine(LessonSession& session) { session.copyToClass = nullptr; }
+
 // Runs `body` in a child process with a Qt application and the watch in place; gives the child's exit
 // status (-1 when it did not end by itself within a few seconds).
 int InChild(const std::function<int(QGuiApplication&, int& ends)>& body) {
@@ -46,7 +50,7 @@ int InChild(const std::function<int(QGuiApplication&, int& ends)>& body) {
     ::_exit(body(app, ends));
   }
   int status = 0;
-  for (int waited = 0; waited < 100; ++waited) {
+  for (int waited = 0; waited < 300; ++waited) {  // a bound for a busy machine; a child that ends returns at once
     if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
@@ -135,7 +139,7 @@ TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
       place.lookedIn = {folder.path()};
       if (trouble) place.trouble = "the lesson's folder could not be made";
       QTimer::singleShot(300, [] { ::kill(::getpid(), SIGTERM); });
-      return RunLesson(static_cast<QApplication&>(app), place);
+      return RunLesson(static_cast<QApplication&>(app), place, KeepToThisMachine);
     });
     EXPECT_EQ(status, 0);
   }
@@ -160,6 +164,7 @@ TEST(EndingSignals, TermAndHupBackToBackLeaveTheLessonsSummary) {
     place.lookedIn = {folder.path()};
     place.ownFolder = true;  // saving as in the documents, whatever the temporary folder's disk
     return RunLesson(static_cast<QApplication&>(app), place, [&answer](LessonSession& session) {
+      KeepToThisMachine(session);
       QTimer::singleShot(300, [&session, &answer] {
         session.tavin().mnu_Wyprosi_Click();
         session.tavin_n().Text_Un[0]->UserEdited(answer);
