@@ -276,7 +276,8 @@ RunFacts RunStart(const LessonPlace& place, std::time_t started) {
   std::error_code error;
   const fs::path absolute = fs::absolute(file, error);
   run.settings = (error ? file : absolute).lexically_normal().string();
-  run.settingsSha256 = Sha256Hex(bytes);
+  // A file longer than any settings file has no checksum of its first part standing for the whole.
+  if (in.peek() == std::char_traits<char>::eof()) run.settingsSha256 = Sha256Hex(bytes);
   return run;
 }
 

@@ -156,6 +156,13 @@ TEST(RunStart, TheRecordNamesTheSettingsFileReadWithItsChecksum) {
   EXPECT_EQ(run.settingsSha256, Sha256Hex(std::string(600, 'm')));
   EXPECT_TRUE(run.mandatory);
 
+  // A file too large for a settings file is named without a checksum of its first part alone.
+  Write(root / "huge.UFG", std::string((1 << 20) + 1, 'h'));
+  place.settingsFile = root / "huge.UFG";
+  run = RunStart(place, kEnded);
+  EXPECT_EQ(run.settings, place.settingsFile.string());
+  EXPECT_EQ(run.settingsSha256, "");
+
   // No file: the built-in settings, nothing to name.
   place.settingsFile = root / "none.UFG";
   run = RunStart(place, kEnded);
