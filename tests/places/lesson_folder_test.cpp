@@ -45,6 +45,8 @@ class LessonFolderTest : public ::testing::Test {
     value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
   }
   fs::path home() const { return root_ / "home"; }
+  // Enters the lesson's folder with a lab folder of the test's own, whatever the machine's lab holds.
+  LessonPlace Enter() const { return EnterLessonPlace("FOS9", root_ / "no-lab"); }
   static void Write(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
@@ -143,7 +145,7 @@ TEST_F(LessonFolderTest, TheOwnFoldersSettingsFileWinsOverTheFirstSystemWideOne)
     fs::remove_all(own);
     for (const fs::path& file : c.files) Write(file, std::string(600, 'x'));
     fs::current_path(root_);
-    const LessonPlace place = EnterLessonPlace("FOS9");
+    const LessonPlace place = Enter();
     EXPECT_EQ(place.trouble, std::nullopt);
     EXPECT_TRUE(place.ownFolder);
     EXPECT_EQ(place.folder, own);
@@ -154,7 +156,7 @@ TEST_F(LessonFolderTest, TheOwnFoldersSettingsFileWinsOverTheFirstSystemWideOne)
   }
   // Started from a folder with a settings file, nothing else is looked at.
   fs::current_path(own);
-  const LessonPlace place = EnterLessonPlace("FOS9");
+  const LessonPlace place = Enter();
   EXPECT_FALSE(place.ownFolder);
   EXPECT_EQ(place.settingsFile, "FOS9.UFG");
   EXPECT_EQ(place.lookedIn, std::vector<fs::path>{own});
@@ -219,7 +221,7 @@ TEST_F(LessonFolderTest, EntersTheSettingsFilesFolderAsStarted) {
   const fs::path withSettings = root_ / "class";
   Write(withSettings / "FOS9.UFG", std::string(600, 'x'));
   fs::current_path(withSettings);
-  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(Enter().trouble, std::nullopt);
   EXPECT_EQ(fs::current_path(), withSettings);
   EXPECT_FALSE(fs::exists(home() / "Documents"));  // nothing created when nothing moves
 }
@@ -228,7 +230,7 @@ TEST_F(LessonFolderTest, StartedFromTheMenuCreatesAndEntersTheDocumentsFolder) {
   Remember("XDG_CONFIG_HOME", (root_ / "config").string());
   Write(root_ / "config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n");
   fs::current_path(home());  // where a desktop starts a program from its menu
-  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(Enter().trouble, std::nullopt);
   EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
   EXPECT_TRUE(fs::is_directory(home() / "Документи" / "FOS9"));
 
@@ -238,7 +240,7 @@ TEST_F(LessonFolderTest, StartedFromTheMenuCreatesAndEntersTheDocumentsFolder) {
   // The next start from the menu finds the settings file the teacher put there.
   Write(home() / "Документи" / "FOS9" / "FOS9.UFG", std::string(600, 'x'));
   fs::current_path("/");
-  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(Enter().trouble, std::nullopt);
   EXPECT_EQ(fs::current_path(), home() / "Документи" / "FOS9");
 }
 
@@ -246,14 +248,14 @@ TEST_F(LessonFolderTest, ARelativeConfigHomeIsIgnored) {
   Remember("XDG_CONFIG_HOME", "relative-config");
   Write(home() / ".config" / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n");
   fs::current_path(root_);
-  EXPECT_EQ(EnterLessonFolder("FOS9"), std::nullopt);
+  EXPECT_EQ(Enter().trouble, std::nullopt);
   EXPECT_EQ(fs::current_path(), home() / "Docs" / "FOS9");
 }
 
 TEST_F(LessonFolderTest, AFolderThatCannotBeMadeLeavesTheLessonWhereItStarted) {
   Write(home() / "Documents" / "FOS9", "a file where the folder should be");
   fs::current_path(root_);
-  const auto trouble = EnterLessonFolder("FOS9");
+  const auto trouble = Enter().trouble;
   ASSERT_TRUE(trouble.has_value());
   EXPECT_NE(trouble->find((home() / "Documents" / "FOS9").string()), std::string::npos) << *trouble;
   EXPECT_NE(trouble->find("със същото име има файл, който не е папка"), std::string::npos) << *trouble;
@@ -263,7 +265,7 @@ TEST_F(LessonFolderTest, AFolderThatCannotBeMadeLeavesTheLessonWhereItStarted) {
 TEST_F(LessonFolderTest, ADanglingLinkOnTheWayHasAReasonOfItsOwn) {
   fs::create_directory_symlink(root_ / "gone", home() / "Documents");
   fs::current_path(root_);
-  const LessonPlace place = EnterLessonPlace("FOS9");
+  const LessonPlace place = Enter();
   ASSERT_TRUE(place.trouble.has_value());
   EXPECT_NE(place.trouble->find("по пътя има връзка, която не води до нищо"), std::string::npos) << *place.trouble;
   EXPECT_FALSE(place.ownFolder);
@@ -282,7 +284,7 @@ TEST_F(LessonFolderTest, AReadOnlyHomeGivesTheSameReasonAtTheStartAsWhereSavingI
   const bool readOnly = ::mount(nullptr, h.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
   if (readOnly) {
     fs::current_path(home());
-    const LessonPlace place = EnterLessonPlace("FOS9");
+    const LessonPlace place = Enter();
     DiskFileServices files;
     files.SetOwnLessonFolder(place.ownFolder);
     const SavingBlock block = SavingBlockOf(files);
