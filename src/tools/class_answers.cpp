@@ -129,11 +129,15 @@ class Collector {
         continue;
       }
       if (fs::is_symlink(status) && LessonPlaceName(name, code_)) {
-        // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there.
-        if (fs::is_directory(fs::status(path, error)))
-          linked_.push_back(path);
-        else
+        // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there,
+        // when it is the same account's: a link to "/" or to another's home leads nowhere of the lesson's.
+        struct stat link = {}, target = {};
+        if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
           result.skipped.push_back({path.string(), "това е връзка, която не води до папка"});
+        else if (::lstat(path.c_str(), &link) != 0 || link.st_uid != target.st_uid)
+          result.skipped.push_back({path.string(), "това е връзка към папка на друг акаунт; не се следва"});
+        else
+          linked_.push_back(path);
         continue;
       }
       const int task = AnswerTask(name, code_);

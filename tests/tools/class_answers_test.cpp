@@ -183,6 +183,21 @@ TEST_F(ClassAnswersTest, TheCommandWritesItsExportsOnlyOutsideTheFoldersRead) {
   EXPECT_EQ(Tree(root), before);
 }
 
+// A student's documents folder made a link to "/" (or another's home) is not followed: reading the
+// class would otherwise walk the whole disk.
+TEST_F(ClassAnswersTest, ALinkToAnotherAccountsFolderIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a link of another account is made by root";
+  const TemporaryFolder homes{"lesson-collect-link-home"};
+  fs::create_directories(homes / "dana");
+  fs::create_directory_symlink("/", homes / "dana" / "Документи");
+  ASSERT_EQ(::lchown((homes / "dana" / "Документи").c_str(), 65534, 65534), 0);
+  const tool::ClassAnswers found = tool::CollectAnswers({homes.path().string()}, store, names, nullptr);
+  ASSERT_EQ(found.skipped.size(), 1u);
+  EXPECT_EQ(found.skipped[0].path, (homes / "dana" / "Документи").string());
+  EXPECT_EQ(found.skipped[0].reason, "това е връзка към папка на друг акаунт; не се следва");
+  EXPECT_TRUE(found.unreadable.empty());
+}
+
 // Homes kept partly elsewhere, and a school year of kept summaries.
 TEST_F(ClassAnswersTest, LinkedDocumentsAndLessonFoldersAndEveryKeptCopyAreRead) {
   const TemporaryFolder elsewhere{"lesson-collect-elsewhere"};
