@@ -360,10 +360,12 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   if (passed.empty()) passed = "Всички файлове до тези на урока са прочетени.";
   if (passed.size() > 4000) passed.resize(4000);
   passedLabel->caption = W(passed);
-  if (again < 0)
-    statusLabel->caption = W(answers_.files.empty() ? std::string("Не са намерени файлове с отговори.")
-                                                    : std::string("Щракнете клетка от дневника или ред, за да "
-                                                                  "видите отговора."));
+  // The hint follows what is shown; a message of a save or a failure stays until the next one.
+  const std::string none = W("Не са намерени файлове с отговори."),
+                    hint = W("Щракнете клетка от дневника или ред, за да видите отговора.");
+  if (again < 0 &&
+      (statusLabel->caption.get().empty() || statusLabel->caption.get() == none || statusLabel->caption.get() == hint))
+    statusLabel->caption = answers_.files.empty() ? none : hint;
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
   mnu_CheckPrograms.enabled = !answers_.files.empty() && !check_;
 }

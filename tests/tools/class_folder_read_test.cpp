@@ -359,6 +359,14 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   EXPECT_EQ(Text(table.cell(0, 4)), "написан, 31 знака");
   EXPECT_EQ(Text(table.cell(0, 1)), "2: " + tool::RunText(window.answers().runs[1]));
   EXPECT_TRUE(Text(table.cell(1, 1)).starts_with("! 1: ")) << "kolev's run is marked";
+  // The message of a save stays over the next reading, while no cell is chosen.
+  const TemporaryFolder saved{"lesson-class-saved"};
+  platform.chosenFiles.push_back((saved / "class.csv").string());
+  ASSERT_TRUE(window.SaveCsv());
+  const std::string said = Text(window.statusLabel->caption);
+  EXPECT_TRUE(said.starts_with("Записан е файлът")) << said;
+  window.pollTimer.Tick();
+  EXPECT_EQ(Text(window.statusLabel->caption), said);
 
   // One click on a cell: the answer beside the task's statement.
   table.UserClick(0, 4);
