@@ -78,11 +78,6 @@ std::string FolderReason(int error) {
   }
 }
 
-std::size_t Characters(const std::string& utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 CollectedAnswer Answer(int task, const std::string& bytes) {
   CollectedAnswer answer;
   answer.task = task;

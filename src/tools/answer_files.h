@@ -22,9 +22,6 @@ bool SummaryName(const std::string& name, const std::vector<std::string>& summar
 // Why a folder could not be read, from the system's error number (UTF-8).
 std::string FolderReason(int error);
 
-// The characters of a UTF-8 text.
-std::size_t Characters(const std::string& utf8);
-
 // One answer of task `task` from the bytes the lesson wrote (Windows-1251, CR LF).
 CollectedAnswer Answer(int task, const std::string& bytes);
 

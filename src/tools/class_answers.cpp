@@ -255,16 +255,9 @@ std::string Note(const CollectedFile& file, const CollectedAnswer& answer) {
   return file.summary ? "от обобщението" : "";
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  if (characters < width) text.append(width - characters, ' ');
-  return text + " ";
-}
-
 }  // namespace
 
-std::string SpreadsheetText(const std::string& utf8) {
+std::string WithoutControls(const std::string& utf8) {
   std::string text;
   text.reserve(utf8.size() + 1);
   for (const char c : utf8) {
@@ -272,6 +265,11 @@ std::string SpreadsheetText(const std::string& utf8) {
     if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) continue;
     text += c;
   }
+  return text;
+}
+
+std::string SpreadsheetText(const std::string& utf8) {
+  std::string text = WithoutControls(utf8);
   // A spreadsheet takes a field that starts so as a formula (a lone CR is gone by now, as above).
   if (!utf8.empty() && std::string_view("=+-@\t\r").find(utf8.front()) != std::string_view::npos) text.insert(0, "'");
   return text;
@@ -331,21 +329,17 @@ std::string LocalTime(std::int64_t time) {
 std::string AnswersTable(const ClassAnswers& answers) {
   std::string out;
   std::size_t width = 6;
-  for (const CollectedFile& file : answers.files)
-    width =
-        std::max(width, static_cast<std::size_t>(std::count_if(file.student.begin(), file.student.end(), [](char c) {
-                   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-                 })));
-  out += Padded("Ученик", width) + Padded("Време", 16) + Padded("Задача", 6) + Padded("Знаци", 6) + "Файл\n";
+  for (const CollectedFile& file : answers.files) width = std::max(width, Characters(file.student));
+  out += Column("Ученик", width) + Column("Време", 16) + Column("Задача", 6) + Column("Знаци", 6) + "Файл\n";
   for (const CollectedFile& file : answers.files) {
     const std::string name = fs::path(file.path).filename().string();
     if (file.answers.empty() && !file.merged)
-      out += Padded(file.student, width) + Padded(LocalTime(file.time), 16) + Padded("–", 6) + Padded("–", 6) + name +
+      out += Column(file.student, width) + Column(LocalTime(file.time), 16) + Column("–", 6) + Column("–", 6) + name +
              " (обобщение без отговори)\n";
     for (const CollectedAnswer& a : file.answers) {
       const std::string note = Note(file, a);
-      out += Padded(file.student, width) + Padded(LocalTime(file.time), 16) + Padded(std::to_string(a.task), 6) +
-             Padded(std::to_string(a.characters), 6) + name + (a.authorsSolution ? " – " + note : "") + "\n";
+      out += Column(file.student, width) + Column(LocalTime(file.time), 16) + Column(std::to_string(a.task), 6) +
+             Column(std::to_string(a.characters), 6) + name + (a.authorsSolution ? " – " + note : "") + "\n";
     }
   }
   if (answers.files.empty()) out += "(не са намерени файлове с отговори)\n";

@@ -148,6 +148,8 @@ std::string AnswersCsv(const ClassAnswers& answers);
 // A field as a spreadsheet takes it: control characters other than the tab and the line break left
 // out, and a leading apostrophe before "=", "+", "-", "@", a tab or a CR, so it never starts a formula.
 std::string SpreadsheetText(const std::string& utf8);
+// `utf8` without its control characters but the tab and the line break (NUL, CR, escapes).
+std::string WithoutControls(const std::string& utf8);
 // One printable HTML page with every answer's text.
 std::string AnswersHtml(const ClassAnswers& answers);
 

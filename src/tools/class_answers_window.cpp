@@ -26,12 +26,6 @@ const char* const kFont = "Arial";
 // The gradebook's columns: the student, the runs, then task 1 and on.
 constexpr int kFirstTaskColumn = 2;
 
-std::string Padded(std::string text, std::size_t width) {
-  const std::size_t characters = Characters(text);
-  if (characters < width) text.append(width - characters, ' ');
-  return text + " ";
-}
-
 // UTF-8 with LF to the window's Windows-1251 with CR LF.
 std::string Shown1251(const std::string& utf8) {
   std::string text;
@@ -315,9 +309,9 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
     for (std::size_t a = 0; a < file.answers.size(); ++a) {
       const CollectedAnswer& answer = file.answers[a];
       rows.push_back({f, a});
-      std::string row = Padded(file.student, width) + Padded(LocalTime(file.time), 16) +
-                        Padded("задача " + std::to_string(answer.task), 10) +
-                        Padded(std::to_string(answer.characters) + " знака", 12) +
+      std::string row = Column(file.student, width) + Column(LocalTime(file.time), 16) +
+                        Column("задача " + std::to_string(answer.task), 10) +
+                        Column(std::to_string(answer.characters) + " знака", 12) +
                         std::filesystem::path(file.path).filename().string();
       if (answer.authorsSolution) row += "  РЕШЕНИЕ НА АВТОРА, не отговор";
       if (answer.alsoInSummary) row += "  (и в обобщението)";

@@ -22,10 +22,8 @@ constexpr std::size_t kLongestCell = 32767;
 std::string CellString(const std::string& utf8) {
   std::string text;
   std::size_t characters = 0;
-  for (const char c : utf8) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u < 0x20 && c != '\t' && c != '\n') || u == 0x7F) continue;
-    if ((u & 0xC0) != 0x80 && ++characters > kLongestCell) break;
+  for (const char c : WithoutControls(utf8)) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kLongestCell) break;
     text += c;
   }
   return text;

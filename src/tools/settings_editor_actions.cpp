@@ -25,13 +25,6 @@ std::string Clock(long long seconds) {
   return std::to_string(seconds / 60) + (rest >= 0 && rest < 10 ? " мин 0" : " мин ") + std::to_string(rest) + " с";
 }
 
-std::string Padded(std::string text, std::size_t width) {
-  std::size_t characters = 0;
-  for (const char c : text) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  if (characters < width) text.append(width - characters, ' ');
-  return text;
-}
-
 // A whole number typed into a field; nothing when it is not one or lies outside the field.
 std::optional<long long> Whole(std::string text, long long low, long long high) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();

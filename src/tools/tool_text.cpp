@@ -77,6 +77,18 @@ DescriptionText FromUtf16(std::string_view bytes, bool little) {
 
 std::string Quoted(std::string_view text) { return "„" + std::string(text) + "“"; }
 
+std::size_t Characters(std::string_view utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string Padded(std::string utf8, std::size_t width) {
+  if (const std::size_t characters = Characters(utf8); characters < width) utf8.append(width - characters, ' ');
+  return utf8;
+}
+
+std::string Column(std::string utf8, std::size_t width) { return Padded(std::move(utf8), width) + " "; }
+
 std::string Shown(std::string_view bytes, std::size_t most) {
   std::string out;
   std::size_t characters = 0, at = 0;

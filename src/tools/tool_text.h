@@ -13,6 +13,13 @@ namespace lesson::tool {
 
 std::string Quoted(std::string_view utf8);
 
+// The characters of a UTF-8 text.
+std::size_t Characters(std::string_view utf8);
+// `utf8` followed by spaces up to `width` characters, for columns of a fixed font.
+std::string Padded(std::string utf8, std::size_t width);
+// A column of a table in a fixed font: the text padded to `width`, and a space before the next.
+std::string Column(std::string utf8, std::size_t width);
+
 // Input shown back to the user: at most `most` characters (then "…" and the full length), every control
 // character and every byte that is not UTF-8 written as \xNN, so nothing reaches a terminal raw.
 std::string Shown(std::string_view bytes, std::size_t most = 40);
