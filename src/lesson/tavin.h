@@ -48,6 +48,8 @@ class Tavin : public tk::Window {
   // possible in the lesson's folder; an earlier summary's answers are never lost (see
   // tavin_exit.cpp). Fails only when the file could not be written, and says why.
   WriteOutcome WriteAnswersSummary();
+  // Whether the summary is written at all: flag 12 asks for it and saving is possible here.
+  bool SummaryWanted();
   // Some task holds an answer long enough for the summary.
   bool HoldsListedAnswers() const;
   void FillPlanList();

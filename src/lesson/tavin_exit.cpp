@@ -78,9 +78,7 @@ void Tavin::EndLesson(EndCause cause) {
     if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name, summary.error) != MessageAnswer::Yes) return;
   }
   ending_ = true;
-  const bool summaryWritten =
-      summary && GetFlag(s, flag::kAnswersSummary) >= 1 && SavingBlockOf(session_.files) == SavingBlock::kNone;
-  CopyToClassFolder(cause, summaryWritten, mayAsk);
+  CopyToClassFolder(cause, summary && SummaryWanted(), mayAsk);
   platform.Quit();
 }
 
@@ -92,10 +90,13 @@ bool Tavin::HoldsListedAnswers() const {
   return false;
 }
 
+bool Tavin::SummaryWanted() {
+  return GetFlag(store(), flag::kAnswersSummary) >= 1 && SavingBlockOf(session_.files) == SavingBlock::kNone;
+}
+
 WriteOutcome Tavin::WriteAnswersSummary() {
   const LessonStore& s = store();
-  if (GetFlag(s, flag::kAnswersSummary) < 1) return {};
-  if (SavingBlockOf(session_.files) != SavingBlock::kNone) return {};
+  if (!SummaryWanted()) return {};
   const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
 
   TextFileBuilder file;
