@@ -58,8 +58,9 @@ struct EndingSignals::Watch {
   struct sigaction earlierPipe = {};
   struct sigaction earlierAlarm = {};
 
-  // Runs the ending within its bound (started by the signal already, for a signal); once the summary
-  // is written, the rest of the way out takes the time it takes.
+  // Runs the ending within its bound (started by the signal already, for a signal): the summary and the
+  // hand-in to the class folder after it; once the ending returns, the rest of the way out takes the
+  // time it takes.
   void RunEnding(EndCause cause) {
     ended = true;
     if (!signalled) StartBound(1);
