@@ -2,14 +2,22 @@
 // screen, and the marks of the keyboard's focus.
 #include "qt_fixture.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPoint>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace lesson::testing {
 namespace {
@@ -59,6 +67,136 @@ TEST(QtPictureBox, ItsFrameIsDrawnOnEverySideAtEveryScale) {
           << "right, scale " << scale << " +" << shift;
     }
   }
+}
+
+// A window with a list of six entries, three of them in view, in yellow on green, and a read-only text
+// box; the handler's runs are counted.
+struct FramedWindow {
+  QtLesson l;
+  tk::Window window{l.model, "Frames", 5000, 3000};
+  tk::ListBox list{window, "List", tk::Geometry{100, 100, 4000, 900}};
+  tk::TextBox box{window, "Box", tk::Geometry{100, 1200, 4000, 900}};
+  std::vector<int> runs;
+  QListWidget* widget = nullptr;
+  QPlainTextEdit* field = nullptr;
+  const QColor yellow{255, 255, 0};
+
+  FramedWindow() {
+    for (const char* entry : {"first", "second", "third", "fourth", "fifth", "sixth"}) list.list().add(entry);
+    list.onClick = [this] { runs.push_back(list.selected()); };
+    for (tk::Control* c : std::vector<tk::Control*>{&list, &box}) {
+      c->backColour = RGB(0, 128, 0);
+      c->foreColour = RGB(255, 255, 0);
+    }
+    box.readOnly = true;
+    box.SetText("text");
+    l.view.Dispatch([this] { window.Show(); });
+    widget = qobject_cast<QListWidget*>(l.view.WidgetOf(list));
+    field = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(box));
+    l.view.WidgetOf(window)->activateWindow();
+    QApplication::processEvents();
+  }
+  void Focus(QWidget* w) {
+    w->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+  }
+  // How many pixels of row `y` of the widget's inside, between `left` and `right`, are yellow.
+  int YellowInRow(QWidget* inside, int y, int left = 0, int right = -1) const {
+    const QImage image = inside->grab().toImage();
+    int count = 0;
+    for (int x = left; x < (right < 0 ? image.width() : right); ++x) count += image.pixelColor(x, y) == yellow;
+    return count;
+  }
+  std::vector<int> Chosen() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : widget->selectionModel()->selectedIndexes()) rows.push_back(index.row());
+    return rows;
+  }
+};
+
+// Where the arrows only move, the entry the model chose keeps the chosen mark while the keyboard's line
+// moves; the keyboard's line has a focus frame, the other lines none.
+TEST(QtList, TheChosenEntryAndTheKeyboardsLineAreMarkedApart) {
+  FramedWindow w;
+  w.list.arrowsChoose = false;
+  w.Focus(w.widget);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  ASSERT_EQ(w.runs, (std::vector<int>{0}));
+  EXPECT_EQ(w.Chosen(), (std::vector<int>{0}));
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  QTest::keyClick(w.widget, Qt::Key_Down);
+  w.l.view.DispatchTick([] {});
+  EXPECT_EQ(w.widget->currentRow(), 2);
+  EXPECT_EQ(w.Chosen(), (std::vector<int>{0})) << "the arrows moved the chosen mark";
+  const int width = w.widget->viewport()->width();
+  for (int row = 0; row < 3; ++row) {
+    const QRect line = w.widget->visualRect(w.widget->model()->index(row, 0));
+    const int top = w.YellowInRow(w.widget->viewport(), line.top(), line.left(), line.right());
+    const int bottom = w.YellowInRow(w.widget->viewport(), line.bottom(), line.left(), line.right());
+    if (row == 2) {
+      EXPECT_GT(top, width / 3) << "no focus frame on the keyboard's line";
+      EXPECT_GT(bottom, width / 3) << "no focus frame on the keyboard's line";
+    } else {
+      EXPECT_LT(top + bottom, 4) << "a frame on line " << row;
+    }
+  }
+  // Leaving the list, the frame goes and the chosen mark stays.
+  w.Focus(w.field);
+  const QRect line = w.widget->visualRect(w.widget->model()->index(2, 0));
+  EXPECT_LT(w.YellowInRow(w.widget->viewport(), line.top(), line.left(), line.right()), 4);
+  EXPECT_EQ(w.Chosen(), (std::vector<int>{0}));
+  // A choice made by code moves both.
+  w.l.view.Dispatch([&w] { w.list.SetSelected(4); });
+  EXPECT_EQ(w.Chosen(), (std::vector<int>{4}));
+  EXPECT_EQ(w.widget->currentRow(), 4);
+}
+
+// A focused field shows a focus frame inside its edge, a read-only one too; so does a focused list
+// that has no keyboard's line yet. Neither shows it without the focus.
+TEST(QtFocus, AFocusedFieldOrListWithoutALineShowsAFrameInsideItsEdge) {
+  FramedWindow w;
+  QWidget* list = w.widget->viewport();
+  QWidget* field = w.field->viewport();
+  w.Focus(w.field);
+  EXPECT_GT(w.YellowInRow(field, 1), field->width() / 3);
+  EXPECT_LT(w.YellowInRow(list, 1), 4);
+  w.Focus(w.widget);
+  ASSERT_FALSE(w.widget->currentIndex().isValid());
+  EXPECT_GT(w.YellowInRow(list, 1), list->width() / 3);
+  EXPECT_GT(w.YellowInRow(list, list->height() - 2), list->width() / 3);
+  EXPECT_LT(w.YellowInRow(field, 1), 4);
+  EXPECT_TRUE(w.runs.empty());
+}
+
+// A locked list still scrolls, by the wheel and by its scroll bar, which looks usable; its entries take
+// no click.
+TEST(QtList, ALockedListScrollsByTheWheelAndItsScrollBarAndChoosesNothing) {
+  FramedWindow w;
+  w.l.view.Dispatch([&w] { w.list.enabled = false; });
+  ASSERT_FALSE(w.widget->isEnabled());
+  QScrollBar* bar = w.widget->verticalScrollBar();
+  ASSERT_TRUE(bar->isVisible());
+  ASSERT_EQ(bar->value(), 0);
+  QWidget* inside = w.widget->viewport();
+  const QPointF middle(inside->width() / 2.0, inside->height() / 2.0);
+  QWheelEvent down(middle, inside->mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(inside, &down);
+  EXPECT_GT(bar->value(), 0) << "the wheel did not scroll the locked list";
+  bar->setValue(0);
+  // A click on the bar's lower arrow.
+  QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 3));
+  EXPECT_GT(bar->value(), 0) << "the scroll bar did not scroll the locked list";
+  // Drawn as a usable bar: the same as the bar of the same list unlocked.
+  const QImage locked = bar->grab().toImage();
+  w.l.view.Dispatch([&w] { w.list.enabled = true; });
+  EXPECT_TRUE(bar->grab().toImage() == locked) << "the locked list's scroll bar is drawn greyed";
+  w.l.view.Dispatch([&w] { w.list.enabled = false; });
+  QTest::mouseClick(inside, Qt::LeftButton, {}, w.widget->visualRect(w.widget->model()->index(3, 0)).center());
+  QTest::keyClick(w.widget, Qt::Key_Return);
+  EXPECT_TRUE(w.runs.empty());
+  EXPECT_EQ(w.list.selected(), -1);
 }
 
 }  // namespace

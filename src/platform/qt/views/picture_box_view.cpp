@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -71,12 +70,7 @@ class PictureWidget : public QWidget {
     painter.fillRect(QRectF(0, 0, 1, height()), shadow);
     painter.fillRect(QRectF(0, height() - 1, width(), 1), light);
     painter.fillRect(QRectF(width() - 1, 0, 1, height()), light);
-    if (hasFocus()) {
-      QPen pen(QColor(255, 255, 255));
-      pen.setStyle(Qt::DotLine);
-      painter.setPen(pen);
-      painter.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
+    if (hasFocus()) DrawFocusFrame(painter, rect(), QColor(255, 255, 255), 2);
   }
   void DrawImage(QPainter& painter) {
     // Pictures are drawn at their own size (15 twips a pixel) and scaled down to fit the box.
