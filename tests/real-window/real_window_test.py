@@ -533,6 +533,130 @@ def case_accessibility(lesson):
     lesson.answer("Не")
 
 
+SMALL_SCREEN = (1024, 600)
+FIRST_POINT = "1. Определение за файл"
+LAST_POINT = "3б) файл с директен достъп"
+
+
+def bottom_in_view(node, outer):
+    """Whether the node's lower edge lies inside the outer node's."""
+    x, y, w, h = extents(node)
+    ox, oy, ow, oh = extents(outer)
+    return y + h <= oy + oh
+
+
+def case_small_screen_locked_plan(lesson):
+    """At 1024x600 the plan's last line lies below its edge; while a point's time locks the plan, the
+    wheel and the scroll bar still bring it into view, and a click on it chooses nothing."""
+    plan, content = plan_and_content(lesson)
+    lesson.click(item(plan, FIRST_POINT))
+    wait_for("point 1 shown and the plan locked",
+             lambda: text_of(content).lstrip().startswith("1.") and not is_enabled(plan))
+    last = item(plan, LAST_POINT)
+    check(not bottom_in_view(last, plan), "the whole plan fits at 1024x600, so nothing shows its scrolling")
+    x, y, w, h = extents(plan)
+    lesson.display.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+    lesson.display.xdotool("click", 5)
+    wait_for("the last point brought into view by the wheel", lambda: bottom_in_view(last, plan))
+    lesson.click(last)
+    time.sleep(0.5)
+    check(text_of(content).lstrip().startswith("1.") and selected_items(plan) == [FIRST_POINT],
+          "a click on the locked plan chose %r" % selected_items(plan))
+    lesson.display.xdotool("click", 4)
+    wait_for("the plan scrolled back up", lambda: not bottom_in_view(last, plan))
+    # The lower arrow of the scroll bar, inside the list's frame at its lower right corner.
+    lesson.display.click(x + w - 8, y + h - 7)
+    wait_for("the last point brought into view by the scroll bar", lambda: bottom_in_view(last, plan))
+    check(not is_enabled(plan), "the plan was unlocked while its point's time ran")
+
+
+def pixel(shot, x, y):
+    width, _, raw = shot
+    at = (y * width + x) * 3
+    return tuple(raw[at:at + 3])
+
+
+def ring_changes(before, after, node, depth=3):
+    """How many pixels within `depth` pixels inside the node's edge differ between two screenshots, and
+    how many there are."""
+    x, y, w, h = extents(node)
+    changed = total = 0
+    for py in range(y, y + h):
+        for px in range(x, x + w):
+            if min(px - x, py - y, x + w - 1 - px, y + h - 1 - py) >= depth:
+                continue
+            total += 1
+            changed += pixel(before, px, py) != pixel(after, px, py)
+    return changed, total
+
+
+FOCUSABLE_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_IMAGE, pyatspi.ROLE_PUSH_BUTTON,
+                   pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_TABLE)
+
+
+def focusable_controls(window):
+    found = []
+    for role in FOCUSABLE_ROLES:
+        found += [n for n in descendants(window, role)
+                  if is_showing(n) and n.getState().contains(pyatspi.STATE_FOCUSABLE)]
+    return found
+
+
+def has_focus(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def case_focus_marks(lesson):
+    """At 1024x600 every control of the lesson window that Tab reaches shows a mark of the focus at its
+    edge; in the plan the point on display keeps the chosen mark while the arrows move a focus frame,
+    which Enter would choose."""
+    plan, content = plan_and_content(lesson)
+    controls = focusable_controls(lesson.main)
+    check(len(controls) >= 4, "only %r can take the focus" % [c.name for c in controls])
+    marked = set()
+    before = lesson.display.screen_rgb()
+    previous = None
+    for _ in range(2 * len(controls) + 2):
+        lesson.display.key("Tab")
+        time.sleep(0.5)
+        focused = [c for c in controls if has_focus(c)]
+        after = lesson.display.screen_rgb()
+        if len(focused) == 1 and focused[0] is not previous:
+            node = focused[0]
+            changed, total = ring_changes(before, after, node)
+            check(changed >= max(30, total // 20),
+                  "%s %r shows no focus mark (%d of %d pixels at its edge changed)"
+                  % (node.getRoleName(), node.name, changed, total))
+            marked.add(node.name)
+            previous = node
+        before = after
+    missing = [c.name for c in controls if c.name not in marked]
+    check(not missing, "Tab never reached %r" % missing)
+
+    focus_by_tab(lesson, plan)
+    lesson.display.key("Down", "Return")
+    wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
+    lesson.display.key("Down", "Down")
+    time.sleep(0.5)
+    check(selected_items(plan) == [FIRST_POINT], "the arrows moved the chosen mark to %r" % selected_items(plan))
+    keyboard_line = [i for i in children(plan) if has_focus(i)]
+    check([i.name for i in keyboard_line] == ["3. Операции с файл"],
+          "the keyboard's line is %r" % [i.name for i in keyboard_line])
+    # The frame is drawn in the plan's text colour along the line's upper and lower edges.
+    shot = lesson.display.screen_rgb()
+    text_colour = (201, 206, 206)
+
+    def framed(node):
+        x, y, w, h = extents(node)
+        return sum(pixel(shot, px, py) == text_colour for px in range(x, x + w) for py in (y, y + h - 1)), w
+
+    on_line, width = framed(keyboard_line[0])
+    check(on_line > width // 3, "the keyboard's line has no focus frame (%d pixels)" % on_line)
+    off_line, _ = framed(item(plan, "3а) файл с последователен достъп"))
+    check(off_line < width // 10, "a line the keyboard is not on is framed (%d pixels)" % off_line)
+    check(text_of(content).lstrip().startswith("1."), "moving the keyboard's line chose a point")
+
+
 STATEMENT = "Съдържание на въпроси/условия на задачи"
 
 
@@ -859,6 +983,10 @@ CASES = {
     "exit": (case_exit, dict(flags={10})),
     "task_clock": (case_task_clock, dict(flags={1, 3, 16})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
+    # A point's time long enough to keep the plan locked for the whole case.
+    "small_screen_locked_plan": (case_small_screen_locked_plan, dict(
+        flags={10, 16}, point_factor=50, display=lambda: Display(size=SMALL_SCREEN))),
+    "focus_marks": (case_focus_marks, dict(flags={10, 16, 17}, display=lambda: Display(size=SMALL_SCREEN))),
     "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
