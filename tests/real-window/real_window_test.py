@@ -618,18 +618,27 @@ def case_focus_marks(lesson):
     previous = None
     for _ in range(2 * len(controls) + 2):
         lesson.display.key("Tab")
-        time.sleep(0.5)
+        time.sleep(0.3)
         focused = [c for c in controls if has_focus(c)]
-        after = lesson.display.screen_rgb()
         if len(focused) == 1 and focused[0] is not previous:
             node = focused[0]
-            changed, total = ring_changes(before, after, node)
-            check(changed >= max(30, total // 20),
-                  "%s %r shows no focus mark (%d of %d pixels at its edge changed)"
-                  % (node.getRoleName(), node.name, changed, total))
+            seen = {}
+
+            def mark_drawn():
+                seen["shot"] = lesson.display.screen_rgb()
+                seen["changes"] = ring_changes(before, seen["shot"], node)
+                return seen["changes"][0] >= max(30, seen["changes"][1] // 20)
+
+            try:
+                wait_for("a focus mark", mark_drawn, timeout=5)
+            except Failure:
+                raise Failure("%s %r shows no focus mark (%d of %d pixels at its edge changed)"
+                              % ((node.getRoleName(), node.name) + seen["changes"]))
             marked.add(node.name)
             previous = node
-        before = after
+            before = seen["shot"]
+        else:
+            before = lesson.display.screen_rgb()
     missing = [c.name for c in controls if c.name not in marked]
     check(not missing, "Tab never reached %r" % missing)
 
@@ -637,22 +646,26 @@ def case_focus_marks(lesson):
     lesson.display.key("Down", "Return")
     wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
     lesson.display.key("Down", "Down")
-    time.sleep(0.5)
+    third = item(plan, "3. Операции с файл")
+    wait_for("the keyboard on point 3", lambda: has_focus(third))
     check(selected_items(plan) == [FIRST_POINT], "the arrows moved the chosen mark to %r" % selected_items(plan))
-    keyboard_line = [i for i in children(plan) if has_focus(i)]
-    check([i.name for i in keyboard_line] == ["3. Операции с файл"],
-          "the keyboard's line is %r" % [i.name for i in keyboard_line])
+    keyboard_line = [i.name for i in children(plan) if has_focus(i)]
+    check(keyboard_line == [third.name], "the keyboard's line is %r" % keyboard_line)
     # The frame is drawn in the plan's text colour along the line's upper and lower edges.
-    shot = lesson.display.screen_rgb()
     text_colour = (201, 206, 206)
+    shot = {}
 
     def framed(node):
         x, y, w, h = extents(node)
-        return sum(pixel(shot, px, py) == text_colour for px in range(x, x + w) for py in (y, y + h - 1)), w
+        return sum(pixel(shot["now"], px, py) == text_colour for px in range(x, x + w) for py in (y, y + h - 1))
 
-    on_line, width = framed(keyboard_line[0])
-    check(on_line > width // 3, "the keyboard's line has no focus frame (%d pixels)" % on_line)
-    off_line, _ = framed(item(plan, "3а) файл с последователен достъп"))
+    width = extents(third)[2]
+    try:
+        wait_for("the keyboard's line framed",
+                 lambda: shot.update(now=lesson.display.screen_rgb()) or framed(third) > width // 3, timeout=5)
+    except Failure:
+        raise Failure("the keyboard's line has no focus frame (%d pixels)" % framed(third))
+    off_line = framed(item(plan, "3а) файл с последователен достъп"))
     check(off_line < width // 10, "a line the keyboard is not on is framed (%d pixels)" % off_line)
     check(text_of(content).lstrip().startswith("1."), "moving the keyboard's line chose a point")
 
