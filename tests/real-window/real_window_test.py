@@ -471,8 +471,10 @@ def case_keyboard_task_type(lesson):
         lesson.display.key("Down", "Down", "Down")
         time.sleep(0.5)
         check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
-        check(selected_items(levels) == ["Сложност 1 за задача 2"],
-              "the third line is not the one moved to: %r" % selected_items(levels))
+        # The keyboard's line is the third; nothing is marked as chosen before Enter.
+        keyboard_line = [n.name for n in children(levels) if has_focus(n)]
+        check(keyboard_line == ["Сложност 1 за задача 2"], "the third line is not the one moved to: %r" % keyboard_line)
+        check(not selected_items(levels), "the arrows marked %r as chosen" % selected_items(levels))
         lesson.display.key("Return")
         box = wait_for("the switch question", lesson.dialog)
         yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
