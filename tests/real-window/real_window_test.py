@@ -547,13 +547,10 @@ def bottom_in_view(node, outer):
     return y + h <= oy + oh
 
 
-def case_small_screen_locked_plan(lesson):
-    """At 1024x600 the plan's last line lies below its edge; while a point's time locks the plan, the
-    wheel and the scroll bar still bring it into view, and a click on it chooses nothing."""
-    plan, content = plan_and_content(lesson)
-    lesson.click(item(plan, FIRST_POINT))
-    wait_for("point 1 shown and the plan locked",
-             lambda: text_of(content).lstrip().startswith("1.") and not is_enabled(plan))
+def scroll_locked_plan(lesson, plan, content):
+    """Brings the locked plan's last line into view by the wheel and by the scroll bar; a click on it
+    changes neither the content nor the plan's choice."""
+    shown, chosen = text_of(content), selected_items(plan)
     last = item(plan, LAST_POINT)
     check(not bottom_in_view(last, plan), "the whole plan fits at 1024x600, so nothing shows its scrolling")
     x, y, w, h = extents(plan)
@@ -562,14 +559,35 @@ def case_small_screen_locked_plan(lesson):
     wait_for("the last point brought into view by the wheel", lambda: bottom_in_view(last, plan))
     lesson.click(last)
     time.sleep(0.5)
-    check(text_of(content).lstrip().startswith("1.") and selected_items(plan) == [FIRST_POINT],
+    check(text_of(content) == shown and selected_items(plan) == chosen,
           "a click on the locked plan chose %r" % selected_items(plan))
     lesson.display.xdotool("click", 4)
     wait_for("the plan scrolled back up", lambda: not bottom_in_view(last, plan))
     # The lower arrow of the scroll bar, inside the list's frame at its lower right corner.
     lesson.display.click(x + w - 8, y + h - 7)
     wait_for("the last point brought into view by the scroll bar", lambda: bottom_in_view(last, plan))
-    check(not is_enabled(plan), "the plan was unlocked while its point's time ran")
+    check(not is_enabled(plan), "the plan was unlocked")
+
+
+def case_small_screen_locked_plan(lesson):
+    """At 1024x600 the plan's last line lies below its edge; while a point's time locks the plan, the
+    wheel and the scroll bar still bring it into view, and a click on it chooses nothing."""
+    plan, content = plan_and_content(lesson)
+    lesson.click(item(plan, FIRST_POINT))
+    wait_for("point 1 shown and the plan locked",
+             lambda: text_of(content).lstrip().startswith("1.") and not is_enabled(plan))
+    scroll_locked_plan(lesson, plan, content)
+    check(selected_items(plan) == [FIRST_POINT], "point 1 is no longer the chosen one")
+
+
+def case_small_screen_closed_plan(lesson):
+    """At 1024x600 with the lesson's material closed (as the test preset and the built-in settings have
+    it), the plan is locked from the start and still scrolls to its last line."""
+    content = lesson.control(lesson.main, pyatspi.ROLE_TEXT, CONTENT)
+    plan = lesson.control(lesson.main, pyatspi.ROLE_LIST, PLAN)
+    check(not is_enabled(plan), "the plan is open")
+    scroll_locked_plan(lesson, plan, content)
+    check(not selected_items(plan), "a point was chosen")
 
 
 def pixel(shot, x, y):
@@ -1001,6 +1019,8 @@ CASES = {
     # A point's time long enough to keep the plan locked for the whole case.
     "small_screen_locked_plan": (case_small_screen_locked_plan, dict(
         flags={10, 16}, point_factor=50, display=lambda: Display(size=SMALL_SCREEN))),
+    "small_screen_closed_plan": (case_small_screen_closed_plan, dict(
+        flags={16}, display=lambda: Display(size=SMALL_SCREEN))),
     "focus_marks": (case_focus_marks, dict(flags={10, 16, 17}, display=lambda: Display(size=SMALL_SCREEN))),
     "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
