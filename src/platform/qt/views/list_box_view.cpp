@@ -73,8 +73,9 @@ class ReadingScrollBar : public QScrollBar {
   }
   void initStyleOption(QStyleOptionSlider* option) const override {
     QScrollBar::initStyleOption(option);
+    if (isEnabled()) return;
     option->state |= QStyle::State_Enabled;
-    option->palette.setCurrentColorGroup(QPalette::Active);
+    option->palette.setCurrentColorGroup(isActiveWindow() ? QPalette::Active : QPalette::Inactive);
   }
 };
 
