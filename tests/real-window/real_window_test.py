@@ -471,8 +471,10 @@ def case_keyboard_task_type(lesson):
         lesson.display.key("Down", "Down", "Down")
         time.sleep(0.5)
         check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
-        check(selected_items(levels) == ["Сложност 1 за задача 2"],
-              "the third line is not the one moved to: %r" % selected_items(levels))
+        # The keyboard's line is the third; nothing is marked as chosen before Enter.
+        keyboard_line = [n.name for n in children(levels) if has_focus(n)]
+        check(keyboard_line == ["Сложност 1 за задача 2"], "the third line is not the one moved to: %r" % keyboard_line)
+        check(not selected_items(levels), "the arrows marked %r as chosen" % selected_items(levels))
         lesson.display.key("Return")
         box = wait_for("the switch question", lesson.dialog)
         yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
@@ -531,6 +533,161 @@ def case_accessibility(lesson):
     box = wait_for("the question", lesson.dialog)
     check(box.getRole() == pyatspi.ROLE_ALERT, "the message box is a %s, not an alert" % box.getRoleName())
     lesson.answer("Не")
+
+
+SMALL_SCREEN = (1024, 600)
+FIRST_POINT = "1. Определение за файл"
+LAST_POINT = "3б) файл с директен достъп"
+
+
+def bottom_in_view(node, outer):
+    """Whether the node's lower edge lies inside the outer node's."""
+    x, y, w, h = extents(node)
+    ox, oy, ow, oh = extents(outer)
+    return y + h <= oy + oh
+
+
+def scroll_locked_plan(lesson, plan, content):
+    """Brings the locked plan's last line into view by the wheel and by the scroll bar; a click on it
+    changes neither the content nor the plan's choice."""
+    shown, chosen = text_of(content), selected_items(plan)
+    last = item(plan, LAST_POINT)
+    check(not bottom_in_view(last, plan), "the whole plan fits at 1024x600, so nothing shows its scrolling")
+    x, y, w, h = extents(plan)
+    lesson.display.xdotool("mousemove", "--sync", x + w // 2, y + h // 2)
+    lesson.display.xdotool("click", 5)
+    wait_for("the last point brought into view by the wheel", lambda: bottom_in_view(last, plan))
+    lesson.click(last)
+    time.sleep(0.5)
+    check(text_of(content) == shown and selected_items(plan) == chosen,
+          "a click on the locked plan chose %r" % selected_items(plan))
+    lesson.display.xdotool("click", 4)
+    wait_for("the plan scrolled back up", lambda: not bottom_in_view(last, plan))
+    # The lower arrow of the scroll bar, inside the list's frame at its lower right corner.
+    lesson.display.click(x + w - 8, y + h - 7)
+    wait_for("the last point brought into view by the scroll bar", lambda: bottom_in_view(last, plan))
+    check(not is_enabled(plan), "the plan was unlocked")
+
+
+def case_small_screen_locked_plan(lesson):
+    """At 1024x600 the plan's last line lies below its edge; while a point's time locks the plan, the
+    wheel and the scroll bar still bring it into view, and a click on it chooses nothing."""
+    plan, content = plan_and_content(lesson)
+    lesson.click(item(plan, FIRST_POINT))
+    wait_for("point 1 shown and the plan locked",
+             lambda: text_of(content).lstrip().startswith("1.") and not is_enabled(plan))
+    scroll_locked_plan(lesson, plan, content)
+    check(selected_items(plan) == [FIRST_POINT], "point 1 is no longer the chosen one")
+
+
+def case_small_screen_closed_plan(lesson):
+    """At 1024x600 with the lesson's material closed (as the test preset and the built-in settings have
+    it), the plan is locked from the start and still scrolls to its last line."""
+    content = lesson.control(lesson.main, pyatspi.ROLE_TEXT, CONTENT)
+    plan = lesson.control(lesson.main, pyatspi.ROLE_LIST, PLAN)
+    check(not is_enabled(plan), "the plan is open")
+    scroll_locked_plan(lesson, plan, content)
+    check(not selected_items(plan), "a point was chosen")
+
+
+def pixel(shot, x, y):
+    width, _, raw = shot
+    at = (y * width + x) * 3
+    return tuple(raw[at:at + 3])
+
+
+def ring_changes(before, after, node, depth=3):
+    """How many pixels within `depth` pixels inside the node's edge differ between two screenshots, and
+    how many there are."""
+    x, y, w, h = extents(node)
+    changed = total = 0
+    for py in range(y, y + h):
+        for px in range(x, x + w):
+            if min(px - x, py - y, x + w - 1 - px, y + h - 1 - py) >= depth:
+                continue
+            total += 1
+            changed += pixel(before, px, py) != pixel(after, px, py)
+    return changed, total
+
+
+FOCUSABLE_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_IMAGE, pyatspi.ROLE_PUSH_BUTTON,
+                   pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_SLIDER, pyatspi.ROLE_TABLE)
+
+
+def focusable_controls(window):
+    found = []
+    for role in FOCUSABLE_ROLES:
+        found += [n for n in descendants(window, role)
+                  if is_showing(n) and n.getState().contains(pyatspi.STATE_FOCUSABLE)]
+    return found
+
+
+def has_focus(node):
+    return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def case_focus_marks(lesson):
+    """At 1024x600 every control of the lesson window that Tab reaches shows a mark of the focus at its
+    edge; in the plan the point on display keeps the chosen mark while the arrows move a focus frame,
+    which Enter would choose."""
+    plan, content = plan_and_content(lesson)
+    controls = focusable_controls(lesson.main)
+    check(len(controls) >= 4, "only %r can take the focus" % [c.name for c in controls])
+    marked = set()
+    before = lesson.display.screen_rgb()
+    previous = None
+    for _ in range(2 * len(controls) + 2):
+        lesson.display.key("Tab")
+        time.sleep(0.3)
+        focused = [c for c in controls if has_focus(c)]
+        if len(focused) == 1 and focused[0] is not previous:
+            node = focused[0]
+            seen = {}
+
+            def mark_drawn():
+                seen["shot"] = lesson.display.screen_rgb()
+                seen["changes"] = ring_changes(before, seen["shot"], node)
+                return seen["changes"][0] >= max(30, seen["changes"][1] // 20)
+
+            try:
+                wait_for("a focus mark", mark_drawn, timeout=5)
+            except Failure:
+                raise Failure("%s %r shows no focus mark (%d of %d pixels at its edge changed)"
+                              % ((node.getRoleName(), node.name) + seen["changes"]))
+            marked.add(node.name)
+            previous = node
+            before = seen["shot"]
+        else:
+            before = lesson.display.screen_rgb()
+    missing = [c.name for c in controls if c.name not in marked]
+    check(not missing, "Tab never reached %r" % missing)
+
+    focus_by_tab(lesson, plan)
+    lesson.display.key("Down", "Return")
+    wait_for("point 1 chosen by the key", lambda: text_of(content).lstrip().startswith("1."))
+    lesson.display.key("Down", "Down")
+    third = item(plan, "3. Операции с файл")
+    wait_for("the keyboard on point 3", lambda: has_focus(third))
+    check(selected_items(plan) == [FIRST_POINT], "the arrows moved the chosen mark to %r" % selected_items(plan))
+    keyboard_line = [i.name for i in children(plan) if has_focus(i)]
+    check(keyboard_line == [third.name], "the keyboard's line is %r" % keyboard_line)
+    # The frame is drawn in the plan's text colour along the line's upper and lower edges.
+    text_colour = (201, 206, 206)
+    shot = {}
+
+    def framed(node):
+        x, y, w, h = extents(node)
+        return sum(pixel(shot["now"], px, py) == text_colour for px in range(x, x + w) for py in (y, y + h - 1))
+
+    width = extents(third)[2]
+    try:
+        wait_for("the keyboard's line framed",
+                 lambda: shot.update(now=lesson.display.screen_rgb()) or framed(third) > width // 3, timeout=5)
+    except Failure:
+        raise Failure("the keyboard's line has no focus frame (%d pixels)" % framed(third))
+    off_line = framed(item(plan, "3а) файл с последователен достъп"))
+    check(off_line < width // 10, "a line the keyboard is not on is framed (%d pixels)" % off_line)
+    check(text_of(content).lstrip().startswith("1."), "moving the keyboard's line chose a point")
 
 
 STATEMENT = "Съдържание на въпроси/условия на задачи"
@@ -859,6 +1016,12 @@ CASES = {
     "exit": (case_exit, dict(flags={10})),
     "task_clock": (case_task_clock, dict(flags={1, 3, 16})),
     "keyboard": (case_keyboard, dict(flags={1, 7, 10, 11, 16, 17, 24})),
+    # A point's time long enough to keep the plan locked for the whole case.
+    "small_screen_locked_plan": (case_small_screen_locked_plan, dict(
+        flags={10, 16}, point_factor=50, display=lambda: Display(size=SMALL_SCREEN))),
+    "small_screen_closed_plan": (case_small_screen_closed_plan, dict(
+        flags={16}, display=lambda: Display(size=SMALL_SCREEN))),
+    "focus_marks": (case_focus_marks, dict(flags={10, 16, 17}, display=lambda: Display(size=SMALL_SCREEN))),
     "keyboard_task_type": (case_keyboard_task_type, dict(flags={1, 8, 10, 16, 26})),
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPen>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -62,19 +61,16 @@ class PictureWidget : public QWidget {
     if (!decoded_ && picture_) image_ = Decoded(*picture_);
     decoded_ = true;
     if (!image_.isNull()) DrawImage(painter);
-    // A picture box has a sunken frame, so an empty one still shows where it is.
-    painter.setPen(QColor(64, 64, 64));
-    painter.drawLine(0, 0, width() - 1, 0);
-    painter.drawLine(0, 0, 0, height() - 1);
-    painter.setPen(QColor(224, 224, 224));
-    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
-    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    if (hasFocus()) {
-      QPen pen(QColor(255, 255, 255));
-      pen.setStyle(Qt::DotLine);
-      painter.setPen(pen);
-      painter.drawRect(rect().adjusted(2, 2, -3, -3));
-    }
+    // A picture box has a sunken frame, so an empty one still shows where it is. Its sides are filled
+    // rather than stroked: on a screen scaled by a fraction, a one-pixel line along the edge can land
+    // outside the box and not be drawn at all.
+    const QColor shadow(64, 64, 64);
+    const QColor light(224, 224, 224);
+    painter.fillRect(QRectF(0, 0, width(), 1), shadow);
+    painter.fillRect(QRectF(0, 0, 1, height()), shadow);
+    painter.fillRect(QRectF(0, height() - 1, width(), 1), light);
+    painter.fillRect(QRectF(width() - 1, 0, 1, height()), light);
+    if (hasFocus()) DrawFocusFrame(painter, rect(), QColor(255, 255, 255), 2);
   }
   void DrawImage(QPainter& painter) {
     // Pictures are drawn at their own size (15 twips a pixel) and scaled down to fit the box.

@@ -1,5 +1,7 @@
 #include "platform/qt/views/text_box_view.h"
 
+#include "platform/qt/views/view_support.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -11,6 +13,9 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -79,6 +84,18 @@ class ModelTextEdit : public QPlainTextEdit {
     // A one-line field reached by Tab is selected whole, so that typing replaces its value.
     if (!box_.multiLine && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)) selectAll();
     focused_();
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QPlainTextEdit::focusOutEvent(e);
+    viewport()->update();
+  }
+  // A focused field shows a focus frame inside its edge, read-only ones too, which show no caret.
+  void paintEvent(QPaintEvent* e) override {
+    QPlainTextEdit::paintEvent(e);
+    if (!hasFocus()) return;
+    QPainter painter(viewport());
+    DrawFocusFrame(painter, viewport()->rect(), palette().color(QPalette::Text));
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {

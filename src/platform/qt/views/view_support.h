@@ -5,6 +5,9 @@
 
 #include <QColor>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPen>
+#include <QRect>
 
 namespace lesson::qt {
 
@@ -16,5 +19,17 @@ inline bool IsPickKey(const QKeyEvent* e) {
 }
 
 inline QColor ToColour(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// The mark of the keyboard's focus: a frame of every other pixel, `inset` pixels inside `area`, in
+// `colour` (the text colour of what it frames, which stands out from that background).
+inline void DrawFocusFrame(QPainter& painter, const QRect& area, const QColor& colour, int inset = 1) {
+  painter.save();
+  QPen pen(colour);
+  pen.setDashPattern({1, 1});
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(area.adjusted(inset, inset, -inset - 1, -inset - 1));
+  painter.restore();
+}
 
 }  // namespace lesson::qt
