@@ -137,7 +137,7 @@ TEST(LessonClaims, TheMendedSlipsStayMended) {
       {"Glos(22)", "за четене и запис", "за четене и писане"},
       {"Podtochki(2)", "вътрешен запис", "вътрешно описание"},
       {"Podtochki(5)", "Между четене и запис", "Между четене и писане"},
-      {"Uslowie_L(13)", "запишете поправения запис", "върнете поправения запис"},
+      {"Uslowie_L(13)", "запишете поправения запис", "поставете поправения запис"},
   };
   const std::vector<Member> members = Members();
   for (const auto& s : slips) {
