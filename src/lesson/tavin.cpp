@@ -63,7 +63,7 @@ void Tavin::BuildControls() {
   planLabel->caption = W("План");
   planLabel->backColour = RGB(192, 0, 0);
   planLabel->border = true;
-  planLabel->tooltip = W(" Планът на урока, трябва да бъде записан. ");
+  planLabel->tooltip = W(" Планът на урока трябва да бъде записан. ");
 
   tk::TextBox* topic = text(0, {1150, 160, 10000, 900});
   topic->readOnly = true;

@@ -116,7 +116,7 @@ void Tavin::AdvancePlanRibbon() {
   Shape_Lenta[3]->visible = true;
   Label_U[1]->tooltip =
       W(" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната "
-        "(червената) оставащият ");
+        "(червената) – оставащия ");
   if (PointsCovered > PlanPointCount - 1) return;
   ++PointsCovered;
   RedLeft += PlanStep;

@@ -22,7 +22,7 @@ Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
   Wremena[3]->tooltip = W(" Описва във възходящ ред сложността на задачите ");
   Wremena[5] =
       owner_.Make<tk::ListBox>(*this, "Wremena(5)", tk::Geometry{100, 1080, 7260, 915}, &session.store.Wremena[5]);
-  Wremena[5]->tooltip = W("  Описва във във взъходящ ред типа решение  на задачите ");
+  Wremena[5]->tooltip = W("  Описва във възходящ ред типа решение на задачите ");
   // A chosen line closes the window and switches the task: the arrows only move.
   for (int i : {3, 5}) {
     Wremena[i]->onClick = [this, i] { Wremena_Click(i); };

@@ -20,7 +20,15 @@ struct Compiled {
   std::string output;  // what the compiler said
 };
 
+// The compilers a program must satisfy: GCC under C11 or C++17, as a school's older compiler takes it,
+// and clang under the newest standard it knows (C23, C++23).
+enum class Compiler { kGcc, kClangNewest };
+
 // Compiles the program with every warning as an error; an empty `executable` only checks the source.
-Compiled Compile(const std::string& program, const std::string& name, const std::filesystem::path& executable = {});
+Compiled Compile(const std::string& program, const std::string& name, const std::filesystem::path& executable = {},
+                 Compiler compiler = Compiler::kGcc);
+
+// Whether clang is there to compile with.
+bool HaveClang();
 
 }  // namespace lesson

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace lesson {
 namespace {
 
@@ -24,6 +26,11 @@ TEST(LessonPrograms, EveryCompleteProgramCompilesWithoutWarnings) {
     if (m.kind == content::Kind::List) members.push_back({name, content::List(m.family, m.index)});
   }
 
+  std::vector<Compiler> compilers = {Compiler::kGcc};
+  if (HaveClang())
+    compilers.push_back(Compiler::kClangNewest);
+  else
+    std::puts("No clang here: the programs are compiled with GCC alone.");
   int compiled = 0;
   for (const auto& m : members) {
     const auto programs = Programs(m.lines);
@@ -31,8 +38,12 @@ TEST(LessonPrograms, EveryCompleteProgramCompilesWithoutWarnings) {
       std::string file = m.name + "-" + std::to_string(p);
       for (char& c : file)
         if (c == '(' || c == ')') c = '_';
-      const Compiled result = Compile(programs[p], file);
-      EXPECT_TRUE(result.ok) << m.name << " program " << p + 1 << ":\n" << result.output;
+      for (const Compiler compiler : compilers) {
+        const Compiled result = Compile(programs[p], file, {}, compiler);
+        EXPECT_TRUE(result.ok) << m.name << " program " << p + 1
+                               << (compiler == Compiler::kGcc ? " (gcc)" : " (clang, newest standard)") << ":\n"
+                               << result.output;
+      }
       ++compiled;
     }
   }
@@ -47,6 +58,9 @@ TEST(LessonPrograms, AProgramThatDoesNotCompileIsCaught) {
   ASSERT_EQ(programs.size(), 1u);
   EXPECT_EQ(programs[0], "#include <stdio.h>\n\nint main(void) { return x; }\n");
   EXPECT_FALSE(Compile(programs[0], "broken").ok);
+  if (HaveClang()) {
+    EXPECT_FALSE(Compile(programs[0], "broken", {}, Compiler::kClangNewest).ok);
+  }
 }
 
 }  // namespace

@@ -170,6 +170,7 @@ struct Case {
   std::string out, err;
   std::string made = {}, holds = {};  // a file the program makes and what it holds...
   bool whole = true;                  // ...as a whole, or among other lines
+  std::string folder = {};            // a folder where the program expects a file to read
 };
 
 const std::string kFull = ": No space left on device\n";
@@ -197,11 +198,18 @@ const std::vector<Case>& Cases() {
        "     4.000      4.000      2.000     64.000          4\n    -1.000      1.000   няма     -1.000         "
        "-1\n",
        false},
+      {"Glos(2)", "a word among the numbers", "danni.txt", "4\nx 9\n", "", 1, "",
+       "Стойност номер 2 в danni.txt не е число.\n", "tablica.txt", "     4.000      4.000      2.000", false},
       {"Glos(2)", "no file", "", "", "", 1, "", "danni.txt" + kMissing},
+      {"Glos(2)", "a folder to read", "", "", "", 1, "", "Грешка при четене на danni.txt.\n", "", "", true,
+       "danni.txt"},
       {"Glos(2)", "full disk", "danni.txt", "4", "tablica.txt", 1, "", "tablica.txt" + kFull},
       {"Glos(3)", "numbers", "chisla.txt", "15 22 -37 7 99", "", 0, "", "", "izbrani.txt",
        "15 е двуцифрено и нечетно\n-37 е двуцифрено и нечетно\n99 е двуцифрено и нечетно\nОбщо: 3\n"},
       {"Glos(3)", "empty", "chisla.txt", "", "", 0, "", "", "izbrani.txt", "Общо: 0\n"},
+      {"Glos(3)", "a word among the numbers", "chisla.txt", "15 x 99", "", 1, "",
+       "Във файла chisla.txt има нещо, което не е цяло число.\n", "izbrani.txt",
+       "15 е двуцифрено и нечетно\nОбщо: 1\n"},
       {"Glos(3)", "no file", "", "", "", 1, "", "Файлът chisla.txt не е намерен.\n"},
       {"Glos(3)", "full disk", "chisla.txt", "15", "izbrani.txt", 1, "", "Грешка при записа в izbrani.txt.\n"},
       {"Glos(4)", "two lines", "tekst.txt", "ab\nc\n", "", 0, "Копирани знаци: 5, от тях знаци за нов ред: 2\n", "",
@@ -212,7 +220,13 @@ const std::vector<Case>& Cases() {
       {"Glos(5)", "pairs", "dvoiki.txt", "3 5\n5 5\n", "", 0, "", "", "relacii.txt",
        "3 и 5: първото е по-малко (a <= b дава 1, a != b дава 1)\n"
        "5 и 5: числата са равни (a <= b дава 1, a != b дава 0)\n"},
-      {"Glos(5)", "no file", "", "", "", 1, "", "Грешка при отваряне на файловете.\n"},
+      {"Glos(5)", "a word in a pair", "dvoiki.txt", "3 5\n5 x\n", "", 1, "",
+       "Двойка 2 в dvoiki.txt не е от две цели числа.\n", "relacii.txt",
+       "3 и 5: първото е по-малко (a <= b дава 1, a != b дава 1)\n"},
+      {"Glos(5)", "a lone last number", "dvoiki.txt", "3 5\n7\n", "", 1, "",
+       "Двойка 2 в dvoiki.txt не е от две цели числа.\n"},
+      {"Glos(5)", "no file keeps the earlier results", "relacii.txt", "1 и 2: първото е по-малко\n", "", 1, "",
+       "Файлът dvoiki.txt не може да бъде отворен.\n", "relacii.txt", "1 и 2: първото е по-малко\n"},
       {"Glos(5)", "full disk", "dvoiki.txt", "3 5", "relacii.txt", 1, "", "Грешка при записа в relacii.txt.\n"},
       {"Glos(6)", "the types", "", "", "", 0, "", "", "tipove.txt",
        "long long: 8 байта, от -9223372036854775808 до 9223372036854775807\n", false},
@@ -221,11 +235,16 @@ const std::vector<Case>& Cases() {
       {"Glos(7)", "full disk", "", "", "trig.txt", 1, "", "trig.txt" + kFull},
       {"Glos(8)", "marks", "ocenki.txt", "5 7", "", 0, "", "", "dumi.txt", "5 - много добър\n7 - невалидна оценка\n"},
       {"Glos(8)", "empty", "ocenki.txt", "", "", 0, "", "", "dumi.txt", ""},
+      {"Glos(8)", "a word among the marks", "ocenki.txt", "5 x 6", "", 1, "",
+       "Във файла ocenki.txt има нещо, което не е цяло число.\n", "dumi.txt", "5 - много добър\n"},
       {"Glos(8)", "no file", "", "", "", 1, "", "ocenki.txt" + kMissing},
+      {"Glos(8)", "a folder to read", "", "", "", 1, "", "Грешка при четене на ocenki.txt.\n", "", "", true,
+       "ocenki.txt"},
       {"Glos(8)", "full disk", "ocenki.txt", "5", "dumi.txt", 1, "", "dumi.txt" + kFull},
       {"Glos(9)", "four rows", "n.txt", "4", "", 0, "", "", "piramida.txt", "1\n1 2\n1 2 3\n1 2 3 4\n"},
       {"Glos(9)", "zero rows", "n.txt", "0", "", 1, "", "В n.txt трябва да има цяло число от 1 до 20.\n"},
       {"Glos(9)", "empty", "n.txt", "", "", 1, "", "В n.txt трябва да има цяло число от 1 до 20.\n"},
+      {"Glos(9)", "no file", "", "", "", 1, "", "Файлът n.txt не може да бъде отворен.\n"},
       {"Glos(9)", "full disk", "n.txt", "4", "piramida.txt", 1, "", "Грешка при записа в piramida.txt.\n"},
       {"Glos(10)", "an earlier line stays", "dnevnik.txt", "Стар ред.\n", "", 0, "", "", "dnevnik.txt",
        "Стар ред.\nПрограмата е стартирана.\n"},
@@ -237,6 +256,12 @@ const std::vector<Case>& Cases() {
       {"Glos(13)", "two pairs", "tochki.txt", "1 2 4 6\n0 0 1 1\n", "", 0, "Пресметнати разстояния: 2\n", "",
        "distancii.txt", "5.000\n1.414\n"},
       {"Glos(13)", "empty", "tochki.txt", "", "", 0, "Пресметнати разстояния: 0\n", "", "distancii.txt", ""},
+      {"Glos(13)", "half a pair", "tochki.txt", "1 2 4 6\n0 0 1\n", "", 1, "",
+       "Двойка точки 2 в tochki.txt не е от четири числа.\n", "distancii.txt", "5.000\n"},
+      {"Glos(13)", "a word", "tochki.txt", "1 2 x 6\n", "", 1, "",
+       "Двойка точки 1 в tochki.txt не е от четири числа.\n", "distancii.txt", ""},
+      {"Glos(13)", "a folder to read", "", "", "", 1, "", "Грешка при четене на tochki.txt.\n", "", "", true,
+       "tochki.txt"},
       {"Glos(13)", "full disk", "tochki.txt", "1 2 4 6", "distancii.txt", 1, "", "distancii.txt" + kFull},
       {"Glos(14)", "ten rows", "", "", "", 0, "Записани са 10 реда в paskal.txt\n", "", "paskal.txt",
        "1 9 36 84 126 126 84 36 9 1\n", false},
@@ -262,10 +287,14 @@ const std::vector<Case>& Cases() {
       {"Glos(24)", "two names", "rezultati.txt", "Ivan 5\nPetar 7\n", "", 0, "Отчетът е записан в otchet.txt\n", "",
        "otchet.txt", "Участници: 2, среден резултат: 6.00\n", false},
       {"Glos(24)", "empty", "rezultati.txt", "", "", 1, "", "Във файла няма данни.\n"},
-      {"Glos(24)", "a name too long", "rezultati.txt", "Aleksandra_Hristova_Ivanova 6\n", "", 1, "",
-       "Ред 1 не е „име и точки“ (име до 19 знака).\n"},
+      {"Glos(24)", "Cyrillic names in UTF-8", "rezultati.txt", "Александрина 6\nМаргарита-Христова 3\n", "", 0,
+       "Отчетът е записан в otchet.txt\n", "", "otchet.txt", "Участници: 2, среден резултат: 4.50\n", false},
+      {"Glos(24)", "a name too long", "rezultati.txt", "Aleksandra_Hristova_Ivanova_Georgieva_Petrova 6\n", "", 1, "",
+       "Ред 1 не е „име и точки“ (име до 39 байта).\n"},
+      {"Glos(24)", "a Cyrillic name too long", "rezultati.txt", "Ivan 5\nАлександра-Христова-Иван 6\n", "", 1, "",
+       "Ред 2 не е „име и точки“ (име до 39 байта).\n"},
       {"Glos(24)", "a name without points", "rezultati.txt", "Ivan 5\nPetar", "", 1, "",
-       "Ред 2 не е „име и точки“ (име до 19 знака).\n"},
+       "Ред 2 не е „име и точки“ (име до 39 байта).\n"},
       {"Glos(24)", "full disk", "rezultati.txt", "Ivan 5\n", "otchet.txt", 1, "", "otchet.txt" + kFull},
       {"Uslowie_L(1)", "a line", "izvor.txt", "abc\n", "", 0, "Копирани знаци: 4\n", "", "kopie.txt", "abc\n"},
       {"Uslowie_L(1)", "no file", "", "", "", 1, "", "izvor.txt" + kMissing},
@@ -278,6 +307,12 @@ const std::vector<Case>& Cases() {
        "Файлът golemi.txt липсва или в него няма две числа само от цифри.\n"},
       {"Uslowie_L(15)", "a letter", "golemi.txt", "12a\n3\n", "", 1, "",
        "Файлът golemi.txt липсва или в него няма две числа само от цифри.\n"},
+      {"Uslowie_L(15)", "both numbers on one line", "golemi.txt", "12 34\n", "", 1, "",
+       "Файлът golemi.txt липсва или в него няма две числа само от цифри.\n"},
+      {"Uslowie_L(15)", "an empty line first", "golemi.txt", "\n12\n34\n", "", 1, "",
+       "Файлът golemi.txt липсва или в него няма две числа само от цифри.\n"},
+      {"Uslowie_L(15)", "lines of a Windows file", "golemi.txt", "12\r\n34", "", 0, "", "", "rezultat.txt",
+       "46\n408\n"},
       {"Uslowie_L(15)", "full disk", "golemi.txt", "1\n2\n", "rezultat.txt", 1, "",
        "Грешка при записа в rezultat.txt.\n"},
   };
@@ -310,6 +345,7 @@ TEST(LessonProgramsRun, EveryProgramReportsMissingEmptyAndBadDataAndAFullDisk) {
     }
     program->Clear();
     if (!c.given.empty()) program->Write(c.given, c.bytes);
+    if (!c.folder.empty()) fs::create_directory(program->File(c.folder));
     if (!c.full.empty()) fs::create_symlink("/dev/full", program->File(c.full));
     const Output said = program->Run();
     EXPECT_EQ(said.status, c.status);

@@ -86,6 +86,9 @@ TEST(PointTimer, PlanRibbonStepsOncePerPointAndTheRedPartGoesAfterTheLast) {
   }
   EXPECT_EQ(t.Shape_Lenta[3]->geometry.width, 11015);
   EXPECT_EQ(t.RedWidth, 0);
+  EXPECT_EQ(t.Label_U[1]->tooltip,
+            W(" Лявата (зелената) част представя какъв материал от плана е преминат, а дясната (червената) – "
+              "оставащия "));
   EXPECT_TRUE(t.mnu_Wyprosi.enabled);  // every point is done
   t.List_Ur[0]->UserClick(0);          // a done point again: no countdown, no further step
   f.Ticks(t, 10);

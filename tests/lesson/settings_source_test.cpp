@@ -39,7 +39,7 @@ TEST(SettingsSource, ADamagedMandatoryFileShowsMessageThreeWithTheSentenceAndKee
   f.Start();
   ASSERT_FALSE(f.platform.shown.empty());
   EXPECT_EQ(f.platform.shown.front().text,
-            W("3\r\nИзползваният конфигурационния файл е некоректен!\r\nКодът на несъответствие е: \r\n"
+            W("3\r\nИзползваният конфигурационен файл е некоректен!\r\nКодът на несъответствие е: \r\n"
               "Моля, минете през режим Настройка.\r\nПрочетеният файл е „/etc/fos9-lesson/FOS9.UFG“." +
               kInForce));
 }

@@ -56,6 +56,8 @@ TEST(TaskTypeWindow, OpeningListsEveryTaskByLevelAndByKindInTextOrder) {
   EXPECT_TRUE(f.w->visible()) << "the window does not take the workspace's place";
   EXPECT_EQ(g.Wremena[3]->selected(), -1);
   EXPECT_EQ(g.Wremena[5]->selected(), -1);
+  EXPECT_EQ(g.Wremena[3]->tooltip, W(" Описва във възходящ ред сложността на задачите "));
+  EXPECT_EQ(g.Wremena[5]->tooltip, W("  Описва във възходящ ред типа решение на задачите "));
 
   // Task numbers sort as text: 1, 13, 2; the captions the lists held at first are gone.
   EXPECT_EQ(

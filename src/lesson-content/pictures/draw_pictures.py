@@ -226,7 +226,8 @@ def draw_file():
     c.polygon([(end_x - 4, top - 11), (end_x + 4, top - 11), (end_x, top - 5)], fill=RED, outline=None)
     c.text(end_x + 5, top + 7, "край", font("bold", 11), fill=RED, anchor="lm")
     c.text(end_x + 5, top + 19, "позиция 5", font("sans", 9), fill=RED, anchor="lm")
-    c.text(left + len(cells) * size / 2, top + size + 20, "байтове на файла", font("sans", 10), fill=GREY)
+    # '\n' е един байт само в Linux; в Windows текстовият режим го записва като CR LF
+    c.text(left + len(cells) * size / 2, top + size + 20, "байтове на файла (в Linux)", font("sans", 10), fill=GREY)
     c.text(101, top + size + 33, "четене от позиция 5 дава EOF", font("sans", 9.5), fill=RED)
 
     # твърд диск: цилиндър
@@ -516,64 +517,71 @@ def draw_loop():
     c.text(322, 18, "Циклични процеси", font("bold", 15), fill=NAVY)
     txt = font("sans", 11)
     bold = font("bold", 11)
-    code = font("mono", 10)
-    c.lines(330, 46, ["Първо се чете,", "после се проверява"], font("sans", 10), fill=GREY)
+    code = font("mono", 11)
+    question = font("bold", 12)
+    c.lines(330, 46, ["Първо се чете,", "после се проверява"], font("sans", 11), fill=GREY)
+
+    def diamond(cx, cy, hw, hh, rows):
+        """Условие: ромб с въпрос и с израза на C под него; и двата реда се побират в ромба."""
+        c.polygon([(cx - hw, cy), (cx, cy - hh), (cx + hw, cy), (cx, cy + hh)],
+                  fill=(255, 242, 200), outline=ORANGE, width=1.6)
+        for (text, fnt, fill), dy in zip(rows, (-7, 7)):
+            w, h = c.text_size(text, fnt)
+            edge = abs(dy) + h / 2 + 1
+            if w + 4 > 2 * hw * (1 - edge / hh):
+                sys.exit("Текстът „" + text + "“ не се побира в ромба")
+            c.text(cx, cy + dy, text, fnt, fill=fill)
 
     # Начало
-    c.ellipse(14, 4, 104, 26, fill=LIGHT_GREEN, outline=GREEN, width=1.5)
-    c.text(59, 15, "Начало", bold)
-    c.arrow([(59, 26), (59, 40)])
+    lx = 68
+    c.ellipse(lx - 45, 4, lx + 45, 26, fill=LIGHT_GREEN, outline=GREEN, width=1.5)
+    c.text(lx, 15, "Начало", bold)
+    c.arrow([(lx, 26), (lx, 38)])
     # Отвори файла
-    c.rect(8, 40, 110, 68, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.lines(59, 54, ["Отвори файла", "vhod.txt"], txt)
-    c.arrow([(59, 68), (59, 78)])
+    c.rect(lx - 54, 38, lx + 54, 66, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.lines(lx, 52, ["Отвори файла", "vhod.txt"], txt)
     # условие: отвори ли се файлът
-    ocx, ocy, ohw, ohh = 59, 101, 51, 23
-    c.polygon([(ocx - ohw, ocy), (ocx, ocy - ohh), (ocx + ohw, ocy), (ocx, ocy + ohh)],
-              fill=(255, 242, 200), outline=ORANGE, width=1.6)
-    c.text(ocx, ocy - 6, "Отвори ли се?", font("bold", 9.5))
-    c.text(ocx, ocy + 8, "f != NULL", code, fill=NAVY)
+    ocx, ocy, ohw, ohh = lx, 104, 62, 28
+    c.arrow([(lx, 66), (lx, ocy - ohh)])
+    diamond(ocx, ocy, ohw, ohh, [("Успя ли?", question, BLACK), ("f != NULL", code, NAVY)])
     # „не“ - съобщение за грешка и край
-    c.arrow([(ocx, ocy + ohh), (ocx, 140)], fill=RED)
-    c.text(ocx + 12, ocy + ohh + 7, "не", bold, fill=RED)
-    c.rect(8, 140, 110, 168, fill=LIGHT_RED, outline=RED, width=1.5)
-    c.lines(59, 154, ["Съобщи", "за грешката"], txt)
-    c.arrow([(59, 168), (59, 190)])
-    c.ellipse(14, 190, 104, 212, fill=LIGHT_RED, outline=RED, width=1.5)
-    c.text(59, 201, "Край", bold)
+    c.arrow([(ocx, ocy + ohh), (ocx, 142)], fill=RED)
+    c.text(ocx + 13, ocy + ohh + 5, "не", bold, fill=RED)
+    c.rect(lx - 54, 142, lx + 54, 170, fill=LIGHT_RED, outline=RED, width=1.5)
+    c.lines(lx, 156, ["Съобщи", "за грешката"], txt)
+    c.arrow([(lx, 170), (lx, 192)])
+    c.ellipse(lx - 45, 192, lx + 45, 214, fill=LIGHT_RED, outline=RED, width=1.5)
+    c.text(lx, 203, "Край", bold)
     # „да“ - опитът за четене е преди проверката
     c.arrow([(ocx + ohw, ocy), (150, ocy)], fill=GREEN)
-    c.text(ocx + ohw + 13, ocy - 9, "да", bold, fill=GREEN)
+    c.text(ocx + ohw + 12, ocy - 9, "да", bold, fill=GREEN)
     c.rect(150, 86, 270, 116, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.text(210, 95, "Прочети знак", txt)
-    c.text(210, 108, "c = fgetc(f)", code, fill=NAVY)
+    c.text(210, 94.5, "Прочети знак", txt)
+    c.text(210, 107.5, "c = fgetc(f)", code, fill=NAVY)
     # условие: успя ли четенето
-    dcx, dcy, dhw, dhh = 210, 152, 66, 24
+    dcx, dcy, dhw, dhh = 210, 156, 62, 28
     c.arrow([(dcx, 116), (dcx, dcy - dhh)])
-    c.polygon([(dcx - dhw, dcy), (dcx, dcy - dhh), (dcx + dhw, dcy), (dcx, dcy + dhh)],
-              fill=(255, 242, 200), outline=ORANGE, width=1.6)
-    c.text(dcx, dcy - 6, "Успя ли четенето?", font("bold", 9.5))
-    c.text(dcx, dcy + 8, "c != EOF", code, fill=NAVY)
+    diamond(dcx, dcy, dhw, dhh, [("Успя ли?", question, BLACK), ("c != EOF", code, NAVY)])
     # „не“ - затваряне на файла и край
-    c.arrow([(dcx, dcy + dhh), (dcx, 186)], fill=RED)
-    c.text(dcx + 14, dcy + dhh + 5, "не", bold, fill=RED)
-    c.rect(160, 186, 260, 212, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.text(210, 199, "Затвори файла", txt)
-    c.arrow([(160, 201), (104, 201)])
+    c.arrow([(dcx, dcy + dhh), (dcx, 192)], fill=RED)
+    c.text(dcx + 13, dcy + dhh + 4, "не", bold, fill=RED)
+    c.rect(160, 192, 260, 214, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(210, 203, "Затвори файла", txt)
+    c.arrow([(160, 203), (lx + 45, 203)])
     # „да“ - тяло на цикъла
     c.arrow([(dcx + dhw, dcy), (300, dcy)], fill=GREEN)
     c.text(dcx + dhw + 12, dcy - 9, "да", bold, fill=GREEN)
-    c.rect(300, 138, 404, 166, fill=PALE_BLUE, outline=BLUE, width=1.5)
-    c.text(352, 152, "Обработи знака", txt)
+    c.rect(300, 142, 406, 170, fill=PALE_BLUE, outline=BLUE, width=1.5)
+    c.text(353, 156, "Обработи знака", txt)
     # обратна стрелка: след обработката се чете отново
-    c.line([(352, 138), (352, 101), (300, 101)], fill=NAVY, width=1.5)
+    c.line([(353, 142), (353, 101), (300, 101)], fill=NAVY, width=1.5)
     c.arrow([(300, 101), (270, 101)], fill=NAVY, width=1.5)
-    c.text(357, 120, "отново", font("sans", 10), fill=NAVY, anchor="lm")
+    c.text(358, 122, "отново", font("sans", 11), fill=NAVY, anchor="lm")
     return save_jpeg(c, "Grafika_G_7.jpg")
 
 
 # ---------------------------------------------------------------------------
-# W2: място за логото на спонсора
+# W2: място за емблемата на спонсора
 # ---------------------------------------------------------------------------
 def draw_sponsor():
     c = Canvas(185, 198, (246, 248, 252))
@@ -585,7 +593,7 @@ def draw_sponsor():
         c.dashed(a, y1, b, y1, fill=GREY, width=1.2)
     c.dashed(x0, y0, x0, y1, fill=GREY, width=1.2)
     c.dashed(x1, y0, x1, y1, fill=GREY, width=1.2)
-    c.lines(92.5, 99, ["Място за", "логото на", "спонсора"], font("bold", 17), fill=NAVY, spacing=1.35)
+    c.lines(92.5, 99, ["Място за", "емблемата", "на спонсора"], font("bold", 17), fill=NAVY, spacing=1.35)
     return save_jpeg(c, "Grafika_W_2.jpg")
 
 
