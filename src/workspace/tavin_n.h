@@ -125,6 +125,8 @@ class Tavin_n : public tk::Window {
   ControlOwner owner_;
   // While the task on display is selected again after a declined switch.
   bool keepingTask_ = false;
+  // Whether a task has been displayed since the workspace was made; until then no clock has started.
+  bool taskShown_ = false;
   // The numbers behind the stored texts the clock reads at every tick: flag 5 and the selected task's
   // level, hint delay and time.
   RememberedNumber hintsFlag_, taskLevel_, taskHintDelay_, taskTime_;
