@@ -139,7 +139,7 @@ void Tavin_n::ShowTask() {
     for (int i = ToInt32(first); i <= last; ++i) statement += "\r\n" + Fn_Decrypt(TaskLine(t, i));
     Text_Un[2]->SetText(std::move(statement));
   }
-  Text_Un[0]->SetText(s.List_Un[3].at(t));
+  Text_Un[0]->SetText(s.TypedAnswer(t));
 }
 
 std::string Tavin_n::Fn_Decrypt(const std::string& stored) const {
