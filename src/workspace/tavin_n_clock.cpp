@@ -108,6 +108,7 @@ void Tavin_n::TaskTimeUp() {
   LessonStore& s = store();
   const int t = SelectedTask();
   Text_Un[0]->readOnly = true;
+  FollowAnswerInViewer();
   s.Wremena[1].set(t, "0");
   s.Wremena[0].set(t, "0");
   if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)

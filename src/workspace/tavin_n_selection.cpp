@@ -140,6 +140,7 @@ void Tavin_n::ShowTask() {
     Text_Un[2]->SetText(std::move(statement));
   }
   Text_Un[0]->SetText(s.TypedAnswer(t));
+  FollowAnswerInViewer();
 }
 
 std::string Tavin_n::Fn_Decrypt(const std::string& stored) const {
