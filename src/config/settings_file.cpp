@@ -30,10 +30,11 @@ void ApplyTaskList(LessonStore& store, AppliedSettings& applied, const SettingsR
   const int taskCount = ItemsOf(tasks);
   for (int i = 0; i < kRecordItems && i < taskCount; ++i)
     store.Wremena[4].set(i + 1, IntegerText(buffer.Values[i] % 10));
-  tasks.set(0, IntegerText(buffer.Count));
+  const std::int32_t count = ListedTaskCount(buffer);
+  tasks.set(0, IntegerText(count));
   StringList& listed = store.List_Un[1];
   listed.clear();
-  for (int i = 1; i <= buffer.Count; ++i) listed.add(tasks.at(i));
+  for (int i = 1; i <= count; ++i) listed.add(tasks.at(i));
   if (listed.count() < tasks.count()) {
     const int extraTasks = tasks.count() - listed.count() - 1;
     applied.extraTasksCaption = "+ " + IntegerText(extraTasks) + W(" задачи");

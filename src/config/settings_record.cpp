@@ -75,9 +75,12 @@ std::optional<FileDefect> FindDefect(const SettingsRecords& records) {
     const SettingsRecord& record = records[r - 1];
     if (record.textLength > kRecordTextBytes) return FileDefect{r, RecordDefect::kTextTooLong};
     if (r == 1 && record.Count < 0) return FileDefect{r, RecordDefect::kNegativeTaskCount};
-    if (r == 2 && record.Count > kMostListedTasks) return FileDefect{r, RecordDefect::kTooManyListedTasks};
   }
   return std::nullopt;
+}
+
+std::int32_t ListedTaskCount(const SettingsRecord& record2) {
+  return record2.Count > kMostListedTasks ? kMostListedTasks : record2.Count;
 }
 
 std::optional<SettingsRecords> EncodeSettings(const LessonSettings& settings) {
@@ -106,7 +109,7 @@ LessonSettings DecodeSettings(const SettingsRecords& records) {
     settings.pointFactors[i] = records[4].Values[i];
   }
   settings.tasksKept = records[0].Count;
-  settings.tasksListed = records[1].Count;
+  settings.tasksListed = ListedTaskCount(records[1]);
   settings.version = records[2].Count;
   settings.date = records[3].Count;
   return settings;

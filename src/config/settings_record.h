@@ -22,7 +22,7 @@ inline constexpr int kRecordCount = 6;
 inline constexpr std::size_t kSettingsFileSize = kRecordSize * kRecordCount;  // 600
 inline constexpr int kRecordItems = 40;      // flags, tasks or plan points a record describes
 inline constexpr int kRecordTextBytes = 15;  // room for the text characters
-inline constexpr int kMostListedTasks = 40;  // a record 2 Count above this makes the file malformed
+inline constexpr int kMostListedTasks = 40;  // the most tasks the task list holds (record 2 Count)
 
 // Byte offsets inside a record; numbers are little-endian.
 inline constexpr std::size_t kValuesOffset = 0;  // 40 x signed 16-bit
@@ -63,9 +63,8 @@ bool SetRecordText(SettingsRecord& record, std::string_view text);
 
 // What makes a 600-byte file unusable although its size is right.
 enum class RecordDefect {
-  kTextTooLong,         // a text length byte above 15
-  kNegativeTaskCount,   // record 1 keeps fewer than 0 tasks
-  kTooManyListedTasks,  // record 2 lists more than 40 tasks
+  kTextTooLong,        // a text length byte above 15
+  kNegativeTaskCount,  // record 1 keeps fewer than 0 tasks
 };
 struct FileDefect {
   int record;  // 1 to 6
@@ -74,6 +73,11 @@ struct FileDefect {
 };
 // The first defect in record order, or nothing for a well-formed file.
 std::optional<FileDefect> FindDefect(const SettingsRecords& records);
+
+// How many tasks record 2 lists at first: its Count, where a larger one (a file made by hand or by an
+// older tool) is read as the most the list holds rather than refusing the whole file. The teacher's
+// tool writes no such file.
+std::int32_t ListedTaskCount(const SettingsRecord& record2);
 
 // What the file means, in the teacher's terms. Texts are Windows-1251.
 struct TaskSettings {

@@ -29,7 +29,7 @@ void Tavin::Picture_Ur_Click() {
 
 void Tavin::mnu_Fokus_Click() {
   Text_U[2]->SetText(Text_U[1]->text());
-  session_.tavin_Zad().ShowText(Text_U[2]->text(), true);
+  session_.tavin_Zad().ShowText(Text_U[2]->text(), true, Text_U[1]->fontSize);
 }
 
 }  // namespace lesson

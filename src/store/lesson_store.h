@@ -68,6 +68,15 @@ class LessonStore {
 
   // The lesson code: base name of the settings file and prefix of the answer files.
   const std::string& LessonCode() const { return Spi_GR[2].at(0); }
+  // What the student typed for task t: its entry of the answers list List_Un(3), where the single
+  // space that the lesson's data holds for an answer not given yet counts as nothing. The answer field
+  // starts from this, so every task's answer (and its file, and the summary's count of its characters)
+  // holds only what was typed.
+  std::string TypedAnswer(int t) const {
+    const std::string& entry = List_Un[3].at(t);
+    return entry == kAnswerPlaceholder ? std::string() : entry;
+  }
+  static constexpr const char* kAnswerPlaceholder = " ";
 };
 
 // The lesson's code (four upper-case letters and digits).

@@ -17,8 +17,6 @@ std::string DefectText(const FileDefect& defect) {
       return record + "текстът е по-дълъг от " + std::to_string(kRecordTextBytes) + " знака";
     case RecordDefect::kNegativeTaskCount:
       return record + "броят на задачите е отрицателен";
-    case RecordDefect::kTooManyListedTasks:
-      return record + "в списъка има повече от " + std::to_string(kMostListedTasks) + " задачи";
   }
   return record;
 }

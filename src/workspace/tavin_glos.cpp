@@ -66,8 +66,8 @@ void Tavin_Glos::Wremena_Click(int index) {
   // with the space before it.
   const std::string tail = line.substr(line.size() < 2 ? 0 : line.size() - 2);
   const int n = ToInt32(LeadingNumber(tail)) - 1;
-  // The marker then holds a position, so the task chosen starts its clock afresh. The line of the task
-  // on display only closes the window and leaves the marker alone, so that task keeps its clock.
+  // The marker then holds a position. The line of the task on display only closes the window and leaves
+  // the marker alone; that task keeps its clock either way (see ShowTask).
   if (n + 1 != session_.tavin_n().CurrentTask) session_.store.List_Ur[1].set(work::kCurrentTask, IntegerText(n));
 
   // The window stays alive until this event ends, while the selection below may ask questions.

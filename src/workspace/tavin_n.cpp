@@ -75,6 +75,7 @@ void Tavin_n::BuildControls() {
     box->onGotFocus = [this, i] { Text_Un_GotFocus(i); };
     Text_Un[i] = box;
   }
+  Text_Un[0]->onChange = [this] { AnswerEditedInField(); };
   Text_Un[3]->keepSelectionVisible = true;
   // A hint starts on the third line, below its notice and an empty line, where a low box would hide it.
   Text_Un[4]->firstShownLine = 2;
@@ -149,6 +150,7 @@ void Tavin_n::mnu_IzhodN_Click() {
   // tasks in the hidden workspace.
   if (session_.TaskTypeWindowExists() && session_.tavin_Glos().visible()) session_.tavin_Glos().Close();
   Hide();
+  FollowAnswerInViewer();
 }
 
 }  // namespace lesson

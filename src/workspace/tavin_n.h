@@ -69,6 +69,8 @@ class Tavin_n : public tk::Window {
 
   // "Фокус": the last focused field's text in the statement viewer.
   void mnu_Pylen_Ekran_Click();
+  // Whether the viewer shows the answer on display for editing, kept in step with the answer field.
+  bool AnswerStaysInViewer() const;
   // "Допълнително": every task of the lesson in the task list, the selected task kept.
   void mnu_All_zadachi_Click();
   // A click on the illustration: opens it at full size when it does not fit the picture box.
@@ -109,6 +111,11 @@ class Tavin_n : public tk::Window {
   // Whether a field's text holds something besides blanks and line breaks.
   static bool HoldsText(const std::string& text) { return text.find_first_not_of(" \t\r\n") != std::string::npos; }
   void TermSelected();
+  // The answer edited in the viewer or in its own field: the other follows.
+  void AnswerEditedInViewer();
+  void AnswerEditedInField();
+  // Ends the editing of the answer in the viewer once it no longer stays there.
+  void FollowAnswerInViewer();
   void TaskSelected();
   // Selects the task on display again after the student declined to leave it.
   void KeepDisplayedTask(int position);
@@ -125,6 +132,10 @@ class Tavin_n : public tk::Window {
   ControlOwner owner_;
   // While the task on display is selected again after a declined switch.
   bool keepingTask_ = false;
+  // Whether a task has been displayed since the workspace was made; until then no clock has started.
+  bool taskShown_ = false;
+  // The task whose answer the viewer shows for editing; 0 when it shows none.
+  int answerInViewer_ = 0;
   // The numbers behind the stored texts the clock reads at every tick: flag 5 and the selected task's
   // level, hint delay and time.
   RememberedNumber hintsFlag_, taskLevel_, taskHintDelay_, taskTime_;

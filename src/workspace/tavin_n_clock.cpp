@@ -64,7 +64,10 @@ void Tavin_n::Timer_n_Timer() {
   }
 
   RemainingTime -= 0.1;
-  Chasownik_Label[0]->caption = IntegerText(static_cast<long long>(WholePart(RemainingTime)));
+  // Whole seconds left, never below 0: the last counting tick of a clock leaves a remainder a hair below
+  // 0 (tenths subtracted one by one do not add up exactly), which is no second less.
+  const double seconds = WholePart(RemainingTime);
+  Chasownik_Label[0]->caption = IntegerText(seconds > 0 ? static_cast<long long>(seconds) : 0);
   SetTaskTime(TaskTime::kHintDelay);
   // Elapsed time against the stored time value, without the level's factor.
   const double elapsed = taskTime_(s.Wremena[1].at(t)) - RemainingTime;
@@ -105,6 +108,7 @@ void Tavin_n::TaskTimeUp() {
   LessonStore& s = store();
   const int t = SelectedTask();
   Text_Un[0]->readOnly = true;
+  FollowAnswerInViewer();
   s.Wremena[1].set(t, "0");
   s.Wremena[0].set(t, "0");
   if (t > 1 && GetTaskFlag(s, flag::kAllSolutions) < 1)

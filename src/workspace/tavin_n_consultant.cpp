@@ -25,6 +25,7 @@ void Tavin_n::mnu_Konsultant_Click() {
   // From now on the task counts as timed out, also when it is displayed again later.
   s.Wremena[1].set(t, "0");
   Text_Un[0]->readOnly = true;
+  FollowAnswerInViewer();
 
   const double v = WholePart(LeadingNumber(s.Spi_GR[2].at(t)));
   if (s.IsIllustration(v)) {

@@ -9,15 +9,44 @@
 #include "workspace/workspace_session.h"
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace lesson {
 
 void Tavin_n::mnu_Pylen_Ekran_Click() {
-  // Only the answer field may be edited in the viewer; nothing edited there comes back.
-  const bool readOnly = FocusedField != 0;
   const int field = FocusedField <= 5 ? FocusedField : 2;
-  Text_Un[5]->SetText(Text_Un[static_cast<std::size_t>(field)]->text());
-  session_.tavin_Zad().ShowText(Text_Un[5]->text(), readOnly);
+  const tk::TextBox& shown = *Text_Un[static_cast<std::size_t>(field)];
+  // The answer of a task whose time runs is edited in the viewer as in its own field: what is typed
+  // there is the answer. A locked answer and every other field are shown read-only.
+  const bool answer = field == 0 && !Text_Un[0]->readOnly;
+  answerInViewer_ = answer ? CurrentTask : 0;
+  Text_Un[5]->SetText(shown.text());
+  std::function<void()> onEdit;
+  if (answer) onEdit = [this] { AnswerEditedInViewer(); };
+  session_.tavin_Zad().ShowText(Text_Un[5]->text(), !answer, shown.fontSize, std::move(onEdit));
+}
+
+bool Tavin_n::AnswerStaysInViewer() const {
+  return answerInViewer_ >= 1 && answerInViewer_ == CurrentTask && !Text_Un[0]->readOnly && visible() &&
+         session_.ViewerExists() && session_.tavin_Zad().passesEdits();
+}
+
+void Tavin_n::AnswerEditedInViewer() {
+  FollowAnswerInViewer();
+  if (AnswerStaysInViewer()) Text_Un[0]->SetText(session_.tavin_Zad().Obsho_Pole->text());
+}
+
+void Tavin_n::AnswerEditedInField() {
+  if (AnswerStaysInViewer()) session_.tavin_Zad().Obsho_Pole->SetText(Text_Un[0]->text());
+}
+
+void Tavin_n::FollowAnswerInViewer() {
+  // Once another task is on display, the answer's time is over or the workspace is left (where no
+  // clock runs), the viewer keeps the text read-only: typing there would change no answer.
+  if (answerInViewer_ < 1 || AnswerStaysInViewer()) return;
+  answerInViewer_ = 0;
+  if (session_.ViewerExists() && session_.tavin_Zad().passesEdits()) session_.tavin_Zad().StopPassingEdits();
 }
 
 void Tavin_n::mnu_All_zadachi_Click() {

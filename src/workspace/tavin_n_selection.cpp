@@ -96,8 +96,7 @@ int Tavin_n::ConfirmTaskSwitch() {
 }
 
 void Tavin_n::KeepDisplayedTask(int position) {
-  // The task stayed on is displayed as it was: its clock goes on whatever the marker holds (a
-  // position after the task type window, or after the workspace was left), and it is not warned about.
+  // The task stayed on is displayed as it was, with its clock going on, and it is not warned about.
   keepingTask_ = true;
   List_Un[1]->SetSelected(position);
   keepingTask_ = false;
@@ -113,13 +112,15 @@ void Tavin_n::ShowTask() {
   }
   s.List_Un[3].set(CurrentTask, Text_Un[0]->text());
 
-  // The marker holds the number of the task on display after a display, and a position after the
-  // workspace was left; only a marker equal to t keeps the clock running.
-  double marker = 0;
-  if (!keepingTask_ && (!StrictNumber(s.List_Ur[1].at(work::kCurrentTask), marker) || marker != t)) {
+  // A task's clock starts when the student moves to it from another task, and for the first task the
+  // workspace shows. The task on display chosen again keeps the time it has left, whatever the marker
+  // holds and by whichever path it is chosen (the task list, the task type window, "Допълнително"):
+  // a clock started afresh at will would void every timed task.
+  if (!taskShown_ || t != CurrentTask) {
     Chasownik_Label[0]->caption.clear();
     SetTaskTime(TaskTime::kRemaining);
   }
+  taskShown_ = true;
   CurrentTask = static_cast<std::int16_t>(t);
   s.List_Ur[1].set(work::kCurrentTask, IntegerText(t));
 
@@ -138,7 +139,8 @@ void Tavin_n::ShowTask() {
     for (int i = ToInt32(first); i <= last; ++i) statement += "\r\n" + Fn_Decrypt(TaskLine(t, i));
     Text_Un[2]->SetText(std::move(statement));
   }
-  Text_Un[0]->SetText(s.List_Un[3].at(t));
+  Text_Un[0]->SetText(s.TypedAnswer(t));
+  FollowAnswerInViewer();
 }
 
 std::string Tavin_n::Fn_Decrypt(const std::string& stored) const {

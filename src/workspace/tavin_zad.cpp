@@ -11,14 +11,17 @@ Tavin_Zad::Tavin_Zad(WorkspaceSession& session)
   backColour = RGB(128, 64, 0);
   resizable = true;
   centred = true;
-  List_Font = owner_.Make<tk::ListBox>(*this, "List_Font", tk::Geometry{120, 120, 1815, 330}, &session.store.List_Font);
+  List_Font = owner_.Make<tk::ListBox>(*this, "List_Font", kSizeList, &session.store.List_Font);
   List_Font->fontName = "Arial";
   List_Font->backColour = RGB(0, 192, 0);
   List_Font->tooltip = W(" Изберете желан размер на шрифта");
   List_Font->onClick = [this] { List_Font_Click(); };
-  Obsho_Pole = owner_.Make<tk::TextBox>(*this, "Obsho_Pole", tk::Geometry{120, 600, 11500, 6315});
+  Obsho_Pole = owner_.Make<tk::TextBox>(*this, "Obsho_Pole", tk::Geometry{120, kFieldTop, 11500, 6915 - kFieldTop});
   Obsho_Pole->backColour = RGB(0, 128, 0);
   Obsho_Pole->tooltip = W("Настройте размерите на цялата форма чрез мишката");
+  Obsho_Pole->onChange = [this] {
+    if (onEdit_) onEdit_();
+  };
   onResize = [this] { Form_Resize(); };
   onEscape = [this] { UserRequestedClose(); };
 }
@@ -40,10 +43,11 @@ void Tavin_Zad::List_Font_Click() {
   Obsho_Pole->fontSize = static_cast<float>(LeadingNumber(s.List_Font.at(p)));
   s.List_Ur[1].set(work::kViewerFontSize, s.List_Font.at(p));
   s.List_Ur[1].set(work::kViewerSizePosition, IntegerText(p));
+  if (!openingSize_) session_.viewerSizeChosen = true;
 }
 
 void Tavin_Zad::FitStatementField() {
-  const std::int16_t r = ToInt16(List_Font->geometry.height * 4);
+  const std::int16_t r = ToInt16(Obsho_Pole->geometry.top + kBelowField);
   Obsho_Pole->geometry.width = static_cast<float>(WholePart(outerWidth() * 0.95));
   if (outerHeight() > r) Obsho_Pole->geometry.height = static_cast<float>(WholePart(outerHeight() - r));
 }

@@ -29,6 +29,9 @@ class WorkspaceSession {
   // The main lesson window and its timer, which the workspace hands the student back to.
   tk::Window* mainWindow = nullptr;
   tk::Timer* mainTimer = nullptr;
+  // Whether the student has chosen a size in the statement viewer during the run; the viewer is closed
+  // and made anew, and the choice holds from then on.
+  bool viewerSizeChosen = false;
 
   // Each is created on first use, which runs its load procedure.
   Tavin_n& tavin_n();

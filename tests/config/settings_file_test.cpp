@@ -86,8 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"negative record 1 count", Edited([](SettingsRecords& r) { r[0].Count = -1; }), "3", "pr"},
         FailureCase{"most negative record 1 count", Edited([](SettingsRecords& r) { r[0].Count = INT32_MIN; }), "3",
                     "pr"},
-        FailureCase{"41 listed tasks", Edited([](SettingsRecords& r) { r[1].Count = 41; }), "3", "pr"},
-        FailureCase{"huge listed tasks", Edited([](SettingsRecords& r) { r[1].Count = INT32_MAX; }), "3", "pr"},
         FailureCase{"foreign and malformed", Edited([](SettingsRecords& r) {
                       SetRecordText(r[3], "XY");
                       r[0].Count = -4;
@@ -208,6 +206,32 @@ TEST_F(SettingsFileTest, Record2ListsTasksAndCountsTheExtraOnes) {
       EXPECT_EQ(listed.at(k), empty ? "" : PristineStore().Uslowie_L[0].at(k + 1)) << k;
     }
     EXPECT_EQ(menuCaption, c.caption);
+  }
+}
+
+TEST_F(SettingsFileTest, Record2CountAboveTheListsMostIsReadAsTheMostAndUnlocksTheLesson) {
+  // A file made by hand or by an older tool: the lesson opens with forty lines in the task list, the
+  // tasks it keeps and empty lines after them, as a file that lists forty.
+  for (const std::int32_t count : {41, 1000, INT32_MAX}) {
+    SCOPED_TRACE(count);
+    store = PristineStore();
+    platform.shown.clear();
+    LessonSettings settings = PlainSettings();
+    settings.tasksKept = 17;
+    settings.flags[0] = true;
+    settings.tasks[2] = {2, 30, 300};
+    SettingsRecords records = Records(settings);
+    records[1].Count = count;
+    Load(FileOf(records));
+    EXPECT_THAT(platform.shown, IsEmpty());
+    EXPECT_EQ(store.PermissionFlags.at(1), "1");
+    EXPECT_EQ(store.Wremena[1].at(3), "300");
+    EXPECT_EQ(store.Uslowie_L[0].at(0), "40");
+    const StringList& listed = store.List_Un[1];
+    ASSERT_EQ(listed.count(), 40);
+    EXPECT_EQ(listed.at(16), PristineStore().Uslowie_L[0].at(17));
+    EXPECT_EQ(listed.at(17), "");
+    EXPECT_EQ(listed.at(39), "");
   }
 }
 

@@ -20,7 +20,6 @@ bool Acceptable(const std::string& bytes) {
   for (int r = 0; r < 6; ++r)
     if (static_cast<std::uint8_t>(bytes[r * 100 + 84]) > 15) return false;
   if (static_cast<std::int32_t>(Le(bytes, 80, 4)) < 0) return false;
-  if (static_cast<std::int32_t>(Le(bytes, 180, 4)) > 40) return false;
   std::string code;
   for (int i = 1; i <= static_cast<std::uint8_t>(bytes[384]); ++i)
     code += static_cast<char>(static_cast<std::uint8_t>(bytes[384 + i]) ^ ((37 + i) % 251));
@@ -45,7 +44,7 @@ class SettingsFuzzTest : public SettingsFileTest {
     for (auto& record : records)
       for (auto& value : record.Values) value = static_cast<std::int16_t>(Uniform(-32768, 32767));
     records[0].Count = Uniform(0, 1) ? Uniform(0, 50) : Uniform(0, INT32_MAX);
-    records[1].Count = Uniform(0, 1) ? Uniform(-50, 40) : Uniform(INT32_MIN, 40);
+    records[1].Count = Uniform(0, 1) ? Uniform(-50, 50) : Uniform(INT32_MIN, INT32_MAX);
     for (int r : {2, 3, 4, 5}) records[r].Count = Uniform(INT32_MIN, INT32_MAX);
     return FileOf(records);
   }
@@ -88,6 +87,9 @@ class SettingsFuzzTest : public SettingsFileTest {
       ASSERT_EQ(store.PermissionFlags.count(), 41);
       ASSERT_EQ(store.List_Un[4].count(), 41);
       ASSERT_EQ(store.List_Ur[3].at(1), "FOS9");
+      // Record 2 lists at most forty tasks, whatever its count.
+      const auto listed = static_cast<std::int32_t>(Le(bytes, 180, 4));
+      ASSERT_EQ(store.List_Un[1].count(), listed < 0 ? 0 : listed > 40 ? 40 : listed);
       return;
     }
     const std::vector<std::string> codes = MessageCodes();

@@ -96,7 +96,7 @@ TEST(SettingsRecordTest, FindDefectNamesTheFirstMalformedRecord) {
       {"text length 255 in record 6", 6, 255, 0, FileDefect{6, RecordDefect::kTextTooLong}},
       {"negative task count", 1, 0, -1, FileDefect{1, RecordDefect::kNegativeTaskCount}},
       {"forty listed tasks", 2, 0, 40, std::nullopt},
-      {"forty-one listed tasks", 2, 0, 41, FileDefect{2, RecordDefect::kTooManyListedTasks}},
+      {"forty-one listed tasks", 2, 0, 41, std::nullopt},  // read as forty, see ListedTaskCount
       {"negative listed tasks", 2, 0, -5, std::nullopt},
       {"negative count elsewhere", 3, 0, -7, std::nullopt},
   };
@@ -108,8 +108,8 @@ TEST(SettingsRecordTest, FindDefectNamesTheFirstMalformedRecord) {
   }
   SettingsRecords two;
   two[4].textLength = 99;
-  two[1].Count = 100;
-  EXPECT_EQ(FindDefect(two), (FileDefect{2, RecordDefect::kTooManyListedTasks}));
+  two[0].Count = -1;
+  EXPECT_EQ(FindDefect(two), (FileDefect{1, RecordDefect::kNegativeTaskCount}));
 }
 
 TEST(SettingsRecordTest, SettingsGoToTheirRecordsAndBack) {

@@ -413,8 +413,9 @@ struct BellFixture : ExitFixture {
     w->Text_Un[0]->UserEdited(third);
     EXPECT_TRUE(platform.answers.empty());
   }
-  std::string BothAnswers() const {
-    return Header() + W("Задача  1\r\n") + first + "\r\n" + W("Задача  3\r\n") + third + "\r\n";
+  std::string BothAnswers(const std::string& thirdAnswer = {}) const {
+    return Header() + W("Задача  1\r\n") + first + "\r\n" + W("Задача  3\r\n") +
+           (thirdAnswer.empty() ? third : thirdAnswer) + "\r\n";
   }
   // The lesson is to end from outside while the box whose text starts with `text` is open.
   void EndWhileOpen(const std::string& text) {
@@ -436,8 +437,9 @@ TEST(Exit, AnEndFromOutsideFilesTheAnswerInTheFieldUnderTheTaskOnDisplayWhatever
     // Brings up what is open when the end comes; a question ends the lesson while it waits
     // (`question`), a window is open when the end comes after it.
     std::function<void(BellFixture&)> open;
-    std::string question;  // the start of the question's text; empty: the end comes after `open`
-    bool bothAnswers;      // the summary holds both answers (else: no summary can be written there)
+    std::string question;    // the start of the question's text; empty: the end comes after `open`
+    bool bothAnswers;        // the summary holds both answers (else: no summary can be written there)
+    std::string third = {};  // task 3's answer there; empty: the one typed in its field
   } cases[] = {
       {"the switch question from the task list",
        {1, 11, 12},
@@ -505,7 +507,8 @@ TEST(Exit, AnEndFromOutsideFilesTheAnswerInTheFieldUnderTheTaskOnDisplayWhatever
          f.session.tavin_Zad().Obsho_Pole->UserEdited(W("написано в прозореца за четене"));
        },
        "",
-       true},
+       true,
+       W("написано в прозореца за четене")},
       {"the picture window",
        {1, 11, 12},
        [](BellFixture& f) {
@@ -537,7 +540,7 @@ TEST(Exit, AnEndFromOutsideFilesTheAnswerInTheFieldUnderTheTaskOnDisplayWhatever
     }
     EXPECT_TRUE(f.platform.quitRequested);
     if (c.bothAnswers) {
-      EXPECT_EQ(f.files.files.at(kSecondMailbox), f.BothAnswers());
+      EXPECT_EQ(f.files.files.at(kSecondMailbox), f.BothAnswers(c.third));
     } else {
       EXPECT_EQ(f.files.files.count(kSecondMailbox), 0u);
     }

@@ -87,14 +87,17 @@ TEST(StatementViewer, FitsItsFieldToTheWindow) {
   LessonFixture f;
   f.Start();
   Tavin_Zad& viewer = f.session.tavin_Zad();
-  EXPECT_EQ(viewer.Obsho_Pole->geometry, (tk::Geometry{120, 600, 11129, 5595}));
+  // The field starts below the size list, which shows three sizes, and keeps the design's 720 twips
+  // above the window's outer bottom.
+  EXPECT_EQ(viewer.List_Font->geometry, (tk::Geometry{120, 120, 1815, 915}));
+  EXPECT_EQ(viewer.Obsho_Pole->geometry, (tk::Geometry{120, 1185, 11129, 5010}));
   EXPECT_EQ(viewer.Obsho_Pole->fontSize, 10);
-  viewer.SetOuterSize(20000, 1000);  // shorter than four list heights: the height stays
+  viewer.SetOuterSize(20000, 1000);  // shorter than the field's top and that margin: the height stays
   EXPECT_EQ(viewer.Obsho_Pole->geometry.width, 19000);
-  EXPECT_EQ(viewer.Obsho_Pole->geometry.height, 5595);
+  EXPECT_EQ(viewer.Obsho_Pole->geometry.height, 5010);
   viewer.SetOuterSize(10000, 3000);
   EXPECT_EQ(viewer.Obsho_Pole->geometry.width, 9500);
-  EXPECT_EQ(viewer.Obsho_Pole->geometry.height, 1680);
+  EXPECT_EQ(viewer.Obsho_Pole->geometry.height, 1095);
 }
 
 }  // namespace

@@ -143,26 +143,57 @@ TEST(FullSizeView, IsAFixedToolWindowThatTheCloseBoxEnds) {
 
 // "Фокус" -----------------------------------------------------------------------------------------------
 
-TEST(LessonFocus, ShowsTheContentReadOnlyAtTheFirstSize) {
+TEST(LessonFocus, ShowsTheContentReadOnlyClearlyLargerThanItsField) {
+  // Until the student chooses a size, the first size of the list at least half as large again as the
+  // content field's: 12 points (the theme's first size) open at 18.
+  const struct {
+    float field;
+    int position;
+    const char* size;
+  } cases[] = {{12, 4, "18"}, {16, 7, "24"}, {9, 2, "14"}, {30, 15, "40"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    LessonFixture f;
+    f.SetFlags({24});
+    Tavin& t = f.Start();
+    ASSERT_TRUE(t.mnu_Fokus.enabled);
+    ASSERT_EQ(t.Text_U[1]->fontSize, 12);
+    t.Text_U[1]->fontSize = c.field;
+    const std::string content = t.Text_U[1]->text();
+    ASSERT_FALSE(content.empty());
+    t.Show();
+    t.mnu_Fokus.UserClick();
+    const Tavin_Zad& v = f.session.tavin_Zad();
+    EXPECT_TRUE(v.visible());
+    EXPECT_TRUE(t.visible());
+    EXPECT_TRUE(t.Timer1.enabled);
+    EXPECT_EQ(t.Text_U[2]->text(), content);
+    EXPECT_EQ(v.Obsho_Pole->text(), content);
+    EXPECT_TRUE(v.Obsho_Pole->readOnly);
+    EXPECT_EQ(v.List_Font->selected(), c.position);
+    EXPECT_EQ(v.Obsho_Pole->fontSize, std::stof(c.size));
+    EXPECT_EQ(f.store.List_Ur[1].at(4), c.size);
+    EXPECT_EQ(f.store.List_Ur[1].at(5), std::to_string(c.position));
+  }
+}
+
+TEST(LessonFocus, OnceTheStudentChoseASizeEveryOpeningTakesIt) {
+  // Even a size smaller than the field's: the student's choice holds, whatever the field's size then.
   LessonFixture f;
   f.SetFlags({24});
   Tavin& t = f.Start();
-  ASSERT_TRUE(t.mnu_Fokus.enabled);
-  const std::string content = t.Text_U[1]->text();
-  ASSERT_FALSE(content.empty());
-  t.Show();
   t.mnu_Fokus.UserClick();
-  const Tavin_Zad& v = f.session.tavin_Zad();
-  EXPECT_TRUE(v.visible());
-  EXPECT_TRUE(t.visible());
-  EXPECT_TRUE(t.Timer1.enabled);
-  EXPECT_EQ(t.Text_U[2]->text(), content);
-  EXPECT_EQ(v.Obsho_Pole->text(), content);
-  EXPECT_TRUE(v.Obsho_Pole->readOnly);
-  EXPECT_EQ(v.List_Font->selected(), 0);
-  EXPECT_EQ(v.Obsho_Pole->fontSize, 10);
-  EXPECT_EQ(f.store.List_Ur[1].at(4), "10");
-  EXPECT_EQ(f.store.List_Ur[1].at(5), "0");
+  Tavin_Zad& first = f.session.tavin_Zad();
+  ASSERT_EQ(first.List_Font->selected(), 4);
+  first.List_Font->UserClick(1);
+  ASSERT_EQ(first.Obsho_Pole->fontSize, 12);
+  ASSERT_TRUE(first.UserRequestedClose());
+  f.desktop.CollectClosed();
+  t.Text_U[1]->fontSize = 20;
+  t.mnu_Fokus.UserClick();
+  const Tavin_Zad& second = f.session.tavin_Zad();
+  EXPECT_EQ(second.List_Font->selected(), 1);
+  EXPECT_EQ(second.Obsho_Pole->fontSize, 12);
 }
 
 TEST(LessonFocus, ShowsTheInformationTextOnViewAndReplacesAnEarlierOne) {
@@ -223,6 +254,7 @@ TEST(LessonFocus, ARememberedPositionThatIsNoPositionOfTheListLeavesTheSize) {
     LessonFixture f;
     f.SetFlags({24});
     Tavin& t = f.Start();
+    f.session.viewerSizeChosen = true;  // as after the student's choice of a size
     f.store.List_Ur[1].set(5, c.remembered);
     t.mnu_Fokus.UserClick();
     const Tavin_Zad& v = f.session.tavin_Zad();

@@ -548,6 +548,22 @@ TEST_F(SettingsToolTest, ShowRefusesFilesTheLessonWouldRefuse) {
   }
 }
 
+TEST_F(SettingsToolTest, AFileListingMoreThanFortyTasksShowsAsTheLessonReadsIt) {
+  // Made by hand or by an older tool: the lesson reads the count as forty, and so does show; written
+  // back, the file lists forty. A description asking for more is still refused.
+  Put("good.txt", templateText);
+  ASSERT_EQ(Tool("write good.txt FOS9.UFG").status, 0);
+  std::string bytes = Read("FOS9.UFG");
+  bytes.replace(180, 4, std::string("\x29\x00\x00\x00", 4));  // record 2 count 41
+  Put("many.UFG", bytes);
+  const Result shown = Tool("show many.UFG");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("\ntasks-listed = 40"), std::string::npos) << shown.out;
+  Put("many.txt", shown.out);
+  ASSERT_EQ(Tool("write many.txt FOS9.UFG").status, 0);
+  EXPECT_EQ(Read("FOS9.UFG").substr(180, 4), std::string("\x28\x00\x00\x00", 4));
+}
+
 TEST_F(SettingsToolTest, WarningsLetTheFileBeWritten) {
   Put("warn.txt", Edited({{"flag 5", "flag 5 = 1"},
                           {"task 2", "task 2 = level 1, hint 60, time 60"},

@@ -33,8 +33,9 @@ TEST(TaskClock, TaskOneCountsDownShowsItsHintAndEndsWithItsSolution) {
 
     f.Tick(199 - 41);
     EXPECT_EQ(label.caption, "0");
-    f.Tick(1);  // the 200th tick leaves a remainder just below 0
-    EXPECT_EQ(label.caption, "-1");
+    f.Tick(1);  // the 200th tick leaves a remainder just below 0, which is no second less
+    EXPECT_LT(w.RemainingTime, 0);
+    EXPECT_EQ(label.caption, "0");
     EXPECT_FALSE(w.Text_Un[0]->readOnly);
     EXPECT_EQ(w.Text_Un[3]->text(), "");
 
@@ -49,7 +50,7 @@ TEST(TaskClock, TaskOneCountsDownShowsItsHintAndEndsWithItsSolution) {
     EXPECT_EQ(w.Text_Un[4]->text(), hints ? f.Hint(1) : "");
 
     f.Tick(60);
-    EXPECT_EQ(label.caption, "-1");
+    EXPECT_EQ(label.caption, "0");
     EXPECT_EQ(w.Text_Un[3]->text(), f.Solution(1));
   }
 }

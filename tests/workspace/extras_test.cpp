@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace lesson::testing {
 namespace {
@@ -15,7 +16,7 @@ using enum MessageAnswer;
 
 // "Фокус" ---------------------------------------------------------------------------------------------
 
-TEST(FocusView, WithNoFieldFocusedYetTheStatementIsShownReadOnlyAtTheFirstSize) {
+TEST(FocusView, WithNoFieldFocusedYetTheStatementIsShownReadOnlyClearlyLargerThanItsField) {
   WorkspaceFixture f;
   Tavin_n& w = f.Open({1, 24});
   ASSERT_EQ(w.FocusedField, 2);
@@ -29,20 +30,27 @@ TEST(FocusView, WithNoFieldFocusedYetTheStatementIsShownReadOnlyAtTheFirstSize) 
   EXPECT_EQ(v.Obsho_Pole->text(), f.Lines(1, 2, 10));
   EXPECT_EQ(w.Text_Un[5]->text(), f.Lines(1, 2, 10));
   EXPECT_TRUE(v.Obsho_Pole->readOnly);
-  EXPECT_EQ(v.List_Font->selected(), 0);
-  EXPECT_EQ(v.Obsho_Pole->fontSize, 10);
-  EXPECT_EQ(f.store.List_Ur[1].at(4), "10");
+  ASSERT_EQ(w.Text_Un[2]->fontSize, 12);
+  EXPECT_EQ(v.List_Font->selected(), 4);
+  EXPECT_EQ(v.Obsho_Pole->fontSize, 18);
+  EXPECT_EQ(f.store.List_Ur[1].at(4), "18");
 }
 
-TEST(FocusView, ShowsTheLastFocusedFieldAndOnlyTheAnswerIsEditable) {
+TEST(FocusView, ShowsTheLastFocusedFieldAndOnlyAnAnswerWhoseTimeRunsIsEditable) {
   const struct {
     int field;
+    bool locked;  // the answer's time is over
     bool readOnly;
-  } cases[] = {{0, false}, {1, true}, {3, true}, {4, true}};
+  } cases[] = {{0, false, false}, {0, true, true}, {1, false, true}, {3, false, true}, {4, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.field);
+    SCOPED_TRACE(::testing::Message() << c.field << (c.locked ? ", locked" : ""));
     WorkspaceFixture f;
+    if (c.locked) f.SetTask(1, "1", "9", "1");
     Tavin_n& w = f.Open({1, 24});
+    if (c.locked) {
+      f.Tick(12);
+      ASSERT_TRUE(w.Text_Un[0]->readOnly);
+    }
     const std::string text = W("текст на полето ") + std::to_string(c.field);
     w.Text_Un[c.field]->SetText(text);
     w.Text_Un[c.field]->GotFocus();
@@ -54,7 +62,7 @@ TEST(FocusView, ShowsTheLastFocusedFieldAndOnlyTheAnswerIsEditable) {
   }
 }
 
-TEST(FocusView, EditingTheAnswerInTheViewerLeavesTheAnswerFieldAsItWas) {
+TEST(FocusView, WhatIsTypedInTheViewerIsTheAnswerWhileItsTimeRuns) {
   WorkspaceFixture f;
   Tavin_n& w = f.Open({1, 24});
   w.Text_Un[0]->GotFocus();
@@ -62,13 +70,55 @@ TEST(FocusView, EditingTheAnswerInTheViewerLeavesTheAnswerFieldAsItWas) {
   w.mnu_Pylen_Ekran->UserClick();
   Tavin_Zad& v = f.session.tavin_Zad();
   ASSERT_FALSE(v.Obsho_Pole->readOnly);
-  v.Obsho_Pole->UserEdited(W("моят отговор, по-дълъг"));
+  v.Obsho_Pole->UserReplaced(v.Obsho_Pole->text().size(), 0, W(", по-дълъг"));
+  EXPECT_EQ(w.Text_Un[0]->text(), W("моят отговор, по-дълъг"));
+  // Typed in the answer field meanwhile, it shows in the viewer, and the viewer goes on from there.
+  w.Text_Un[0]->UserReplaced(0, 0, "1. ");
+  EXPECT_EQ(v.Obsho_Pole->text(), W("1. моят отговор, по-дълъг"));
+  v.Obsho_Pole->UserReplaced(v.Obsho_Pole->text().size(), 0, "!");
   ASSERT_TRUE(v.UserRequestedClose());
   EXPECT_FALSE(f.session.ViewerExists());
-  EXPECT_EQ(w.Text_Un[0]->text(), W("моят отговор"));
-  // The next use takes the field's text again, in a viewer created anew.
+  EXPECT_EQ(w.Text_Un[0]->text(), W("1. моят отговор, по-дълъг!"));
+  // The next use takes the field's text again, in a viewer created anew; the task kept it.
   w.mnu_Pylen_Ekran->UserClick();
-  EXPECT_EQ(f.session.tavin_Zad().Obsho_Pole->text(), W("моят отговор"));
+  EXPECT_EQ(f.session.tavin_Zad().Obsho_Pole->text(), W("1. моят отговор, по-дълъг!"));
+  f.Choose(2, {Yes});
+  EXPECT_EQ(f.store.List_Un[3].at(1), W("1. моят отговор, по-дълъг!"));
+}
+
+TEST(FocusView, TheAnswerInTheViewerBecomesReadOnlyWhenItCanNoLongerBeTyped) {
+  // Another task on display, the time over, the consultant, or the lesson (where the clock stands):
+  // the viewer keeps the text read-only, and nothing typed there any more changes an answer.
+  const struct {
+    const char* what;
+    std::function<void(WorkspaceFixture&)> end;
+    int shown;  // the task on display afterwards
+  } cases[] = {
+      {"another task", [](WorkspaceFixture& f) { f.Choose(3, {Yes}); }, 3},
+      {"the time over", [](WorkspaceFixture& f) { f.Tick(30); }, 1},
+      {"the consultant", [](WorkspaceFixture& f) { f.w->mnu_Konsultant->UserClick(); }, 1},
+      {"back to the lesson", [](WorkspaceFixture& f) { f.w->mnu_IzhodN->UserClick(); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorkspaceFixture f;
+    f.SetTask(1, "2", "9", "1");
+    Tavin_n& w = f.Open({1, 24});
+    w.Text_Un[0]->GotFocus();
+    w.mnu_Pylen_Ekran->UserClick();
+    Tavin_Zad& v = f.session.tavin_Zad();
+    v.Obsho_Pole->UserEdited(W("отговор"));
+    ASSERT_EQ(w.Text_Un[0]->text(), W("отговор"));
+    c.end(f);
+    EXPECT_TRUE(v.Obsho_Pole->readOnly);
+    EXPECT_FALSE(w.AnswerStaysInViewer());
+    const std::string answer = w.Text_Un[0]->text();
+    v.Obsho_Pole->UserEdited(W("отговор и още"));
+    EXPECT_EQ(w.CurrentTask, c.shown);
+    EXPECT_EQ(w.Text_Un[0]->text(), answer);
+    // Task 1 keeps what was typed before, in its field or, once left, in the answers list.
+    EXPECT_EQ(c.shown == 1 ? w.Text_Un[0]->text() : f.store.List_Un[3].at(1), W("отговор"));
+  }
 }
 
 TEST(FocusView, TheSizeChosenInTheViewerComesBackAfterItWasClosed) {

@@ -1,4 +1,5 @@
 // Saving the displayed task from "Запис".
+#include "config/answers_summary.h"
 #include "support/temporary_folder.h"
 #include "support/text_lines.h"
 #include "workspace_fixture.h"
@@ -50,6 +51,31 @@ TEST(Saving, EachTaskHasItsOwnFileNamedAfterTheLessonCode) {
     f.Save(2);
     EXPECT_EQ(w.AnswerFileName, c.name);
     EXPECT_EQ(f.files.files, (std::map<std::string, std::string>{{c.name, "answer"}}));
+  }
+}
+
+TEST(Saving, EveryTaskSavesAndSummarisesOnlyWhatWasTyped) {
+  // The lesson's data holds a space for every answer not given yet. Typed after it, five letters would
+  // be six characters in task 7 and five in task 1; they are five in both, and the files hold them alone.
+  for (const std::string letters : {"abcde", "abcdef"}) {
+    SCOPED_TRACE(letters);
+    SavingFixture f;
+    Tavin_n& w = f.OpenForSaving({12});
+    ASSERT_EQ(f.store.List_Un[3].at(7), " ");
+    for (const int task : {1, 7}) {
+      if (task != 1) f.Choose(task, {Yes});
+      EXPECT_EQ(w.Text_Un[0]->text(), "");
+      w.Text_Un[0]->UserReplaced(w.Text_Un[0]->text().size(), 0, letters);  // typed at the end
+      f.Save(2);
+      EXPECT_EQ(f.files.files.at(task == 1 ? "FOS9_01.TXT" : "FOS9_07.TXT"), letters);
+    }
+    w.mnu_IzhodN->UserClick();
+    EXPECT_EQ(f.store.List_Un[3].at(7), letters);
+    f.platform.answers = {Yes};
+    f.session.tavin().Izhod.UserClick();
+    const std::string listed =
+        letters.size() > 5 ? W("Задача  1\r\n") + letters + "\r\n" + W("Задача  7\r\n") + letters + "\r\n" : "";
+    EXPECT_EQ(f.files.files.at(ContactMailbox2()), SummaryHeader() + "\r\n" + listed);
   }
 }
 

@@ -244,28 +244,83 @@ TEST(TaskSelection, TheClockStandsStillWhileTheHarderTaskWarningIsOpen) {
   }
 }
 
-TEST(TaskSelection, ReturningToTheLessonMakesTheSelectedTaskRestartItsClock) {
-  for (const bool leave : {false, true}) {
-    SCOPED_TRACE(leave ? "left the workspace" : "stayed");
+TEST(TaskSelection, ChoosingTheTaskOnDisplayAgainNeverRestartsItsClock) {
+  // Whatever the current task marker holds (the position the first opening or the return from the
+  // lesson stores, or the number of the task on display), no path that displays the task on display
+  // once more winds its clock back.
+  enum class Way { kTaskList, kExtraTasks };
+  const struct {
+    const char* path;
+    int task;    // the task on display, 1 as the workspace opens it or 3 chosen after it
+    bool leave;  // to the lesson and back before choosing it again
+    Way way;
+  } cases[] = {
+      {"task 1 clicked right after the opening", 1, false, Way::kTaskList},
+      {"\"Допълнително\" right after the opening", 1, false, Way::kExtraTasks},
+      {"task 3 clicked again", 3, false, Way::kTaskList},
+      {"task 3 clicked after the lesson and back", 3, true, Way::kTaskList},
+      {"task 1 clicked after the lesson and back", 1, true, Way::kTaskList},
+      {"\"Допълнително\" after the lesson and back", 3, true, Way::kExtraTasks},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
     WorkspaceFixture f;
-    Tavin_n& w = f.Open({1});
     f.SetTask(3, "40", "90", "1");
-    f.Choose(3, {Yes});
+    f.SetFlags({1, 14});
+    f.ListTasks(13);  // "Допълнително" has tasks 14 to 17 to add
+    f.Start().mnu_Wyprosi_Click();
+    Tavin_n& w = *(f.w = &f.session.tavin_n());
+    ASSERT_EQ(w.RemainingTime, 20);
+    if (c.task != 1) f.Choose(c.task, {Yes});
     f.Tick(50);
-    ASSERT_NEAR(w.RemainingTime, 35, 1e-9);
-    if (leave) {
+    const double left = c.task == 1 ? 15 : 35;
+    ASSERT_NEAR(w.RemainingTime, left, 1e-9);
+    const std::string caption = w.Chasownik_Label[0]->caption;
+    if (c.leave) {
       w.mnu_IzhodN_Click();
-      EXPECT_EQ(f.store.List_Ur[1].at(2), "2");
+      EXPECT_EQ(f.store.List_Ur[1].at(2), std::to_string(c.task - 1));
       f.session.tavin().mnu_Wyprosi_Click();
-      EXPECT_NEAR(w.RemainingTime, 35, 1e-9);  // the clock resumes where it stood
     }
-    f.Choose(3);  // the task on display, chosen again: no question
-    EXPECT_EQ(w.CurrentTask, 3);
-    if (leave)
-      EXPECT_EQ(w.RemainingTime, 40);
+    const std::size_t asked = f.platform.shown.size();
+    if (c.way == Way::kTaskList)
+      f.Choose(c.task);
     else
-      EXPECT_NEAR(w.RemainingTime, 35, 1e-9);
+      w.mnu_All_zadachi->UserClick();
+    EXPECT_EQ(f.platform.shown.size(), asked);  // no question either
+    EXPECT_EQ(w.CurrentTask, c.task);
+    EXPECT_EQ(w.List_Un[1]->selected(), c.task - 1);
+    EXPECT_NEAR(w.RemainingTime, left, 1e-9);
+    EXPECT_EQ(w.Chasownik_Label[0]->caption, caption);
+    f.Tick(10);
+    EXPECT_NEAR(w.RemainingTime, left - 1, 1e-9);
   }
+}
+
+TEST(TaskSelection, MovingToAnotherTaskAndBackStartsEachClockAfresh) {
+  // The clock of a task starts whenever the student comes to it from another task, also from the task
+  // type window and after the lesson and back.
+  WorkspaceFixture f;
+  f.SetTask(3, "40", "90", "1");
+  Tavin_n& w = f.Open({1, 8});
+  f.Tick(50);
+  f.Choose(3, {Yes});
+  EXPECT_EQ(w.RemainingTime, 40);
+  f.Tick(50);
+  w.mnu_IzhodN_Click();
+  f.session.tavin().mnu_Wyprosi_Click();
+  f.Choose(1, {Yes});
+  EXPECT_EQ(w.RemainingTime, 20);
+  f.Tick(5);
+  w.mnu_Tip_Wid_Click();
+  Tavin_Glos& g = f.session.tavin_Glos();
+  const auto& lines = f.store.Wremena[3].entries();
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(" 3"); });
+  ASSERT_NE(line, lines.end());
+  f.platform.answers = {Yes};
+  g.Wremena[3]->UserClick(static_cast<int>(line - lines.begin()));
+  EXPECT_TRUE(f.platform.answers.empty());
+  EXPECT_EQ(w.CurrentTask, 3);
+  EXPECT_EQ(w.RemainingTime, 40);
 }
 
 TEST(TaskSelection, ChoosingATaskHidesTheAuthorsSolutionItem) {
