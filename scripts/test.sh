@@ -26,21 +26,5 @@ status=0
 QUIET_STEP_TAIL=0 quiet_step test.sh "running the ${total:-} tests" "$log" \
   ctest --test-dir "$build" --output-on-failure -j2 || status=$?
 
-# Each failed test with the end of its output (ctest writes the output after the test's line), without
-# GoogleTest's frame lines around it.
-awk '
-  /^(\[(==========|----------| RUN      |  PASSED  )\]|Running main\(\)|Note: Google Test filter|\[  FAILED  \] [0-9]+ tests?, listed below| *[0-9]+ FAILED TESTS?$)/ { skip_next = /listed below/; next }
-  skip_next && /^\[  FAILED  \] / { next }
-  { skip_next = 0 }
-  function flush() { if (n > 30) print "    (" n - 30 " lines more before these in the log)"; for (i = (n > 30 ? n - 29 : 1); i <= n; i++) print "    " lines[i]; n = 0 }
-  /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: .*\*\*\*/ { if (open) flush(); sub(/^ */, ""); print "test.sh: FAILED " $0; open = 1; n = 0; next }
-  open && (/^ *Start +[0-9]+: / || /^ *[0-9]+\/[0-9]+ Test +#/ || /^[0-9]+% tests passed/) { flush(); open = 0 }
-  open && !/^ *$/ { lines[++n] = $0 }
-  END { if (open) flush() }
-' "$log"
-skipped=$(sed -n '/^The following tests did not run:/,/^$/p' "$log" | grep -c '(Skipped)') || true
-[ "$skipped" != 0 ] || skipped=""
-summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1) || true
-echo "test.sh: ${summary:-the tests did not run to their end}${skipped:+; $skipped skipped where this machine cannot run them}"
-echo "test.sh: the whole log: $log"
+tests_summary test.sh "$log"
 exit "$status"
