@@ -23,7 +23,7 @@ quiet_step test.sh "building (a few minutes on a fresh machine)" "$build/build.l
 log="$build/test.log"
 total=$(ctest --test-dir "$build" -N 2>/dev/null | sed -n 's/^Total Tests: //p')
 status=0
-QUIET_STEP_TAIL=0 quiet_step test.sh "running the ${total:-} tests" "$log" \
+QUIET_STEP_TAIL=0 quiet_step test.sh "running the ${total:+$total }tests" "$log" \
   ctest --test-dir "$build" --output-on-failure -j2 || status=$?
 
 tests_summary test.sh "$log"
