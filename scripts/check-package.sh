@@ -36,21 +36,18 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 mkdir -p "$build"
-# Quiet unless it fails: then the end of the log, and where it lies.
+# Quiet, with a line of progress now and then; when a step fails, the end of its log and where it lies.
+# shellcheck source=scripts/quiet-step.bash
+. "$top/scripts/quiet-step.bash"
 quietly() {
-  local log=$1
-  shift
-  "$@" >"$log" 2>&1 || {
-    tail -n 40 "$log" | sed 's/^/  | /' >&2
-    fail "\"$1 ...\" failed; its log: $log"
-  }
+  quiet_step check-package.sh "$@" || fail "$1 failed; its log: $2"
 }
-quietly "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+quietly configuring "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
   -DLESSON_BUILD_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_CXX_FLAGS=$cxxflags" \
   "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
-quietly "$build/build.log" cmake --build "$build"
+quietly building "$build/build.log" cmake --build "$build"
 rm -rf "$build/package"
-(cd "$build" && quietly "$build/cpack.log" cpack -G DEB)
+(cd "$build" && quietly "making the package" "$build/cpack.log" cpack -G DEB)
 debs=("$build"/package/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single .deb in $build/package"
 deb=${debs[0]}

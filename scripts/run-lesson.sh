@@ -9,22 +9,16 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 folder=${1:-"$top/build/lesson-folder"}
 build="$top/build"
+# shellcheck source=scripts/quiet-step.bash
+. "$top/scripts/quiet-step.bash"
 "$top/scripts/install-deps.sh" run
-# Configuring and building are quiet; when one fails, the end of its log is shown and where it lies.
+# Configuring and building are quiet, with a line of progress now and then; when one fails, the end of
+# its log is shown and where it lies.
 mkdir -p "$build"
-step() {
-  local what=$1 log=$2
-  shift 2
-  if ! "$@" >"$log" 2>&1; then
-    echo "run-lesson.sh: $what failed; the last lines of its log $log:" >&2
-    tail -n 40 "$log" | sed 's/^/  | /' >&2
-    exit 1
-  fi
-}
 echo "run-lesson.sh: building the lesson in $build"
-step configuring "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBUILD_TESTING=OFF -DLESSON_BUILD_BENCHMARKS=OFF
-step building "$build/build.log" cmake --build "$build"
+quiet_step run-lesson.sh configuring "$build/configure.log" cmake -S "$top" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DLESSON_BUILD_BENCHMARKS=OFF
+quiet_step run-lesson.sh building "$build/build.log" cmake --build "$build"
 
 # A new lesson folder gets the settings of a 45-minute class (or, from a tool without presets, the
 # built-in settings with the plan opened), written by the teacher's tool.

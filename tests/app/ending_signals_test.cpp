@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -124,6 +125,39 @@ TEST(EndingSignals, AnExitFromInsideTheEventLoopIsTheDisplaysEnd) {
     return 30;
   });
   EXPECT_EQ(status, 0);
+}
+
+TEST(EndingSignals, AWriteToAClosedPipeFailsWhileTheWatchLivesInsteadOfKillingTheProgram) {
+  // The X server gone at a logout: its socket's other end is closed, and the next write to it (a
+  // repaint) must come back as an error for Qt to report, not end the program before its summary.
+  const auto status = InChild([](QGuiApplication& app, int&) {
+    const auto writeToClosedPipe = [] {
+      int ends[2];
+      if (::pipe(ends) != 0) return -1;
+      ::close(ends[0]);
+      const char byte = 'x';
+      const ssize_t written = ::write(ends[1], &byte, 1);
+      const int error = errno;
+      ::close(ends[1]);
+      return written < 0 ? error : 0;
+    };
+    struct sigaction before = {};
+    ::sigaction(SIGPIPE, nullptr, &before);
+    if (before.sa_handler != SIG_DFL) return 10;
+    {
+      const EndingSignals watch(app, [](EndCause) {});
+      struct sigaction during = {};
+      ::sigaction(SIGPIPE, nullptr, &during);
+      if (during.sa_handler != SIG_IGN) return 11;
+      if (writeToClosedPipe() != EPIPE) return 12;  // without the guard the signal ends the child here
+    }
+    // Once the watch is gone the disposition is the one it found.
+    struct sigaction after = {};
+    ::sigaction(SIGPIPE, nullptr, &after);
+    return after.sa_handler == SIG_DFL ? 0 : 13;
+  });
+  EXPECT_EQ(status, 0) << "10: SIGPIPE was not at its default at first; 11: not ignored while the watch lives; "
+                          "12: the write did not fail with EPIPE; 13: not given back; -1: the child was killed";
 }
 
 TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -417,7 +418,10 @@ TEST_F(DiskFolder, LeftoverTemporariesOfCutShortSavesGoAfterAnHour) {
   age(lesson / othersName, hours(2));
   const bool othersFile = ::geteuid() == 0 && ::lchown((lesson / othersName).c_str(), 65534, 65534) == 0;
   // Without root the file stays one's own, which goes like the other leftovers: it is not made then.
-  if (!othersFile) fs::remove(lesson / othersName);
+  if (!othersFile) {
+    fs::remove(lesson / othersName);
+    std::printf("[   NOTE   ] not root: no leftover of another account is made, so its staying is not checked\n");
+  }
 
   const fs::path earlier = fs::current_path();
   fs::current_path(lesson);

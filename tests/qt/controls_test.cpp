@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QListWidget>
@@ -518,6 +520,47 @@ TEST(QtTextBox, AnEmptyingWhileAPasteReadsTheClipboardLeavesTheDataToThePaste) {
   f.l.platform.EmptyClipboard();
   EXPECT_TRUE(data.isNull());
   EXPECT_TRUE(clipboard->text().isEmpty());
+}
+
+// A whole drag of `text` over the middle of `edit`: entering, moving and dropping, as the window
+// system delivers a drag that another program started (no drag of this program runs then).
+void DragTextOver(QPlainTextEdit* edit, const QString& text) {
+  QMimeData data;
+  data.setText(text);
+  QWidget* viewport = edit->viewport();
+  const QPoint at = viewport->rect().center();
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(at, actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QDropEvent drop(QPointF(at), actions, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  QApplication::processEvents();
+}
+
+TEST(QtTextBox, TextDraggedFromAnotherProgramIsNeverDropped) {
+  // The student copies by hand: a drop would carry in what the clipboard's emptying keeps out. The
+  // settings window's fields, which take other programs' pastes, take no drops from them either.
+  QtLesson l;
+  tk::Window window(l.model, "Drops", 4000, 3000);
+  tk::TextBox answer(window, "Answer", {100, 100, 3000, 1000});
+  tk::TextBox value(window, "Value", {100, 1300, 3000, 1000});
+  value.pastesFromOtherPrograms = true;
+  l.view.Dispatch([&window] { window.Show(); });
+  for (tk::TextBox* box : {&answer, &value}) {
+    SCOPED_TRACE(box->name());
+    auto* edit = qobject_cast<QPlainTextEdit*>(l.view.WidgetOf(*box));
+    ASSERT_NE(edit, nullptr);
+    DragTextOver(edit, QStringLiteral("fopen(\"a.txt\", \"r\")"));
+    EXPECT_EQ(box->text(), "");
+    EXPECT_EQ(edit->toPlainText(), QString());
+  }
+  // The same drag over a plain text field of Qt's is dropped there: the events reach a field.
+  QPlainTextEdit plain;
+  plain.show();
+  DragTextOver(&plain, QStringLiteral("fopen(\"a.txt\", \"r\")"));
+  EXPECT_EQ(plain.toPlainText(), QStringLiteral("fopen(\"a.txt\", \"r\")"));
 }
 
 TEST(QtTextBox, TheContextMenuOffersPastingOnlyWhereOtherProgramsPasteIn) {

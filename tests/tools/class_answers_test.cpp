@@ -14,11 +14,13 @@
 #include "workspace/tavin_n.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -158,6 +160,50 @@ TEST_F(ClassAnswersTest, AnAccountNamesItsStudentAndExportsCarryEveryRow) {
   const std::string html = tool::AnswersHtml(found);
   EXPECT_NE(html.find("<pre>fopen отваря файла</pre>"), std::string::npos);
   EXPECT_NE(html.find("решението на автора"), std::string::npos);
+}
+
+// The command's own lookups, in the system's account database: a student's file is named by its
+// account, and a file of the teacher's own (folders the teacher copied) by its folder, never by the
+// teacher's name.
+TEST_F(ClassAnswersTest, TheSystemsAccountsNameTheStudentsAndTheTeachersOwnFilesGoByTheirFolder) {
+  const passwd* nobody = ::getpwnam("nobody");
+  if (!nobody) GTEST_SKIP() << "this system has no account nobody to look up";
+  const std::uint32_t nobodyId = nobody->pw_uid;
+  const std::string nobodyComment = nobody->pw_gecos ? nobody->pw_gecos : "";
+  const bool asNobody = ::getuid() == nobodyId;
+  const bool giveAway = ::geteuid() == 0;
+  if (giveAway) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / "maria"))
+      ASSERT_EQ(::lchown(entry.path().c_str(), nobodyId, nobodyId), 0) << entry.path();
+  } else {
+    std::printf("[   NOTE   ] not root: every file stays the test's own, none is another account's\n");
+  }
+
+  const tool::ClassAnswers found = tool::CollectAnswers({root.string()}, store, names, tool::SystemOwners());
+  ASSERT_FALSE(found.files.empty());
+  for (const auto& file : found.files) {
+    const bool maria = file.path.find("/maria/") != std::string::npos;
+    SCOPED_TRACE(file.path);
+    if (maria && giveAway) {
+      EXPECT_EQ(file.account, "nobody");
+      EXPECT_EQ(file.fullName, tool::FullNameOfComment(nobodyComment));
+    } else {
+      EXPECT_EQ(file.account, "");
+      EXPECT_EQ(file.student, maria ? "maria" : "pc01");
+    }
+  }
+  const tool::OwnerLookup owners = tool::SystemOwners();
+  EXPECT_FALSE(owners(::getuid())) << "the teacher's own account names no student";
+  if (!asNobody) {
+    EXPECT_EQ(owners(nobodyId).value_or(tool::Owner{}).account, "nobody");
+  }
+
+  // The class folder's files name their account, which is looked up by its login name.
+  const tool::AccountLookup accounts = tool::SystemAccounts();
+  const auto account = accounts("nobody");
+  ASSERT_TRUE(account);
+  EXPECT_EQ(account->uid, nobodyId);
+  EXPECT_FALSE(accounts("no-such-account-in-the-lab"));
 }
 
 TEST_F(ClassAnswersTest, TheCommandWritesItsExportsOnlyOutsideTheFoldersRead) {
