@@ -25,7 +25,7 @@ bool NothingToKeep(FileServices& files, const std::string& name) {
   const std::string header = SummaryHeader() + "\r\n";
   const std::optional<std::uint64_t> length = files.Length(name);
   if (!length || *length > header.size()) return false;
-  const std::optional<std::string> earlier = files.ReadAll(name);
+  const std::optional<std::string> earlier = files.ReadAtMost(name, header.size());
   return earlier && (earlier->empty() || *earlier == header);
 }
 

@@ -153,7 +153,7 @@ int Write(const LessonStore& store, FileServices& files, const std::string& desc
         ". Нищо не е записано.");
     return kBadRequest;
   }
-  const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
+  const tool::BoundedFile text = tool::ReadGivenFile(descriptionName, tool::kLongestDescription);
   if (text.problem != tool::ReadProblem::kNone) {
     Say(tool::ReadProblemText(text, "описанието", descriptionName, tool::kLongestDescription) +
         ". Файлът не е записан.");
@@ -191,7 +191,7 @@ bool Printable(const std::string& code) {
 }
 
 int Show(const LessonStore& store, const std::string& fileName) {
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     Say(*error);
     return kFileTrouble;
@@ -282,10 +282,10 @@ constexpr const char* kWriteUsage = "lesson-settings write [--other-name] ОПИ
 constexpr const char* kInstallUsage = "sudo lesson-settings install [--mandatory] ФАЙЛ";
 
 int Install(const LessonStore& store, const std::string& fileName, bool mandatory) {
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     // A description is made into the settings file first; then that file is installed.
-    if (tool::IsDescription(tool::ReadBoundedFile, fileName)) {
+    if (tool::IsDescription(tool::ReadGivenFile, fileName)) {
       Say(*error + ", а после изпълнете " + tool::InstallCommand("FOS9.UFG", mandatory) + ". Нищо не е записано.");
       return kBadRequest;
     }

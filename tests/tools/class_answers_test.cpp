@@ -266,7 +266,7 @@ TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) 
   tk::Desktop desktop;
   ScriptedPlatform platform;
   MemoryFileServices files;
-  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
+  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadGivenFile);
   editor.classSources = {nullptr, nullptr, nullptr};  // every file is named by its folder; no class folder
   editor.Load("FOS9.UFG");
   editor.Show();
