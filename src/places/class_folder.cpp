@@ -3,6 +3,7 @@
 #include "places/error_reason.h"
 #include "places/sha256.h"
 #include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <array>
@@ -52,7 +53,8 @@ std::optional<std::string> LineKey(const std::string& line) {
   return Trimmed(trimmed.substr(0, equals));
 }
 
-std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+// A name in a message, escaped: the lesson writes the message on its standard error too.
+std::string Quoted(const std::string& text) { return "„" + Shown(text, 300) + "“"; }
 
 // Why a file of the lesson folder was not read, as the hand-in says it.
 std::string ReadReason(const BoundedFile& file) {

@@ -4,6 +4,7 @@
 #include "places/error_reason.h"
 #include "places/lab_settings.h"
 #include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -57,7 +58,8 @@ std::optional<fs::path> DocumentsEntry(const std::string& line, const fs::path& 
   return std::nullopt;
 }
 
-std::string Quoted(const fs::path& path) { return "„" + path.string() + "“"; }
+// A folder named in a message, escaped as every name from outside is where it is shown.
+std::string Quoted(const fs::path& path) { return "„" + Shown(path.string(), 300) + "“"; }
 
 // Why a folder could not be made or entered, in the user's words.
 std::string Reason(const std::error_code& error) { return places::ErrorReason(error.value()); }
