@@ -33,9 +33,8 @@ constexpr mode_t kHandedIn = 0640;
 constexpr int kPrefixAttempts = 100;
 // The largest settings file whose checksum a run records; the lesson's own is 600 bytes.
 constexpr std::size_t kLargestRecordedSettings = 1 << 20;
-// The largest lab.conf read, and the largest answer file or summary handed in: the lesson writes none
-// that comes near, and the teacher's side reads none larger.
-constexpr std::size_t kLargestKeyFile = 64 * 1024;
+// The largest answer file or summary handed in: the lesson writes none that comes near, and the
+// teacher's side reads none larger.
 constexpr std::size_t kLargestCopy = 1024 * 1024;
 
 std::string Trimmed(const std::string& text) {
