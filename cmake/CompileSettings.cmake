@@ -12,3 +12,9 @@ if(LESSON_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(lesson_compile_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(LESSON_BUILD_FUZZERS)
+  # Every library is instrumented for the fuzz targets' coverage; the targets themselves link libFuzzer.
+  target_compile_options(lesson_compile_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(lesson_compile_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -5,7 +5,7 @@ cmake_policy(VERSION 3.25)
 # Folder, then the folders its files may include besides its own.
 set(layers
     "platform|"
-    "places|"
+    "places|platform"
     "checking|"
     "lesson-content|platform"
     "store|platform lesson-content"

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   lesson::tk::Desktop model;
   lesson::qt::QtDesktop view(model);
   lesson::qt::QtPlatform platform(view);
-  lesson::tool::SettingsEditor editor(model, store, platform, files, lesson::tool::ReadBoundedFile);
+  lesson::tool::SettingsEditor editor(model, store, platform, files, lesson::tool::ReadGivenFile);
   editor.makeFolder = [](const std::filesystem::path& folder) -> std::optional<std::string> {
     std::error_code trouble;
     std::filesystem::create_directories(folder, trouble);

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/shown_text.h"
 #include "store/lesson_store.h"
 
 #include <QApplication>
@@ -44,7 +45,7 @@ std::function<std::optional<ClassCopyOutcome>(EndCause, const std::string&)> Cla
     const places::HandInOutcome handed = places::HandIn(setting->folder, folder, run, kLessonCode);
     if (handed.done)
       std::fprintf(stderr, "lesson: копие на отговорите е предадено в папката на класа %s като %s\n",
-                   setting->folder.c_str(), handed.prefix.c_str());
+                   Shown(setting->folder, 300).c_str(), Shown(handed.prefix, 300).c_str());
     else
       std::fprintf(stderr, "lesson: копие на отговорите не е предадено в папката на класа: %s\n", handed.why.c_str());
     outcome = ClassCopyOutcome{handed.done, setting->folder, handed.why};

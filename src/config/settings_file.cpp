@@ -107,7 +107,7 @@ AppliedSettings LoadSettingsFile(LessonStore& store, FileServices& files, Platfo
   }
   // Nothing is done to the file's attributes: reading needs only read access, and the file systems the
   // lesson runs on have no archive attribute to set.
-  const auto bytes = files.ReadAll(name);
+  const auto bytes = files.ReadAtMost(name, kSettingsFileSize);
   if (!bytes) {
     Greska_Otgowor1Text(platform, message::kSettingsMissing, source.missingLine);
     return applied;

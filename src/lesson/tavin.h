@@ -46,8 +46,10 @@ class Tavin : public tk::Window {
   void EndLesson(EndCause cause);
   // Writes the summary of the answers typed during the lesson when flag 12 asks for it and saving is
   // possible in the lesson's folder; an earlier summary's answers are never lost (see
-  // tavin_exit.cpp). Fails only when the file could not be written, and says why.
-  WriteOutcome WriteAnswersSummary();
+  // tavin_exit.cpp). Fails only when the file could not be written, and says why. `placedAs` gets the
+  // name it went under: its own, or the first free numbered one after it when a folder, a link or
+  // another special file holds its own.
+  WriteOutcome WriteAnswersSummary(std::string& placedAs);
   // Whether the summary is written at all: flag 12 asks for it and saving is possible here.
   bool SummaryWanted();
   // Some task holds an answer long enough for the summary.
@@ -127,7 +129,8 @@ class Tavin : public tk::Window {
   void ShowPointPicture(const std::string& number);
   void ComposeCaption();
   // Hands the run's files in to the class folder and, when `mayTell`, tells the student how it went.
-  void CopyToClassFolder(EndCause cause, bool summaryWritten, bool mayTell);
+  // `summaryName` is the name the summary went under, empty when none was written.
+  void CopyToClassFolder(EndCause cause, const std::string& summaryName, bool mayTell);
 
   LessonSession& session_;
   ControlOwner owner_;

@@ -10,9 +10,8 @@
 
 namespace lesson {
 
-void Tavin::CopyToClassFolder(EndCause cause, bool summaryWritten, bool mayTell) {
+void Tavin::CopyToClassFolder(EndCause cause, const std::string& summaryName, bool mayTell) {
   if (!session_.copyToClass) return;
-  const std::string summaryName = summaryWritten ? ContactMailbox(GetFlag(store(), flag::kEncipheredTasks)) : "";
   const std::optional<ClassCopyOutcome> outcome = session_.copyToClass(cause, summaryName);
   if (!outcome || !mayTell) return;
   const std::string folder = W("„") + cp1251::FromUtf8(outcome->folder).text + W("“");

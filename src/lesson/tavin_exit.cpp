@@ -25,7 +25,7 @@ bool NothingToKeep(FileServices& files, const std::string& name) {
   const std::string header = SummaryHeader() + "\r\n";
   const std::optional<std::uint64_t> length = files.Length(name);
   if (!length || *length > header.size()) return false;
-  const std::optional<std::string> earlier = files.ReadAll(name);
+  const std::optional<std::string> earlier = files.ReadAtMost(name, header.size());
   return earlier && (earlier->empty() || *earlier == header);
 }
 
@@ -35,14 +35,26 @@ constexpr int kPlacingAttempts = 16;
 // Puts the summary at its name without losing the answers any earlier file there holds: whatever has
 // the name is first moved aside, to the name plus ".001", ".002" and so on (the first that is free),
 // and the summary goes in only where nothing is, so a summary that another lesson puts there at the
-// same moment is moved aside in turn. A moved file without answers is removed again.
-WriteOutcome StoreSummary(FileServices& files, const std::string& name, const std::string& bytes) {
+// same moment is moved aside in turn. A moved file without answers is removed again. Where a folder, a
+// link or another special file holds the name, it is left as it is, and the summary goes under the
+// first of those numbered names that nothing holds: the answers are kept all the same. `placedAs` gets
+// the name it went under.
+WriteOutcome StoreSummary(FileServices& files, const std::string& name, const std::string& bytes,
+                          std::string& placedAs) {
+  placedAs = name;
   for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
     const WriteOutcome created = files.Create(name, bytes);
+    if (created.error == WriteError::kNotRegularFile) break;
     if (created.error != WriteError::kExists) return created;
     const KeepOutcome kept = files.KeepAside(name);
     if (!kept.keptName && kept.error != WriteError::kNone) return {kept.error};
     if (kept.keptName && NothingToKeep(files, *kept.keptName)) files.Remove(*kept.keptName);
+    if (attempt + 1 == kPlacingAttempts) return {WriteError::kOther};
+  }
+  for (int n = 1; n <= kMostKeptCopies; ++n) {
+    placedAs = KeptName(name, n);
+    const WriteOutcome created = files.Create(placedAs, bytes);
+    if (created.error != WriteError::kExists && created.error != WriteError::kNotRegularFile) return created;
   }
   return {WriteError::kOther};
 }
@@ -72,13 +84,17 @@ void Tavin::EndLesson(EndCause cause) {
         Greska_Otgowor1Because(platform, message::kSummaryImpossible, W(SavingOffReason(block))) != MessageAnswer::Yes)
       return;
   }
-  const WriteOutcome summary = WriteAnswersSummary();
+  std::string summaryName;
+  const WriteOutcome summary = WriteAnswersSummary(summaryName);
   if (mayAsk && !summary) {
     const std::string name = W(ContactMailbox(GetFlag(s, flag::kEncipheredTasks)));
     if (Greska_Otgowor1File(platform, message::kSummaryNotWritten, name, summary.error) != MessageAnswer::Yes) return;
   }
+  // Where the summary went instead of its own name, the student hears of it while a window can say it.
+  if (mayAsk && summary && !summaryName.empty() && summaryName != ContactMailbox(GetFlag(s, flag::kEncipheredTasks)))
+    Greska_Otgowor1File(platform, message::kSummaryElsewhere, W(summaryName));
   ending_ = true;
-  CopyToClassFolder(cause, summary && SummaryWanted(), mayAsk);
+  CopyToClassFolder(cause, summary ? summaryName : std::string(), mayAsk);
   platform.Quit();
 }
 
@@ -94,8 +110,9 @@ bool Tavin::SummaryWanted() {
   return GetFlag(store(), flag::kAnswersSummary) >= 1 && SavingBlockOf(session_.files) == SavingBlock::kNone;
 }
 
-WriteOutcome Tavin::WriteAnswersSummary() {
+WriteOutcome Tavin::WriteAnswersSummary(std::string& placedAs) {
   const LessonStore& s = store();
+  placedAs.clear();
   if (!SummaryWanted()) return {};
   const std::string name = ContactMailbox(GetFlag(s, flag::kEncipheredTasks));
 
@@ -108,7 +125,7 @@ WriteOutcome Tavin::WriteAnswersSummary() {
     file.WriteLine(W("Задача ") + NumberText(i));
     file.WriteLine(answer);
   }
-  return StoreSummary(session_.files, name, file.bytes());
+  return StoreSummary(session_.files, name, file.bytes(), placedAs);
 }
 
 }  // namespace lesson

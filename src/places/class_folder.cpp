@@ -2,20 +2,20 @@
 
 #include "places/error_reason.h"
 #include "places/sha256.h"
+#include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +33,9 @@ constexpr mode_t kHandedIn = 0640;
 constexpr int kPrefixAttempts = 100;
 // The largest settings file whose checksum a run records; the lesson's own is 600 bytes.
 constexpr std::size_t kLargestRecordedSettings = 1 << 20;
+// The largest answer file or summary handed in: the lesson writes none that comes near, and the
+// teacher's side reads none larger.
+constexpr std::size_t kLargestCopy = 1024 * 1024;
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
@@ -49,39 +52,28 @@ std::optional<std::string> LineKey(const std::string& line) {
   return Trimmed(trimmed.substr(0, equals));
 }
 
-std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+// A name in a message, escaped: the lesson writes the message on its standard error too.
+std::string Quoted(const std::string& text) { return "„" + Shown(text, 300) + "“"; }
 
-// A file descriptor closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+// Why a file of the lesson folder was not read, as the hand-in says it.
+std::string ReadReason(const BoundedFile& file) {
+  switch (file.problem) {
+    case ReadProblem::kLink:
+      return "това е връзка, а връзките не се следват";
+    case ReadProblem::kNotRegularFile:
+    case ReadProblem::kFolder:
+      return "това не е обикновен файл";
+    case ReadProblem::kTooLarge:
+      return "по-голям е от " + std::to_string(kLargestCopy) + " байта";
+    case ReadProblem::kMissing:
+      return "няма такъв файл";
+    case ReadProblem::kNoPermission:
+      return ErrorReason(EACCES);
+    case ReadProblem::kNone:
+    case ReadProblem::kOther:
+      break;
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  // Closes now and gives the close's error (NFS reports a failed write there), 0 when none.
-  int Close() {
-    const int status = ::close(fd_);
-    fd_ = -1;
-    return status == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-// 0 when every byte went out, else the errno.
-int WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : EIO;
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
+  return ErrorReason(EIO);
 }
 
 // Writes `bytes` into a file just created at `fd`, makes it durable and readable by the group; errno.
@@ -92,28 +84,11 @@ int FillHandedIn(Descriptor& fd, const std::string& bytes) {
   return fd.Close();
 }
 
-std::string RandomHex() {
-  std::array<unsigned char, 8> bytes{};
-  if (::getrandom(bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-    // No entropy yet: the process and a counter still keep two writers apart.
-    static unsigned counter = 0;
-    const unsigned long value = static_cast<unsigned long>(::getpid()) << 20 ^ ++counter;
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * (i % 4)));
-  }
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const unsigned char b : bytes) {
-    hex += kDigits[b >> 4];
-    hex += kDigits[b & 0xf];
-  }
-  return hex;
-}
-
 // The last resort where the file system has neither a no-replace move nor hard links: the file is
 // created under its own name, exclusively, and written there.
 int CreateExclusively(int folder, const std::string& name, const std::string& bytes) {
   Descriptor fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kWhileWritten));
-  if (fd.get() < 0) return errno;
+  if (!fd) return errno;
   if (const int error = FillHandedIn(fd, bytes)) {
     ::unlinkat(folder, name.c_str(), 0);
     return error;
@@ -125,75 +100,26 @@ int CreateExclusively(int folder, const std::string& name, const std::string& by
 // when the name is taken, another errno when it failed.
 int PlaceNew(int folder, const std::string& name, const std::string& bytes) {
   std::string temporary;
-  int fdNumber = -1;
-  for (int attempt = 0; attempt < 8 && fdNumber < 0; ++attempt) {
-    temporary = "." + name + "." + RandomHex() + ".tmp";
-    fdNumber = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kWhileWritten);
-    if (fdNumber < 0 && errno != EEXIST) return errno;
-  }
-  if (fdNumber < 0) return EEXIST;
-  Descriptor fd(fdNumber);
+  Descriptor fd = CreateTemporaryAt(folder, name, RandomNamePart, kWhileWritten, temporary);
+  if (!fd) return errno;
   const auto removeTemporary = [&] { ::unlinkat(folder, temporary.c_str(), 0); };
   if (const int error = FillHandedIn(fd, bytes)) {
     removeTemporary();
     return error;
   }
-  if (::renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  int error = errno;
-  if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
-    // NFS and SMB: a hard link is created only where nothing has the name.
-    if (::linkat(folder, temporary.c_str(), folder, name.c_str(), 0) == 0) {
-      removeTemporary();
-      return 0;
-    }
-    error = errno;
-    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK) {
-      removeTemporary();
-      return CreateExclusively(folder, name, bytes);
-    }
-  }
+  const int moving = MoveWithoutReplacing(folder, temporary, name);
+  if (moving == 0) return 0;
   removeTemporary();
-  return error;
-}
-
-// The bytes of a plain file of the lesson folder, read without following a link, and its time.
-struct ReadFile {
-  std::string bytes;
-  std::time_t modified = 0;
-};
-std::optional<ReadFile> ReadPlain(int folder, const std::string& name, int& error) {
-  Descriptor fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat info = {};
-  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    error = errno;
-    return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = EINVAL;
-    return std::nullopt;
-  }
-  ReadFile file;
-  file.modified = info.st_mtime;
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    file.bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  return file;
+  return moving == ENOTSUP ? CreateExclusively(folder, name, bytes) : moving;
 }
 
 }  // namespace
 
 std::optional<std::string> KeyFileValue(const fs::path& file, const std::string& key) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
+  const BoundedFile read = ReadBoundedFile(file.string(), kLargestKeyFile);
+  if (read.problem != ReadProblem::kNone) return std::nullopt;
   std::optional<std::string> value;
+  std::istringstream in(read.bytes);
   for (std::string line; std::getline(in, line);) {
     if (LineKey(line) != key) continue;
     const std::string trimmed = Trimmed(line);
@@ -268,16 +194,13 @@ RunFacts RunStart(const LessonPlace& place, std::time_t started) {
   run.mandatory = place.mandatory;
   if (place.settingsFile.empty()) return run;
   const fs::path file = place.settingsFile.is_absolute() ? place.settingsFile : place.folder / place.settingsFile;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes(kLargestRecordedSettings, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.gcount() <= 0) return run;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const BoundedFile read = ReadBoundedFile(file.string(), kLargestRecordedSettings);
+  if (read.problem != ReadProblem::kNone && read.problem != ReadProblem::kTooLarge) return run;
   std::error_code error;
   const fs::path absolute = fs::absolute(file, error);
   run.settings = (error ? file : absolute).lexically_normal().string();
   // A file longer than any settings file has no checksum of its first part standing for the whole.
-  if (in.peek() == std::char_traits<char>::eof()) run.settingsSha256 = Sha256Hex(bytes);
+  if (read.problem == ReadProblem::kNone) run.settingsSha256 = Sha256Hex(read.bytes);
   return run;
 }
 
@@ -358,12 +281,12 @@ HandInOutcome HandIn(const fs::path& classFolder, const fs::path& lessonFolder, 
   std::vector<AnswerEntry> answers;
   std::string unread;
   const auto take = [&](const std::string& name, bool answer) {
-    int error = 0;
-    if (const std::optional<ReadFile> file = ReadPlain(lesson.get(), name, error)) {
-      copies.emplace_back(name, file->bytes);
-      if (answer) answers.push_back({name, file->modified});
+    const BoundedFile file = ReadBoundedFileAt(lesson.get(), name, kLargestCopy);
+    if (file.problem == ReadProblem::kNone) {
+      copies.emplace_back(name, file.bytes);
+      if (answer) answers.push_back({name, static_cast<std::time_t>(file.modified)});
     } else if (unread.empty()) {
-      unread = "файлът " + Quoted(name) + " не може да бъде прочетен (" + ErrorReason(error) + ")";
+      unread = "файлът " + Quoted(name) + " не може да бъде прочетен (" + ReadReason(file) + ")";
     }
   };
   if (!run.summary.empty()) take(run.summary, false);

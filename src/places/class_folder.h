@@ -11,6 +11,7 @@
 
 #include "places/lesson_folder.h"
 
+#include <cstddef>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,8 @@ namespace lesson::places {
 
 inline constexpr const char* kLabKeyFileName = "lab.conf";
 inline constexpr const char* kClassFolderKey = "class-folder";
+// The largest key file read: one written by hand or by the tool holds a few lines.
+inline constexpr std::size_t kLargestKeyFile = 64 * 1024;
 
 // The value of `key` in a key file (UTF-8, `key=value` lines, `#` comment lines and blank lines
 // ignored; the last line with the key counts); nothing when the file cannot be read or lacks the key.

@@ -3,11 +3,13 @@
 #include "places/danni_folder.h"
 #include "places/error_reason.h"
 #include "places/lab_settings.h"
+#include "platform/file_access.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +21,9 @@ namespace lesson {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The desktop writes user-dirs.dirs as a few hundred bytes; no file of its kind comes near this.
+constexpr std::size_t kLargestUserDirs = 64 * 1024;
 
 // The value of a user-dirs.dirs line `XDG_DOCUMENTS_DIR="$HOME/Documents"`: "$HOME/..." or an
 // absolute path in double quotes, with backslash escapes; nothing when the line is not that.
@@ -53,7 +58,8 @@ std::optional<fs::path> DocumentsEntry(const std::string& line, const fs::path& 
   return std::nullopt;
 }
 
-std::string Quoted(const fs::path& path) { return "„" + path.string() + "“"; }
+// A folder named in a message, escaped as every name from outside is where it is shown.
+std::string Quoted(const fs::path& path) { return "„" + Shown(path.string(), 300) + "“"; }
 
 // Why a folder could not be made or entered, in the user's words.
 std::string Reason(const std::error_code& error) { return places::ErrorReason(error.value()); }
@@ -120,7 +126,11 @@ std::optional<fs::path> SystemSettingsFile(const std::string& lessonCode, const 
 }
 
 fs::path DocumentsFolder(const fs::path& home, const fs::path& configHome) {
-  std::ifstream dirs(configHome / "user-dirs.dirs");
+  // The file is the user's, but whatever holds its name is read only as a regular file of a size that
+  // such a file has: a named pipe there must not stop the lesson before its window, nor a link to a
+  // device fill its memory.
+  const BoundedFile read = ReadBoundedFile((configHome / "user-dirs.dirs").string(), kLargestUserDirs);
+  std::istringstream dirs(read.problem == ReadProblem::kNone ? read.bytes : std::string());
   std::optional<fs::path> documents;
   for (std::string line; std::getline(dirs, line);)
     if (auto entry = DocumentsEntry(line, home)) documents = std::move(entry);  // the last one counts

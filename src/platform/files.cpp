@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/file_access.h"
+
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -41,31 +43,11 @@ std::optional<std::uint64_t> DiskFileServices::Length(const std::string& name) {
   return size;
 }
 
-namespace {
-
-// Read with the system's calls rather than a stream, which would set up the C++ locale machinery first.
-std::optional<std::string> ReadWhole(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return std::nullopt;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(fd);
-  return bytes;
+std::optional<std::string> DiskFileServices::ReadAtMost(const std::string& name, std::size_t most) {
+  BoundedFile file = ReadBoundedFile(name, most);
+  if (file.problem != ReadProblem::kNone) return std::nullopt;
+  return std::move(file.bytes);
 }
-
-}  // namespace
-
-std::optional<std::string> DiskFileServices::ReadAll(const std::string& name) { return ReadWhole(name); }
 
 namespace {
 
@@ -84,21 +66,6 @@ WriteOutcome FailureOf(int error) {
     default:
       return {WriteError::kOther};
   }
-}
-
-// 64 bits from the system's random source, as 16 hexadecimal digits. Without a random source the
-// name is merely unlikely; the exclusive creation keeps it safe all the same.
-std::string RandomNamePart() {
-  std::uint64_t bits = 0;
-  try {
-    std::random_device source;
-    bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
-  } catch (const std::exception&) {
-    bits = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(bits));
-  return text;
 }
 
 // The folder that holds a name, and the name within it.
@@ -140,88 +107,30 @@ constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
 // A file being written, which may hold an answer half-way: its owner's alone.
 constexpr mode_t kTemporaryFileMode = S_IRUSR | S_IWUSR;
 
-// An open file descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  // Closes now; false, with errno, when closing reported an error.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
-
 Descriptor OpenFolder(const std::string& folder) {
   return Descriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Creates ".<leaf>.<part>.tmp" in the folder, exclusively: never an existing file, never through a
-// link. A taken name is followed by a fresh one. Nothing is created when errno says why.
-Descriptor CreateTemporary(int folder, const std::string& leaf, const DiskFileServices::TemporaryNamePart& part,
-                           std::string& temporary) {
-  for (int attempt = 0; attempt < DiskFileServices::kTemporaryNameAttempts; ++attempt) {
-    temporary = "." + leaf + "." + part() + ".tmp";
-    Descriptor out(
-        ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kTemporaryFileMode));
-    if (out || (errno != EEXIST && errno != ELOOP)) return out;
-  }
-  errno = EEXIST;
-  return Descriptor();
-}
-
-// Renames within the folder unless `to` is taken (errno EEXIST); a link is moved as the link it is.
-bool MoveWithoutReplacing(int folder, const std::string& from, const std::string& to) {
-#ifdef RENAME_NOREPLACE
-  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-#endif
-  // Where the rename cannot refuse to replace: a second name first, then the first name goes.
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) {
-    if (errno != EPERM && errno != EOPNOTSUPP) return false;
-    // Nor can the file system give a second name (exFAT): a look first, then the rename, which only a
-    // program taking the name in that very instant can overtake.
-    struct stat taken = {};
-    if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
-      errno = EEXIST;
-      return false;
-    }
-    if (errno != ENOENT) return false;
-    return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
-  }
-  if (::unlinkat(folder, from.c_str(), 0) == 0) return true;
-  const int error = errno;
-  ::unlinkat(folder, to.c_str(), 0);
-  errno = error;
-  return false;
+// Moves without replacing what has `to`: 0 or the errno. Where the file system can neither rename that
+// way nor give a second name (exFAT): a look first, then the rename, which only a program taking the
+// name in that very instant can overtake; the lesson's own folder is the student's alone.
+int MoveKeepingEarlier(int folder, const std::string& from, const std::string& to) {
+  const int moving = MoveWithoutReplacing(folder, from, to);
+  if (moving != ENOTSUP) return moving;
+  struct stat taken = {};
+  if (::fstatat(folder, to.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
 }
 
 // The user's file-creation mask. /proc tells it without changing it: setting it for a moment to read
 // it back would apply to the files that other threads create meanwhile.
 mode_t CurrentUmask() {
-  if (const std::optional<std::string> status = ReadWhole("/proc/self/status")) {
+  if (const BoundedFile status = ReadBoundedFile("/proc/self/status", 64 * 1024);
+      status.problem == ReadProblem::kNone) {
     const std::string key = "\nUmask:";
-    if (const std::size_t at = status->find(key); at != std::string::npos)
-      return static_cast<mode_t>(std::strtoul(status->c_str() + at + key.size(), nullptr, 8) & 0777);
+    if (const std::size_t at = status.bytes.find(key); at != std::string::npos)
+      return static_cast<mode_t>(std::strtoul(status.bytes.c_str() + at + key.size(), nullptr, 8) & 0777);
   }
   const mode_t mask = ::umask(022);
   ::umask(mask);
@@ -260,10 +169,10 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   if (replacing && !replace) return {WriteError::kExists};
 
   std::string temporary;
-  Descriptor out = CreateTemporary(folder.get(), place.leaf, seams_.temporaryNamePart, temporary);
+  Descriptor out = CreateTemporaryAt(folder.get(), place.leaf, seams_.temporaryNamePart, kTemporaryFileMode, temporary);
   if (!out) return FailureOf(errno);
-  bool written = WriteAll(out.get(), bytes);
-  int error = errno;
+  int error = WriteAll(out.get(), bytes);
+  bool written = error == 0;
   // The complete file gets its own mode only now; a file system without permissions (FAT) refuses the
   // change, and the file is written all the same.
   const mode_t mode = fileMode_   ? static_cast<mode_t>(*fileMode_)
@@ -274,17 +183,18 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
     error = errno;
   }
   if (written) ::fchmod(out.get(), mode);
-  if (!out.Close() && written) {
+  if (const int closing = out.Close(); closing != 0 && written) {
     written = false;
-    error = errno;
+    error = closing;
   }
   if (written && seams_.beforePlacing) seams_.beforePlacing(place.leaf);
   if (written) {
-    const bool moved = replace ? ::renameat(folder.get(), temporary.c_str(), folder.get(), place.leaf.c_str()) == 0
-                               : MoveWithoutReplacing(folder.get(), temporary, place.leaf);
-    if (!moved) {
+    const int moving =
+        replace ? (::renameat(folder.get(), temporary.c_str(), folder.get(), place.leaf.c_str()) == 0 ? 0 : errno)
+                : MoveKeepingEarlier(folder.get(), temporary, place.leaf);
+    if (moving != 0) {
       written = false;
-      error = errno;
+      error = moving;
     }
   }
   if (!written) {
@@ -307,12 +217,13 @@ KeepOutcome DiskFileServices::KeepAside(const std::string& name) {
   const Descriptor folder = OpenFolder(place.folder);
   if (!folder) return {std::nullopt, FailureOf(errno).error};
   for (int n = 1; n <= kMostKeptCopies; ++n) {
-    if (MoveWithoutReplacing(folder.get(), place.leaf, KeptName(place.leaf, n))) {
+    const int moving = MoveKeepingEarlier(folder.get(), place.leaf, KeptName(place.leaf, n));
+    if (moving == 0) {
       SyncNow(folder.get(), SyncOf::kFolder);
       return {KeptName(name, n)};
     }
-    if (errno == ENOENT) return {};  // nothing there to keep
-    if (errno != EEXIST && errno != ENOTEMPTY) return {std::nullopt, FailureOf(errno).error};
+    if (moving == ENOENT) return {};  // nothing there to keep
+    if (moving != EEXIST && moving != ENOTEMPTY) return {std::nullopt, FailureOf(moving).error};
   }
   return {std::nullopt, WriteError::kOther};
 }
@@ -511,7 +422,7 @@ DriveType DiskFileServices::CurrentDriveType() {
     fs::path device = fs::canonical(node, error);
     if (!error) {
       for (int step = 0; step < 2 && !known; ++step) {
-        if (const std::optional<std::string> flag = DiskFileServices::ReadAll((device / "removable").string());
+        if (const std::optional<std::string> flag = DiskFileServices::ReadAtMost((device / "removable").string(), 4096);
             flag && !flag->empty()) {
           const char first = (*flag)[0];
           if (first >= '0' && first <= '9') {

@@ -1,7 +1,10 @@
 #pragma once
 // The program's only way to the disk. Names are relative to the current folder, the lesson's folder.
 
+#include "platform/file_access.h"
+
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -53,8 +56,13 @@ class FileServices {
   virtual bool Exists(const std::string& name) = 0;
   // Size in bytes; nothing when the file does not exist or cannot be examined.
   virtual std::optional<std::uint64_t> Length(const std::string& name) = 0;
-  // The whole file, raw; nothing when it cannot be opened or read.
-  virtual std::optional<std::string> ReadAll(const std::string& name) = 0;
+  // The whole file, raw, when it is a regular file of at most `most` bytes; nothing when it is not, or
+  // cannot be opened or read. The name is opened once, without following a link at it and without
+  // waiting, and judged by what was opened (see platform/file_access.h).
+  virtual std::optional<std::string> ReadAtMost(const std::string& name, std::size_t most) = 0;
+  // The same with the bound of any file the lesson writes itself.
+  std::optional<std::string> ReadAll(const std::string& name) { return ReadAtMost(name, kLargestLessonFile); }
+  static constexpr std::size_t kLargestLessonFile = 16 * 1024 * 1024;
   // Writes the bytes to a temporary file in the same folder and renames it over `name`, so an earlier
   // file stays whole when anything fails. On failure the earlier file is left as it was and the
   // outcome says why. A name held by anything but a regular file (a folder, a link, a device, a FIFO,
@@ -115,7 +123,7 @@ class DiskFileServices : public FileServices {
 
   bool Exists(const std::string& name) override;
   std::optional<std::uint64_t> Length(const std::string& name) override;
-  std::optional<std::string> ReadAll(const std::string& name) override;
+  std::optional<std::string> ReadAtMost(const std::string& name, std::size_t most) override;
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
   WriteOutcome Create(const std::string& name, std::string_view bytes) override;
   KeepOutcome KeepAside(const std::string& name) override;
@@ -138,7 +146,7 @@ class DiskFileServices : public FileServices {
   int RemoveLeftoverTemporaries(std::chrono::seconds age);
 
   // How many temporary names Replace tries when the earlier ones are taken.
-  static constexpr int kTemporaryNameAttempts = 16;
+  static constexpr int kTemporaryNameAttempts = ::lesson::kTemporaryNameAttempts;
 
  private:
   WriteOutcome Write(const std::string& name, std::string_view bytes, bool replace);

@@ -1,9 +1,11 @@
 #pragma once
 // Reading the settings tool's input: only a regular file, and never more than such a file can be, so
-// a device, a named pipe or a huge file neither hangs the tool nor exhausts its memory.
+// a device, a named pipe or a huge file neither hangs the tool nor exhausts its memory. The reading
+// itself is the file services' (platform/file_access.h).
+
+#include "platform/file_access.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,19 +13,13 @@ namespace lesson::tool {
 
 inline constexpr std::size_t kLongestDescription = 1024 * 1024;
 
-enum class ReadProblem { kNone, kMissing, kFolder, kNotRegularFile, kTooLarge, kNoPermission, kOther };
+using ::lesson::BoundedFile;
+using ::lesson::ReadProblem;
 
-struct BoundedFile {
-  ReadProblem problem = ReadProblem::kNone;
-  std::string bytes;
-  std::uint64_t size = 0;  // the file's size, also when it is too large to be read
-};
-
-// Reads `name` when it is a regular file of at most `most` bytes.
-BoundedFile ReadBoundedFile(const std::string& name, std::size_t most);
-
-// The same for `name` in the open folder `folder`, never through a link (a link gives kOther).
-BoundedFile ReadBoundedFileAt(int folder, const std::string& name, std::size_t most);
+// Reads `name`, a file the user named (on the command line, in a window), when it is a regular file of at
+// most `most` bytes; a link the user names is followed, as asked. Files that others name (what collect
+// and the class folder hold) are read with ReadBoundedFileAt instead, never through a link.
+BoundedFile ReadGivenFile(const std::string& name, std::size_t most);
 
 // The same operation, replaceable in tests.
 using FileReader = std::function<BoundedFile(const std::string& name, std::size_t most)>;

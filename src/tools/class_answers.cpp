@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -17,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,27 +66,47 @@ bool LessonPlaceName(const std::string& name, const std::string& lessonCode) {
   return name == "Документи" || name == "Documents" || Lower(name) == Lower(lessonCode);
 }
 
+// A folder on the walk's way down, opened relative to the folder above it. Only the last few of the way
+// are kept open; one closed on the way down is opened again from the nearest open one above it, name by
+// name, and must still be the folder it was (its device and number), so no path is ever too long and no
+// folder swapped for a link meanwhile leads elsewhere.
+struct Step {
+  std::string name;  // within the folder above; unused for the first step
+  fs::path path;     // as shown
+  dev_t device = 0;
+  ino_t number = 0;
+  Descriptor fd;
+  std::vector<std::string> folders;  // its folders still to be walked, the next one last
+};
+
+// How many folders of the way down stay open at once.
+constexpr std::size_t kOpenSteps = 64;
+
 class Collector {
  public:
   Collector(const LessonStore& store, const AnswerFileNames& names, const OwnerLookup& owners)
       : store_(store), names_(names), owners_(owners), code_(cp1251::ToUtf8(names.lessonCode)) {}
 
   void Walk(const fs::path& root) {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(root, error);
-    if (error || !fs::is_directory(fs::status(root, error))) {
+    // The folder named is the teacher's choice, and a link there is followed.
+    Descriptor fd(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!fd) {
+      const int error = errno;
+      std::error_code missing;
       result.unreadable.push_back(
-          {root.string(), error || !fs::exists(status) ? "няма такава папка" : "това не е папка"});
+          {root.string(),
+           error == ENOENT || error == ENOTDIR
+               ? (fs::exists(fs::symlink_status(root, missing)) ? "това не е папка" : "няма такава папка")
+               : FolderReason(error)});
       return;
     }
-    std::vector<fs::path> folders{root};
+    WalkFrom(root, root, std::move(fd));
     // A folder reached through a link is read after every folder reached without one, so that a folder
     // that both lead to is named by its own place.
-    while (!folders.empty() || !linked_.empty()) {
-      std::vector<fs::path>& from = folders.empty() ? linked_ : folders;
-      const fs::path folder = from.back();
-      from.pop_back();
-      if (FirstVisit(folder)) Folder(root, folder, folders);
+    while (!linked_.empty()) {
+      auto [path, linkedFd] = std::move(linked_.back());
+      linked_.pop_back();
+      WalkFrom(root, path, std::move(linkedFd));
     }
   }
 
@@ -91,53 +114,131 @@ class Collector {
 
  private:
   // Each folder is read once, also when links lead to it again.
-  bool FirstVisit(const fs::path& folder) {
-    struct stat status = {};
-    if (::stat(folder.c_str(), &status) != 0) return true;  // reported when it is read
+  bool FirstVisit(const struct stat& status) {
     return visited_.insert({static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)})
         .second;
   }
 
   // Where a lesson writes: the folder named, each folder in it (a home, a machine's folder on a stick),
   // and a documents or lesson folder anywhere below. An unreadable folder elsewhere (.cache, a
-  // desktop's private folders) holds no answers and is passed over in silence.
+  // desktop's private folders) holds no answers and is passed over in silence; anything else that
+  // stops a folder from being read is said wherever it is.
   bool WhereLessonWrites(const fs::path& root, const fs::path& folder) const {
     return folder == root || folder.parent_path() == root || LessonPlaceName(folder.filename().string(), code_);
   }
 
-  void Folder(const fs::path& root, const fs::path& folder, std::vector<fs::path>& more) {
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error) {
-      if (WhereLessonWrites(root, folder)) result.unreadable.push_back({folder.string(), FolderReason(error.value())});
-      return;
+  void Unreadable(const fs::path& root, const fs::path& folder, int error) {
+    if (error == EACCES || error == EPERM || error == ENOENT) {
+      if (!WhereLessonWrites(root, folder)) return;
     }
-    std::vector<fs::path> others;
-    bool lessonFolder = false;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-      if (error) {
-        if (WhereLessonWrites(root, folder))
-          result.unreadable.push_back({folder.string(), FolderReason(error.value())});
-        break;
-      }
-      const fs::path& path = it->path();
-      const fs::file_status status = it->symlink_status(error);
-      if (error) continue;
-      const std::string name = path.filename().string();
-      if (fs::is_directory(status)) {
-        if (!name.starts_with(".")) more.push_back(path);
+    result.unreadable.push_back({folder.string(), FolderReason(error)});
+  }
+
+  // Walks the tree below the open folder `fd`, depth first.
+  void WalkFrom(const fs::path& root, const fs::path& path, Descriptor fd) {
+    std::vector<Step> way;
+    Step first;
+    first.path = path;
+    first.fd = std::move(fd);
+    if (!Enter(root, first)) return;
+    way.push_back(std::move(first));
+    while (!way.empty()) {
+      if (way.back().folders.empty()) {
+        way.pop_back();
         continue;
       }
-      if (fs::is_symlink(status) && LessonPlaceName(name, code_)) {
-        // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there,
-        // when it is the same account's: a link to "/" or to another's home leads nowhere of the lesson's.
-        struct stat link = {}, target = {};
-        if (::stat(path.c_str(), &target) != 0 || !S_ISDIR(target.st_mode))
-          result.skipped.push_back({path.string(), "това е връзка, която не води до папка"});
-        else if (::lstat(path.c_str(), &link) != 0 || link.st_uid != target.st_uid)
-          result.skipped.push_back({path.string(), "това е връзка към папка на друг акаунт; не се следва"});
-        else
-          linked_.push_back(path);
+      const std::string name = std::move(way.back().folders.back());
+      way.back().folders.pop_back();
+      const int above = OpenAt(way, way.size() - 1);
+      if (above < 0) continue;
+      Step next;
+      next.name = name;
+      next.path = way.back().path / name;
+      next.fd = Descriptor(::openat(above, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      if (!next.fd) {
+        // A folder that became a link or a file since the listing is no folder of the walk.
+        if (errno != ELOOP && errno != ENOTDIR) Unreadable(root, next.path, errno);
+        continue;
+      }
+      if (!Enter(root, next) || next.folders.empty()) continue;
+      way.push_back(std::move(next));
+      Narrow(way);
+    }
+  }
+
+  // The open descriptor of way[k], opening it again from the nearest open folder above when it was
+  // closed; -1 when it is no longer the folder it was (said as such).
+  int OpenAt(std::vector<Step>& way, std::size_t k) {
+    if (way[k].fd) return way[k].fd.get();
+    std::size_t open = k;
+    while (!way[open].fd) --open;  // the first step is never closed
+    for (std::size_t j = open + 1; j <= k; ++j) {
+      Descriptor fd(::openat(way[j - 1].fd.get(), way[j].name.c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+      struct stat status = {};
+      if (!fd || ::fstat(fd.get(), &status) != 0 || status.st_dev != way[j].device || status.st_ino != way[j].number) {
+        result.unreadable.push_back({way[j].path.string(), "папката е сменена, докато се четеше"});
+        for (std::size_t m = j; m < way.size(); ++m) way[m].folders.clear();
+        return -1;
+      }
+      way[j].fd = std::move(fd);
+      if (j > open + 1) way[j - 1].fd = Descriptor();
+    }
+    Narrow(way);
+    return way[k].fd.get();
+  }
+
+  // Keeps at most kOpenSteps folders of the way open: the first, and the deepest.
+  static void Narrow(std::vector<Step>& way) {
+    std::size_t open = 0;
+    for (const Step& step : way) open += step.fd ? 1 : 0;
+    for (std::size_t j = 1; j + 1 < way.size() && open > kOpenSteps; ++j)
+      if (way[j].fd) {
+        way[j].fd = Descriptor();
+        --open;
+      }
+  }
+
+  // Reads the open folder `step`: its answer files and summaries, the folders in it to walk later, and
+  // the links to a documents or lesson folder kept elsewhere. False when it was read before or cannot be.
+  bool Enter(const fs::path& root, Step& step) {
+    struct stat status = {};
+    if (::fstat(step.fd.get(), &status) != 0) {
+      Unreadable(root, step.path, errno);
+      return false;
+    }
+    step.device = status.st_dev;
+    step.number = status.st_ino;
+    if (!FirstVisit(status)) return false;
+    const int folder = step.fd.get();
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (!listing) {
+      Unreadable(root, step.path, errno);
+      return false;
+    }
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+      errno = 0;
+    }
+    const int listingError = errno;
+    ::closedir(listing);
+    if (listingError != 0) Unreadable(root, step.path, listingError);
+    // The listing's order, as it comes: the folders are walked from its end.
+    std::vector<fs::path> others;
+    bool lessonFolder = false;
+    for (const std::string& name : names) {
+      const fs::path path = step.path / name;
+      struct stat entry = {};
+      if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (S_ISDIR(entry.st_mode)) {
+        if (!name.starts_with(".")) step.folders.push_back(name);
+        continue;
+      }
+      if (S_ISLNK(entry.st_mode) && LessonPlaceName(name, code_)) {
+        Linked(folder, name, path, entry);
         continue;
       }
       const int task = AnswerTask(name, code_);
@@ -147,14 +248,15 @@ class Collector {
         continue;
       }
       lessonFolder = true;
-      if (fs::is_symlink(status)) {
+      if (S_ISLNK(entry.st_mode)) {
         result.skipped.push_back({path.string(), "това е връзка към друг файл; връзките не се следват"});
         continue;
       }
-      File(root, folder, path, task);
+      File(root, step.path, folder, name, task);
     }
+    std::reverse(step.folders.begin(), step.folders.end());
     // What else lies beside the lesson's files is named, so that nothing there goes unnoticed.
-    if (!lessonFolder) return;
+    if (!lessonFolder) return true;
     for (const fs::path& path : others) {
       const std::string name = path.filename().string();
       if (Lower(name) == Lower(code_) + ".ufg")
@@ -163,12 +265,32 @@ class Collector {
         result.skipped.push_back(
             {path.string(), "не е файл с отговори: името не е като " + code_ + "_NN.TXT или обобщение"});
     }
+    return true;
   }
 
-  void File(const fs::path& root, const fs::path& folder, const fs::path& path, int task) {
-    const BoundedFile file = ReadBoundedFile(path.string(), kLargestAnswerFile);
+  // A documents or lesson folder kept elsewhere (another disk, the server's share) is read there, when it
+  // is the same account's as the link: a link to "/" or to another's home leads nowhere of the lesson's.
+  void Linked(int folder, const std::string& name, const fs::path& path, const struct stat& link) {
+    Descriptor target(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (!target || ::fstat(target.get(), &status) != 0 || !S_ISDIR(status.st_mode))
+      result.skipped.push_back({path.string(), "това е връзка, която не води до папка"});
+    else if (link.st_uid != status.st_uid)
+      result.skipped.push_back({path.string(), "това е връзка към папка на друг акаунт; не се следва"});
+    else
+      linked_.emplace_back(path, std::move(target));
+  }
+
+  void File(const fs::path& root, const fs::path& folderPath, int folder, const std::string& name, int task) {
+    const fs::path path = folderPath / name;
+    // Opened where it was listed, never through a link put there since, and judged by what was opened.
+    const BoundedFile file = ReadBoundedFileAt(folder, name, kLargestAnswerFile);
     if (file.problem == ReadProblem::kNoPermission || file.problem == ReadProblem::kOther) {
       result.unreadable.push_back({path.string(), "файлът не може да бъде прочетен"});
+      return;
+    }
+    if (file.problem == ReadProblem::kLink) {
+      result.skipped.push_back({path.string(), "това е връзка към друг файл; връзките не се следват"});
       return;
     }
     if (file.problem == ReadProblem::kTooLarge) {
@@ -194,19 +316,18 @@ class Collector {
       collected.summary = true;
       collected.answers = std::move(*answers);
     }
-    struct stat status = {};
-    if (::lstat(path.c_str(), &status) == 0) {
-      collected.time = static_cast<std::int64_t>(status.st_mtime);
-      if (const auto owner = owners_ ? owners_(status.st_uid) : std::nullopt) {
-        collected.account = owner->account;
-        collected.fullName = owner->fullName;
-      }
+    collected.time = file.modified;
+    if (const auto owner = owners_ ? owners_(file.owner) : std::nullopt) {
+      collected.account = owner->account;
+      collected.fullName = owner->fullName;
     }
-    collected.student = collected.account.empty()    ? FolderStudent(root, folder)
+    // A folder's name is the student's only where no account names the file; it is shown escaped
+    // wherever the student is, as the class folder's names are.
+    collected.student = collected.account.empty()    ? Shown(FolderStudent(root, folderPath), 300)
                         : collected.fullName.empty() ? collected.account
                                                      : collected.account + " (" + collected.fullName + ")";
     // Until its run is known, a file is a run of its own (see HomeRuns).
-    collected.run = folder.string();
+    collected.run = folderPath.string();
     collected.runTime = collected.time;
     result.files.push_back(std::move(collected));
   }
@@ -216,7 +337,7 @@ class Collector {
   const OwnerLookup& owners_;
   const std::string code_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> visited_;
-  std::vector<fs::path> linked_;
+  std::vector<std::pair<fs::path, Descriptor>> linked_;
 };
 
 std::string Html(const std::string& text) {
@@ -332,7 +453,7 @@ std::string AnswersTable(const ClassAnswers& answers) {
   for (const CollectedFile& file : answers.files) width = std::max(width, Characters(file.student));
   out += Column("Ученик", width) + Column("Време", 16) + Column("Задача", 6) + Column("Знаци", 6) + "Файл\n";
   for (const CollectedFile& file : answers.files) {
-    const std::string name = fs::path(file.path).filename().string();
+    const std::string name = Shown(fs::path(file.path).filename().string(), 200);
     if (file.answers.empty() && !file.merged)
       out += Column(file.student, width) + Column(LocalTime(file.time), 16) + Column("–", 6) + Column("–", 6) + name +
              " (обобщение без отговори)\n";

@@ -312,7 +312,7 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
       std::string row = Column(file.student, width) + Column(LocalTime(file.time), 16) +
                         Column("задача " + std::to_string(answer.task), 10) +
                         Column(std::to_string(answer.characters) + " знака", 12) +
-                        std::filesystem::path(file.path).filename().string();
+                        Shown(std::filesystem::path(file.path).filename().string(), 120);
       if (answer.authorsSolution) row += "  РЕШЕНИЕ НА АВТОРА, не отговор";
       if (answer.alsoInSummary) row += "  (и в обобщението)";
       lines.add(W(row));

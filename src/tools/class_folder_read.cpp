@@ -204,16 +204,21 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
   ::closedir(listing);
 
   for (auto& [prefix, group] : groups) {
+    // Every file of the run is opened and read first: its owner and its time are the opened file's,
+    // never those of whatever held the name when the folder was listed.
+    std::vector<BoundedFile> read(group.entries.size());
+    for (std::size_t k = 0; k < group.entries.size(); ++k)
+      read[k] = ReadBoundedFileAt(fd, group.entries[k].name,
+                                  group.entries[k].rest == "run.txt" ? kLargestRecord : kLargestCopy);
     std::string recordBytes;
     bool recorded = false;
-    for (const Entry& e : group.entries)
-      if (e.rest == "run.txt") {
-        const BoundedFile file = ReadBoundedFileAt(fd, e.name, kLargestRecord);
-        recorded = file.problem == ReadProblem::kNone;
+    for (std::size_t k = 0; k < group.entries.size(); ++k)
+      if (group.entries[k].rest == "run.txt") {
+        recorded = read[k].problem == ReadProblem::kNone;
         if (recorded)
-          recordBytes = file.bytes;
+          recordBytes = read[k].bytes;
         else
-          result.unreadable.push_back({pathOf(e.name), "файлът не може да бъде прочетен"});
+          result.unreadable.push_back({pathOf(group.entries[k].name), "файлът не може да бъде прочетен"});
       }
     ClassRun run = Record(prefix, group, recordBytes, recorded);
     const std::optional<Account> account = accounts ? accounts(run.account) : std::nullopt;
@@ -223,16 +228,19 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
     else if (!account)
       run.ownerProblem = "акаунтът " + Quoted(Shown(run.account)) + " не е познат на този компютър";
     else
-      for (const Entry& e : group.entries)
-        if (static_cast<std::uint32_t>(e.status.st_uid) != account->uid) {
+      for (std::size_t k = 0; k < group.entries.size(); ++k)
+        if (read[k].problem == ReadProblem::kNone && read[k].owner != account->uid) {
           run.ownerProblem = "файловете не са на акаунта " + Quoted(Shown(run.account));
           break;
         }
     const std::map<std::string, std::int64_t> answerTimes = AnswerTimes(recordBytes);
     if (!run.ended)
-      for (const Entry& e : group.entries) run.ended = std::max<std::int64_t>(run.ended, e.status.st_mtime);
+      for (const BoundedFile& file : read)
+        if (file.problem == ReadProblem::kNone) run.ended = std::max<std::int64_t>(run.ended, file.modified);
     const int record = static_cast<int>(result.runs.size());
-    for (const Entry& e : group.entries) {
+    for (std::size_t k = 0; k < group.entries.size(); ++k) {
+      const Entry& e = group.entries[k];
+      const BoundedFile& file = read[k];
       if (e.rest == "run.txt") continue;
       const int task = AnswerTask(e.rest, code);
       const bool summary =
@@ -242,11 +250,12 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
             {pathOf(e.name), "не е копие от урок: след АКАУНТ+КОМПЮТЪР+ВРЕМЕ идва " + Quoted(Shown(e.rest))});
         continue;
       }
-      const BoundedFile file = ReadBoundedFileAt(fd, e.name, kLargestCopy);
       if (file.problem != ReadProblem::kNone) {
         if (file.problem == ReadProblem::kTooLarge)
           result.skipped.push_back({pathOf(e.name), "има " + std::to_string(file.size) +
                                                         " байта, повече от всеки файл с отговори на урока"});
+        else if (file.problem == ReadProblem::kLink)
+          result.skipped.push_back({pathOf(e.name), "това е връзка; връзките не се следват"});
         else
           result.unreadable.push_back({pathOf(e.name), "файлът не може да бъде прочетен"});
         continue;
@@ -270,7 +279,7 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
       } else {
         collected.answers.push_back(TaskAnswer(task, file.bytes, store));
         const auto saved = answerTimes.find(e.rest);
-        collected.time = saved != answerTimes.end() && saved->second ? saved->second : e.status.st_mtime;
+        collected.time = saved != answerTimes.end() && saved->second ? saved->second : file.modified;
       }
       collected.run = prefix;
       collected.runTime = run.ended;

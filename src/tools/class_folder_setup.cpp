@@ -4,6 +4,7 @@
 #include "places/class_folder.h"
 #include "places/error_reason.h"
 #include "places/lesson_folder.h"
+#include "platform/file_access.h"
 #include "platform/files.h"
 #include "tools/system_install.h"
 #include "tools/tool_text.h"
@@ -11,9 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -104,12 +103,10 @@ ClassFolderReport SetUpClassFolder(const std::string& folder, const std::string&
                          " не е записан: нямате право да записвате там; изпълнете като администратор на компютъра: " +
                          Command(folder, group));
   if (const auto trouble = MakeFolderOpenToAll(labFolder)) return refuse(1, done + "; " + *trouble);
-  std::string text;
-  if (std::ifstream in(keyFile, std::ios::binary); in) {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    text = bytes.str();
-  }
+  // The lines kept from the earlier file; whatever holds its name that is not a regular file of a key
+  // file's size is not read, and the write below refuses to replace it.
+  const BoundedFile earlier = ReadBoundedFile(keyFile.string(), places::kLargestKeyFile);
+  const std::string text = earlier.problem == ReadProblem::kNone ? earlier.bytes : std::string();
   DiskFileServices files;
   files.SetFileMode(kReadableByAll);
   const WriteOutcome written = files.Replace(keyFile.string(), places::WithKey(text, places::kClassFolderKey, folder));

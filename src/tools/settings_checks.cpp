@@ -2,6 +2,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
+#include "platform/shown_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,7 +14,8 @@ namespace lesson::tool {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "„" + text + "“"; }
+// Whatever the checks quote comes from a description or a file: shown escaped.
+std::string Quoted(const std::string& text) { return "„" + Shown(text, 200) + "“"; }
 std::string N(long long value) { return std::to_string(value); }
 
 std::string OutOfRange(long long value, long long low, long long high) {

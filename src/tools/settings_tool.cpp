@@ -153,7 +153,7 @@ int Write(const LessonStore& store, FileServices& files, const std::string& desc
         ". Нищо не е записано.");
     return kBadRequest;
   }
-  const tool::BoundedFile text = tool::ReadBoundedFile(descriptionName, tool::kLongestDescription);
+  const tool::BoundedFile text = tool::ReadGivenFile(descriptionName, tool::kLongestDescription);
   if (text.problem != tool::ReadProblem::kNone) {
     Say(tool::ReadProblemText(text, "описанието", descriptionName, tool::kLongestDescription) +
         ". Файлът не е записан.");
@@ -182,22 +182,28 @@ int Write(const LessonStore& store, FileServices& files, const std::string& desc
   return kDone;
 }
 
-// True when the code comes back unchanged through a description.
-bool Printable(const std::string& code) {
+// True when the code comes back unchanged through a description: what `show` prints, `write` reads back
+// as the very same code (a blank at either end, which the description's reader trims, would not).
+bool Printable(const LessonSettings& settings, const LessonStore& store) {
+  const std::string& code = settings.lessonCode;
   const std::string utf8 = cp1251::ToUtf8(code);
   const auto back = cp1251::FromUtf8(utf8);
-  return !code.empty() && code.find('#') == std::string::npos && !tool::FirstControl(utf8) && code.front() != ' ' &&
-         code.back() != ' ' && !back.firstBad && back.text == code;
+  if (code.empty() || code.find('#') != std::string::npos || tool::FirstControl(utf8) || back.firstBad ||
+      back.text != code)
+    return false;
+  const auto reread = tool::ReadDescription(tool::Describe(settings, store));
+  const auto* parsed = std::get_if<tool::ParsedDescription>(&reread);
+  return parsed && parsed->settings.lessonCode == code;
 }
 
 int Show(const LessonStore& store, const std::string& fileName) {
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     Say(*error);
     return kFileTrouble;
   }
   const LessonSettings& settings = std::get<LessonSettings>(read);
-  if (!Printable(settings.lessonCode)) {
+  if (!Printable(settings, store)) {
     Say("кодът на урока във файла " + Quoted(Shown(fileName, 80)) + " е " +
         Quoted(Shown(cp1251::ToUtf8(settings.lessonCode))) +
         " и не може да се изведе точно в описание; файлът не е направен за този урок. Нищо не е изведено.");
@@ -282,10 +288,10 @@ constexpr const char* kWriteUsage = "lesson-settings write [--other-name] ОПИ
 constexpr const char* kInstallUsage = "sudo lesson-settings install [--mandatory] ФАЙЛ";
 
 int Install(const LessonStore& store, const std::string& fileName, bool mandatory) {
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, fileName);
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, fileName);
   if (const auto* error = std::get_if<std::string>(&read)) {
     // A description is made into the settings file first; then that file is installed.
-    if (tool::IsDescription(tool::ReadBoundedFile, fileName)) {
+    if (tool::IsDescription(tool::ReadGivenFile, fileName)) {
       Say(*error + ", а после изпълнете " + tool::InstallCommand("FOS9.UFG", mandatory) + ". Нищо не е записано.");
       return kBadRequest;
     }

@@ -7,24 +7,6 @@ namespace lesson::tool {
 
 namespace {
 
-// The length of the UTF-8 sequence starting at `at`, 0 when it is not a valid one.
-std::size_t SequenceLength(std::string_view s, std::size_t at) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(at);
-  std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > s.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((byte(at + k) & 0xC0) != 0x80) return 0;
-  if (length == 2 && c < 0xC2) return 0;  // overlong
-  return length;
-}
-
-std::string Hex(unsigned char c) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "\\x%02X", c);
-  return buffer;
-}
-
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -88,29 +70,6 @@ std::string Padded(std::string utf8, std::size_t width) {
 }
 
 std::string Column(std::string utf8, std::size_t width) { return Padded(std::move(utf8), width) + " "; }
-
-std::string Shown(std::string_view bytes, std::size_t most) {
-  std::string out;
-  std::size_t characters = 0, at = 0;
-  while (at < bytes.size()) {
-    const std::size_t length = SequenceLength(bytes, at);
-    if (characters < most) {
-      const unsigned char c = static_cast<unsigned char>(bytes[at]);
-      const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(bytes[at + 1]) < 0xA0;
-      if (length == 0 || c < 0x20 || c == 0x7F) {
-        out += Hex(c);
-      } else if (c1) {
-        out += Hex(c) + Hex(static_cast<unsigned char>(bytes[at + 1]));
-      } else {
-        out.append(bytes.substr(at, length));
-      }
-    }
-    ++characters;
-    at += length == 0 ? 1 : length;
-  }
-  if (characters > most) out += "… (" + std::to_string(characters) + " знака)";
-  return out;
-}
 
 std::optional<std::size_t> FirstControl(std::string_view line) {
   for (std::size_t k = 0; k < line.size(); ++k) {

@@ -3,6 +3,8 @@
 // window, the encodings a description may come in, the nearest known word, and a message's capital.
 // Why a write failed is said as the lesson says it (WriteErrorReason in messages/).
 
+#include "platform/shown_text.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -20,9 +22,8 @@ std::string Padded(std::string utf8, std::size_t width);
 // A column of a table in a fixed font: the text padded to `width`, and a space before the next.
 std::string Column(std::string utf8, std::size_t width);
 
-// Input shown back to the user: at most `most` characters (then "…" and the full length), every control
-// character and every byte that is not UTF-8 written as \xNN, so nothing reaches a terminal raw.
-std::string Shown(std::string_view bytes, std::size_t most = 40);
+// Input shown back to the user, escaped (platform/shown_text.h).
+using ::lesson::Shown;
 
 // The first control character of a line (a tab is allowed), as its byte offset.
 std::optional<std::size_t> FirstControl(std::string_view line);

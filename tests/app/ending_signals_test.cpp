@@ -27,6 +27,7 @@
 #include <iterator>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -181,36 +182,46 @@ TEST(EndingSignals, AnEndWhileAStartUpMessageIsOpenEndsTheLesson) {
 
 TEST(EndingSignals, TermAndHupBackToBackLeaveTheLessonsSummary) {
   // The real lesson in its own folder, with a settings file that asks for the summary; an answer is
-  // being typed in the workspace when a logout's two signals come.
-  const testing::TemporaryCurrentFolder folder("lesson-ending");
-  LessonSettings settings;
-  settings.lessonCode = kLessonCode;
-  settings.tasksKept = 15;
-  settings.tasksListed = 15;
-  for (const int n : {1, 12, 16}) settings.flags[static_cast<std::size_t>(n - 1)] = true;
-  for (TaskSettings& task : settings.tasks) task = {1, 60, 600};
-  std::ofstream(folder / (std::string(kLessonCode) + ".UFG"), std::ios::binary)
-      << JoinSettingsFile(*EncodeSettings(settings));
-  const std::string answer = "the answer typed at the bell";
-  const int status = InChild([&folder, &answer](QGuiApplication& app, int&) {
-    LessonPlace place;
-    place.folder = folder.path();
-    place.lookedIn = {folder.path()};
-    place.ownFolder = true;  // saving as in the documents, whatever the temporary folder's disk
-    return RunLesson(static_cast<QApplication&>(app), place, [&answer](LessonSession& session) {
-      KeepToThisMachine(session);
-      QTimer::singleShot(300, [&session, &answer] {
-        session.tavin().mnu_Wyprosi_Click();
-        session.tavin_n().Text_Un[0]->UserEdited(answer);
-        ::kill(::getpid(), SIGTERM);
-        ::kill(::getpid(), SIGHUP);
+  // being typed in the workspace when a logout's two signals come. Where a named pipe or a link holds
+  // the summary's name, the summary is found under the first numbered name.
+  for (const std::string held : {"", "pipe", "link to /dev/zero"}) {
+    SCOPED_TRACE(held.empty() ? "a free name" : held);
+    const testing::TemporaryCurrentFolder folder("lesson-ending");
+    LessonSettings settings;
+    settings.lessonCode = kLessonCode;
+    settings.tasksKept = 15;
+    settings.tasksListed = 15;
+    for (const int n : {1, 12, 16}) settings.flags[static_cast<std::size_t>(n - 1)] = true;
+    for (TaskSettings& task : settings.tasks) task = {1, 60, 600};
+    std::ofstream(folder / (std::string(kLessonCode) + ".UFG"), std::ios::binary)
+        << JoinSettingsFile(*EncodeSettings(settings));
+    const std::string name = ContactMailbox(0);
+    if (held == "pipe") {
+      ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    } else if (!held.empty()) {
+      ASSERT_EQ(::symlink("/dev/zero", name.c_str()), 0);
+    }
+    const std::string answer = "the answer typed at the bell";
+    const int status = InChild([&folder, &answer](QGuiApplication& app, int&) {
+      LessonPlace place;
+      place.folder = folder.path();
+      place.lookedIn = {folder.path()};
+      place.ownFolder = true;  // saving as in the documents, whatever the temporary folder's disk
+      return RunLesson(static_cast<QApplication&>(app), place, [&answer](LessonSession& session) {
+        KeepToThisMachine(session);
+        QTimer::singleShot(300, [&session, &answer] {
+          session.tavin().mnu_Wyprosi_Click();
+          session.tavin_n().Text_Un[0]->UserEdited(answer);
+          ::kill(::getpid(), SIGTERM);
+          ::kill(::getpid(), SIGHUP);
+        });
       });
     });
-  });
-  EXPECT_EQ(status, 0);
-  std::ifstream summary(folder / ContactMailbox(0), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(summary), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(text, SummaryHeader() + "\r\n" + W("Задача  1") + "\r\n" + answer + "\r\n");
+    EXPECT_EQ(status, 0);
+    std::ifstream summary(folder / (held.empty() ? name : KeptName(name, 1)), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(summary), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, SummaryHeader() + "\r\n" + W("Задача  1") + "\r\n" + answer + "\r\n");
+  }
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "settings_fixture.h"
 
+#include "platform/files.h"
 #include "platform/numbers.h"
+#include "support/temporary_folder.h"
 
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -111,6 +118,37 @@ TEST_F(SettingsFileTest, LooksForTheLessonCodeWithUfg) {
   files.files["fos9.ufg"] = kValid;  // another name is not this lesson's file
   Load();
   EXPECT_THAT(MessageCodes(), ElementsAre("1"));
+}
+
+// On the real disk: only a regular file at the name is the settings file. A link, even to a good file,
+// a named pipe and a link to a device are each no settings file (message 1), and neither wait nor a
+// read without end comes of them.
+TEST(SettingsFileOnDisk, OnlyARegularFileAtTheNameIsRead) {
+  namespace fs = std::filesystem;
+  const TemporaryCurrentFolder folder("lesson-settings-disk");
+  std::ofstream(folder / "good.UFG", std::ios::binary) << kValid;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    std::vector<std::string> codes;
+  } cases[] = {
+      {"a regular file", [&] { fs::copy_file(folder / "good.UFG", "FOS9.UFG"); }, {}},
+      {"a link to a good file", [&] { fs::create_symlink(folder / "good.UFG", "FOS9.UFG"); }, {"1"}},
+      {"a named pipe", [] { ::mkfifo("FOS9.UFG", 0600); }, {"1"}},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "FOS9.UFG"); }, {"1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove("FOS9.UFG");
+    c.make();
+    LessonStore store = PristineStore();
+    DiskFileServices files;
+    ScriptedPlatform platform;
+    LoadSettingsFile(store, files, platform);
+    std::vector<std::string> codes;
+    for (const auto& request : platform.shown) codes.push_back(request.text.substr(0, request.text.find("\r\n")));
+    EXPECT_EQ(codes, c.codes);
+  }
 }
 
 TEST_F(SettingsFileTest, ASourceElsewhereIsReadAndNamedInTheMessages) {

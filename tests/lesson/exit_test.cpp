@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,6 +219,67 @@ bool EndWithOneAnswer(FileServices& files, const std::function<void()>& beforeEx
   platform.answers = {Yes};
   session.tavin().Izhod.UserClick();
   return platform.quitRequested;
+}
+
+// A named pipe, a link or a folder holds the summary's name: it stays as it is, and the summary goes
+// under the first numbered name that nothing holds, at a signal as after "Изход"; after "Изход" the
+// student learns where, and the class folder gets that name.
+TEST(Exit, ASummaryWhoseNameASpecialFileHoldsGoesUnderTheNextFreeNumberedName) {
+  namespace fs = std::filesystem;
+  const std::string summary = Header() + W("Задача  1\r\nотговор\r\n");
+  for (const char* kind : {"pipe", "link", "folder"}) {
+    for (const EndCause cause : {EndCause::Signal, EndCause::Exit}) {
+      SCOPED_TRACE(std::string(kind) + " " + EndCauseName(cause));
+      const TemporaryCurrentFolder folder("lesson-exit");
+      std::ofstream(folder / "elsewhere", std::ios::binary) << "someone else's";
+      if (kind == std::string("pipe")) {
+        ASSERT_EQ(::mkfifo(kSecondMailbox.c_str(), 0600), 0);
+      } else if (kind == std::string("link")) {
+        fs::create_symlink(folder / "elsewhere", kSecondMailbox);
+      } else {
+        fs::create_directory(kSecondMailbox);
+      }
+      // An earlier kept summary holds the first number.
+      std::ofstream(kSecondMailbox + ".001", std::ios::binary) << "earlier";
+      const fs::file_type held = fs::symlink_status(kSecondMailbox).type();
+
+      LessonStore store;
+      ScriptedPlatform platform;
+      tk::Desktop desktop;
+      FixedDisk files;
+      LessonSession session{store, platform, files, desktop};
+      std::string handedIn = "<none>";
+      session.copyToClass = [&](EndCause, const std::string& name) {
+        handedIn = name;
+        return std::optional<ClassCopyOutcome>();
+      };
+      store.PermissionFlags.set(12, "1");
+      session.tavin();
+      store.List_Un[3].set(1, W("отговор"));
+      const std::size_t before = platform.shown.size();  // the start's own messages
+      if (cause == EndCause::Exit) {
+        platform.answers = {Yes, Ok};
+        session.tavin().Izhod.UserClick();
+      } else {
+        session.tavin().EndLesson(cause);
+      }
+      EXPECT_TRUE(platform.quitRequested);
+      EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox + ".002"), summary);
+      EXPECT_EQ(handedIn, kSecondMailbox + ".002");
+      EXPECT_EQ(fs::symlink_status(kSecondMailbox).type(), held) << "what held the name stays";
+      EXPECT_EQ(DiskFileServices().ReadAll("elsewhere"), "someone else's");
+      EXPECT_EQ(DiskFileServices().ReadAll(kSecondMailbox + ".001"), "earlier");
+      if (cause == EndCause::Exit) {
+        ASSERT_EQ(platform.shown.size(), before + 2);
+        EXPECT_EQ(platform.shown.back().text,
+                  W("Името на файла с отговорите е заето от папка, връзка или друг специален файл, затова "
+                    "отговорите са записани във файла ") +
+                      kSecondMailbox + W(".002."));
+      } else {
+        EXPECT_EQ(platform.shown.size(), before);
+      }
+    }
+  }
 }
 
 TEST(Exit, AHugeEarlierSummaryOnDiskIsMovedAsideUnread) {

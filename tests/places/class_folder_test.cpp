@@ -99,6 +99,29 @@ TEST(ClassFolderSetting, TheFirstKeyFileWithTheKeyNamesTheFolder) {
   }
 }
 
+// lab.conf is found through XDG_CONFIG_DIRS, which the student sets: a named pipe or a link there is no
+// key file, and the next folder's file counts.
+TEST(ClassFolderSetting, AKeyFileThatIsAPipeOrALinkIsNotRead) {
+  const TemporaryFolder root("lab");
+  Write(root / "1" / "fos9-lesson" / "lab.conf", "class-folder=/srv/b\n");
+  Write(root / "real.conf", "class-folder=/srv/a\n");
+  const fs::path first = root / "0" / "fos9-lesson" / "lab.conf";
+  fs::create_directories(first.parent_path());
+  const std::vector<std::string> folders = {(root / "0").string(), (root / "1").string()};
+  for (const char* kind : {"pipe", "zero", "link"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(first);
+    if (kind == std::string("pipe")) {
+      ASSERT_EQ(::mkfifo(first.c_str(), 0600), 0);
+    }
+    if (kind == std::string("zero")) fs::create_symlink("/dev/zero", first);
+    if (kind == std::string("link")) fs::create_symlink(root / "real.conf", first);
+    const std::optional<ClassFolderSetting> setting = ConfiguredClassFolder(folders);
+    ASSERT_TRUE(setting);
+    EXPECT_EQ(setting->folder, "/srv/b");
+  }
+}
+
 TEST(ClassFolderSetting, WithKeyReplacesTheKeyAndKeepsEveryOtherLine) {
   EXPECT_EQ(WithKey("", "class-folder", "/srv/a"), "class-folder=/srv/a\n");
   EXPECT_EQ(WithKey("# lab\nother=1\nclass-folder = /old\nclass-folder=/older\nlast", "class-folder", "/srv/a"),
@@ -303,6 +326,39 @@ TEST(HandIn, WithoutASummaryTheRecordNamesNone) {
   const std::string record = FileBytes(f.klas / (outcome.prefix + "+run.txt"));
   EXPECT_NE(record.find("\nmandatory=yes\nsummary=\n"), std::string::npos) << record;
   EXPECT_FALSE(fs::exists(f.klas / (outcome.prefix + "+otgovori@uchilishte.example")));
+}
+
+// The summary's name swapped for a named pipe or a link before the hand-in: nothing waits for a writer
+// or follows the link, the rest goes in, and the lesson says which file was not handed in and why.
+TEST(HandIn, ASummaryThatBecameAPipeOrALinkIsNotReadAndTheRestGoesIn) {
+  for (const char* kind : {"pipe", "link"}) {
+    SCOPED_TRACE(kind);
+    HandInFixture f;
+    const fs::path summary = f.lesson / f.run.summary;
+    fs::remove(summary);
+    if (kind == std::string("pipe")) {
+      ASSERT_EQ(::mkfifo(summary.c_str(), 0600), 0);
+    }
+    if (kind == std::string("link")) fs::create_symlink(f.lesson / "FOS9_03.TXT", summary);
+    const HandInOutcome outcome = HandIn(f.klas, f.lesson, f.run, "FOS9");
+    EXPECT_FALSE(outcome.done);
+    EXPECT_EQ(outcome.why, "файлът „otgovori@uchilishte.example“ не може да бъде прочетен (" +
+                               std::string(kind == std::string("pipe") ? "това не е обикновен файл"
+                                                                       : "това е връзка, а връзките не се следват") +
+                               ")");
+    EXPECT_TRUE(fs::exists(f.klas / (outcome.prefix + "+FOS9_03.TXT")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(f.klas / (outcome.prefix + "+otgovori@uchilishte.example"))));
+  }
+}
+
+// A class folder named with control characters and a mark that reverses the line is named escaped in
+// what the lesson says and writes on its standard error.
+TEST(HandIn, TheClassFolderIsNamedEscaped) {
+  HandInFixture f;
+  const fs::path odd = f.klas.parent_path() / "klas\x1B]0;x\x07\r\xE2\x80\xAE";
+  const HandInOutcome outcome = HandIn(odd, f.lesson, f.run, "FOS9");
+  EXPECT_EQ(outcome.why, "папката на класа „" + f.klas.parent_path().string() +
+                             "/klas\\x1B]0;x\\x07\\x0D\\u202E“ не съществува или сървърът не е достъпен");
 }
 
 }  // namespace

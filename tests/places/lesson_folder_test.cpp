@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
@@ -105,6 +106,27 @@ TEST_F(LessonFolderTest, DocumentsFolderFromUserDirs) {
     Write(config / "user-dirs.dirs", c.userDirs);
     EXPECT_EQ(DocumentsFolder(h, config), c.documents) << c.userDirs;
   }
+}
+
+// A user-dirs.dirs that is a named pipe stops nothing before the lesson's window, and one that is a link
+// to a device fills no memory: neither is read, and the documents folder is the usual one.
+TEST_F(LessonFolderTest, AUserDirsThatIsAPipeOrALinkIsNotRead) {
+  const fs::path h = home();
+  const fs::path config = h / ".config";
+  const fs::path userDirs = config / "user-dirs.dirs";
+  fs::create_directories(config);
+  ASSERT_EQ(::mkfifo(userDirs.c_str(), 0600), 0);
+  EXPECT_EQ(DocumentsFolder(h, config), h / "Documents") << "a named pipe";
+  fs::remove(userDirs);
+  fs::create_symlink("/dev/zero", userDirs);
+  EXPECT_EQ(DocumentsFolder(h, config), h / "Documents") << "a link to /dev/zero";
+  fs::remove(userDirs);
+  Write(root_ / "dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n");
+  fs::create_symlink(root_ / "dirs", userDirs);
+  EXPECT_EQ(DocumentsFolder(h, config), h / "Documents") << "a link to a file";
+  fs::remove(userDirs);
+  Write(userDirs, "XDG_DOCUMENTS_DIR=\"$HOME/Документи\"\n");
+  EXPECT_EQ(DocumentsFolder(h, config), h / "Документи");
 }
 
 TEST_F(LessonFolderTest, SystemSettingsFoldersComeFromXdgConfigDirs) {

@@ -31,9 +31,9 @@ class MemoryFileServices : public FileServices {
     if (it == files.end() || unmeasurable.count(name)) return std::nullopt;
     return it->second.size();
   }
-  std::optional<std::string> ReadAll(const std::string& name) override {
+  std::optional<std::string> ReadAtMost(const std::string& name, std::size_t most) override {
     const auto it = files.find(name);
-    if (it == files.end() || unreadable.count(name)) return std::nullopt;
+    if (it == files.end() || unreadable.count(name) || it->second.size() > most) return std::nullopt;
     return it->second;
   }
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override {

@@ -13,6 +13,7 @@
 #include "tools/settings_editor.h"
 #include "workspace/tavin_n.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,11 +21,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 namespace lesson::testing {
 namespace {
@@ -308,11 +312,140 @@ TEST_F(ClassAnswersTest, OnlyUnreadableLessonPlacesAreNamedAndTheyEndWithStatusO
   EXPECT_EQ(text.find("Снимки"), std::string::npos) << text;
 }
 
+// A student swaps the answer file's name between the file and a link to a file of someone else's, as
+// fast as a loop can, while the class is read again and again: no reading ever shows the other file's
+// text as the student's answer.
+TEST(ClassAnswersSwapped, AnAnswerFileSwappedForALinkIsNeverFollowed) {
+  const TemporaryFolder homes{"lesson-collect-swap"};
+  const TemporaryFolder elsewhere{"lesson-collect-secret"};
+  std::ofstream(elsewhere / "secret", std::ios::binary) << "someone else's text";
+  const fs::path pc = homes / "pc09";
+  fs::create_directories(pc);
+  std::ofstream(pc / "FOS9_01.TXT", std::ios::binary) << "my own answer";
+  fs::create_symlink(elsewhere / "secret", pc / ".swap");
+  const LessonStore store;
+  const tool::AnswerFileNames names = tool::LessonAnswerNames(store);
+  std::atomic<bool> done{false};
+  std::atomic<int> swaps{0};
+  std::thread student([&] {
+    const std::string answer = (pc / "FOS9_01.TXT").string(), link = (pc / ".swap").string();
+    while (!done) {
+      ::renameat2(AT_FDCWD, answer.c_str(), AT_FDCWD, link.c_str(), RENAME_EXCHANGE);
+      ++swaps;
+    }
+  });
+  while (swaps < 100) std::this_thread::yield();
+  int runs = 0, own = 0, leaked = 0;
+  const int first = swaps;
+  for (; runs < 300 || (swaps - first < 600 && runs < 100000); ++runs) {
+    const tool::ClassAnswers found = tool::CollectAnswers({homes.path().string()}, store, names, nullptr);
+    for (const tool::CollectedFile& file : found.files)
+      for (const tool::CollectedAnswer& answer : file.answers) {
+        if (answer.text.find("someone else") != std::string::npos) ++leaked;
+        if (answer.text == "my own answer") ++own;
+      }
+  }
+  done = true;
+  student.join();
+  EXPECT_EQ(leaked, 0) << "of " << runs << " readings";
+  EXPECT_GT(own, 0) << "the answer itself is read whenever it is the file";
+}
+
+// Folders "d" one in another, 3,000 deep: far past the longest path the system takes.
+void MakeDeep(const fs::path& top, int depth, const std::set<int>& besideAt) {
+  fs::create_directory(top);
+  int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int level = 1; level <= depth; ++level) {
+    ASSERT_EQ(::mkdirat(fd, "d", 0755), 0) << level;
+    if (besideAt.count(level)) {
+      // A folder beside the way down, with an answer of its own.
+      ASSERT_EQ(::mkdirat(fd, "s", 0755), 0);
+      const int beside = ::openat(fd, "s", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const int file = ::openat(beside, "FOS9_05.TXT", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      ASSERT_EQ(::write(file, "beside", 6), 6);
+      ::close(file);
+      ::close(beside);
+    }
+    const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = next;
+    ASSERT_GE(fd, 0);
+  }
+  const int file = ::openat(fd, "FOS9_03.TXT", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  ASSERT_EQ(::write(file, "the deepest answer", 18), 18);
+  ::close(file);
+  ::close(fd);
+}
+
+// Removes such a tree: cut into pieces that a path can name, each removed as usual.
+void RemoveDeep(const fs::path& top) {
+  std::vector<fs::path> pieces{top};
+  for (std::size_t p = 0; p < pieces.size(); ++p) {
+    int fd = ::open(pieces[p].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < 500 && fd >= 0; ++level) {
+      const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      ::close(fd);
+      fd = next;
+    }
+    if (fd < 0) continue;
+    const fs::path cut = top.parent_path() / ("cut-" + std::to_string(p));
+    if (::renameat(fd, "d", AT_FDCWD, cut.c_str()) == 0) pieces.push_back(cut);
+    ::close(fd);
+  }
+  for (const fs::path& piece : pieces) fs::remove_all(piece);
+}
+
+TEST(ClassAnswersDeep, ATreeDeeperThanAnyPathIsReadToTheBottom) {
+  const TemporaryFolder homes{"lesson-collect-deep"};
+  constexpr int kDepth = 3000;
+  const std::set<int> beside = {3, 70, 700, 1500, 2200, 2999};
+  MakeDeep(homes / "deep", kDepth, beside);
+  const LessonStore store;
+  const tool::ClassAnswers found =
+      tool::CollectAnswers({homes.path().string()}, store, tool::LessonAnswerNames(store), nullptr);
+  RemoveDeep(homes / "deep");
+  EXPECT_TRUE(found.unreadable.empty()) << found.unreadable.front().path.size() << ": "
+                                        << found.unreadable.front().reason;
+  std::size_t deepest = 0, besideFound = 0;
+  for (const tool::CollectedFile& file : found.files) {
+    ASSERT_EQ(file.answers.size(), 1u);
+    if (file.answers[0].text == "the deepest answer") {
+      ++deepest;
+      EXPECT_GT(file.path.size(), static_cast<std::size_t>(PATH_MAX));
+      EXPECT_TRUE(file.path.ends_with("/d/d/FOS9_03.TXT")) << file.path.substr(file.path.size() - 40);
+    }
+    if (file.answers[0].text == "beside") ++besideFound;
+  }
+  EXPECT_EQ(deepest, 1u);
+  EXPECT_EQ(besideFound, beside.size());
+}
+
+// A student's folder named with a terminal's control sequences, a carriage return and a mark that
+// reverses the line reaches the teacher's terminal escaped, in the table as in the lists below it.
+TEST(ClassAnswersShown, AFolderNameFromOutsideIsPrintedEscaped) {
+  const TemporaryFolder homes{"lesson-collect-names"};
+  const std::string odd = "ana\x1B]0;owned\x07\x1B[2J\rfake\xE2\x80\xAEtxt";
+  fs::create_directories(homes / odd);
+  std::ofstream(homes / odd / "FOS9_01.TXT", std::ios::binary) << "answer";
+  std::ofstream(homes / odd / ("x\x1B[31m" + std::string(".txt")), std::ios::binary) << "beside";
+  const std::string command =
+      "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' >'" + (homes / "log").string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream log(homes / "log", std::ios::binary);
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
+  EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+  EXPECT_EQ(text.find("\xE2\x80\xAE"), std::string::npos) << text;
+  EXPECT_NE(text.find("ana\\x1B]0;owned\\x07\\x1B[2J\\x0Dfake\\u202Etxt "), std::string::npos) << text;
+  EXPECT_NE(text.find("x\\x1B[31m.txt: не е файл с отговори"), std::string::npos) << text;
+}
+
 TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) {
   tk::Desktop desktop;
   ScriptedPlatform platform;
   MemoryFileServices files;
-  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadBoundedFile);
+  tool::SettingsEditor editor(desktop, store, platform, files, tool::ReadGivenFile);
   editor.classSources = {nullptr, nullptr, nullptr};  // every file is named by its folder; no class folder
   editor.Load("FOS9.UFG");
   editor.Show();

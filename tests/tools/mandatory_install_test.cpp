@@ -42,7 +42,7 @@ TEST(MandatoryInstall, TheLessonThenReadsTheLabsFileWhateverTheStudentPutsInThei
   ASSERT_EQ(
       Shell("'" + tool + "' template --preset revision > r.txt && '" + tool + "' write r.txt own.UFG --other-name"), 0);
   const LessonStore store;
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, "FOS9.UFG");
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, "FOS9.UFG");
   ASSERT_TRUE(std::holds_alternative<LessonSettings>(read));
   const fs::path lab = scratch / "etc";
   const tool::InstallReport report =

@@ -156,7 +156,7 @@ TEST_F(SettingsEditorTest, SavingForAllUsersWritesTheSystemFileOrNamesTheCommand
   ::setenv("XDG_CONFIG_DIRS", (scratch / "xdg").c_str(), 1);
   editor.mnu_SaveForAll.UserClick();
   EXPECT_EQ(platform.shown.size(), 1u);
-  const auto read = tool::ReadSettingsFile(tool::ReadBoundedFile, (scratch / "xdg/fos9-lesson/FOS9.UFG").string());
+  const auto read = tool::ReadSettingsFile(tool::ReadGivenFile, (scratch / "xdg/fos9-lesson/FOS9.UFG").string());
   ASSERT_TRUE(std::holds_alternative<LessonSettings>(read));
   EXPECT_EQ(std::get<LessonSettings>(read), editor.settings());
   EXPECT_EQ(fs::status(scratch / "xdg/fos9-lesson/FOS9.UFG").permissions(), fs::perms(0644));

@@ -4,6 +4,7 @@
 #include "config/settings_file.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
+#include "platform/shown_text.h"
 #include "store/lesson_store.h"
 #include "support/memory_files.h"
 #include "support/scripted_platform.h"
@@ -690,6 +691,43 @@ TEST_F(SettingsToolTest, ShowFailsOnACodeItCannotPrint) {
   EXPECT_EQ(shown.status, 1);
   EXPECT_EQ(shown.out, "");
   EXPECT_NE(shown.err.find("„FOS9\\x00\\x1B“"), std::string::npos) << shown.err;
+}
+
+// What show prints, write reads back as the very same file; a code that would not come back so (a TAB
+// at either end, which the description's reader trims) is not printed at all.
+TEST_F(SettingsToolTest, ShowPrintsOnlyWhatWriteReadsBackUnchanged) {
+  LessonSettings settings = std::get<LessonSettings>(tool::ParseDescription(templateText));
+  for (const char* code : {"FOS9\t", "\tFOS9", "FOS9 \t"}) {
+    SCOPED_TRACE(Shown(code));
+    settings.lessonCode = code;
+    Put("odd.UFG", JoinSettingsFile(*EncodeSettings(settings)));
+    const Result shown = Tool("show odd.UFG");
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_NE(shown.err.find("не може да се изведе точно в описание"), std::string::npos) << shown.err;
+  }
+  // A TAB inside the code comes back as it is.
+  settings.lessonCode = "FO\tS9";
+  const std::string file = JoinSettingsFile(*EncodeSettings(settings));
+  Put("inner.UFG", file);
+  const Result shown = Tool("show inner.UFG");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  Put("inner.txt", shown.out);
+  const Result written = Tool("write --other-name inner.txt back.UFG");
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(Read("back.UFG"), file);
+}
+
+// A file name given to write reaches the terminal escaped in every line that names it.
+TEST_F(SettingsToolTest, WriteShowsTheNameItWasGivenEscaped) {
+  Put("good.txt", templateText);
+  const Result result = Tool("write good.txt 'x\x1B]0;owned\x07\r\xE2\x80\xAE.UFG'");
+  EXPECT_EQ(result.status, 2) << result.err;
+  EXPECT_EQ(result.err.find('\x1B'), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find('\r'), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.find("\xE2\x80\xAE"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("файлът се записва като „x\\x1B]0;owned\\x07\\x0D\\u202E.UFG“"), std::string::npos)
+      << result.err;
 }
 
 TEST_F(SettingsToolTest, AFailedWriteSaysWhy) {
