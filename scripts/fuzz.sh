@@ -16,22 +16,14 @@ fi
 names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(settings_file description answer_files user_dirs key_file class_folder)
 mkdir -p "$build"
-# Runs a step with its output in LOG; on failure shows the end of it and its path.
-step() {
-  local what=$1 log=$2
-  shift 2
-  if ! "$@" >"$log" 2>&1; then
-    echo "fuzz.sh: $what failed; the last lines of its log $log:" >&2
-    tail -n 40 "$log" | sed 's/^/  | /' >&2
-    exit 1
-  fi
-}
-step "configuring $build" "$build/configure.log" \
+# shellcheck source=scripts/quiet-step.bash
+source "$top/scripts/quiet-step.bash"
+quiet_step fuzz.sh "configuring $build" "$build/configure.log" \
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DLESSON_BUILD_FUZZERS=ON -DLESSON_BUILD_QT=OFF -DBUILD_TESTING=OFF -DLESSON_BUILD_BENCHMARKS=OFF
 targets=()
 for name in "${names[@]}"; do targets+=("${name}_fuzz"); done
-step "building" "$build/build.log" cmake --build "$build" --target "${targets[@]}"
+quiet_step fuzz.sh "building the fuzz targets" "$build/build.log" cmake --build "$build" --target "${targets[@]}"
 for name in "${names[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus" "$build/findings/$name"
