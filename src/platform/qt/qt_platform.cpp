@@ -1,6 +1,8 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/views/text_box_view.h"
 #include "platform/toolkit.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "platform/qt/window_view.h"
 
 #include "platform/qt/qt_shape_strip.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/check_box_view.h"
 #include "platform/qt/views/label_view.h"
 #include "platform/qt/views/list_box_view.h"
@@ -62,7 +63,7 @@ class WindowView::Surface : public QWidget {
   WindowView* view_;
 };
 
-WindowView::WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(desktop), window_(window) {
+WindowView::WindowView(ViewHost& desktop, tk::Window& window) : desktop_(desktop), window_(window) {
   setObjectName(QString::fromStdString(window.name()));
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (window.closeBox) flags |= Qt::WindowCloseButtonHint;
