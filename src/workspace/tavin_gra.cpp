@@ -12,6 +12,8 @@ Tavin_Gra::Tavin_Gra(WorkspaceSession& session)
   toolWindow = true;
   closeBox = true;
   resizable = false;
+  // Escape closes it, as its close box does and as it closes the other small windows.
+  onEscape = [this] { UserRequestedClose(); };
   Grafika_G[0] = owner_.Make<tk::PictureBox>(*this, "Grafika_G(0)", tk::Geometry{20, 20, 3495, 3495});
   Grafika_G[0]->backColour = RGB(134, 0, 0);
 }
