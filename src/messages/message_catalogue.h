@@ -21,6 +21,7 @@ inline constexpr std::uint8_t kSummaryImpossible = 6;    // no summary can be wr
 inline constexpr std::uint8_t kLessonFolderTrouble = 7;  // the lesson's folder could not be used (line)
 inline constexpr std::uint8_t kClassCopyDone = 8;        // the run's files went to the class folder (file)
 inline constexpr std::uint8_t kClassCopyFailed = 9;      // they did not (reason)
+inline constexpr std::uint8_t kWaylandWithoutX = 10;     // on Wayland without X: others' copies may stay
 // Workspace.
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen

@@ -621,16 +621,32 @@ def case_xwayland_clipboard(lesson):
         time.sleep(0.5)
 
 
+WAYLAND_NOTE = ("Урокът работи на работен плот Wayland без X сървър. "
+                "Тук той може да не успее да изпразва буфера за обмен, така че копираното в другите програми "
+                "може да бъде поставено в урока. "
+                "За да работи урокът изцяло, влезте в сесия с X, например „GNOME on Xorg“, или инсталирайте "
+                "XWayland (пакетът xwayland).")
+
+
 def case_wayland_only(lesson):
-    """On Wayland without X the lesson runs natively, says once that other programs' copies stay, and
-    leaves the clipboard alone instead of failing to take it on every tick."""
+    """On Wayland without X the lesson runs natively, says in its window at the start (and once in its
+    log) that other programs' copies may stay and what to do, and leaves the clipboard alone instead of
+    failing to take it on every tick."""
+    box = wait_for("the Wayland note", lesson.dialog)
+    said = " ".join(n.name for n in descendants(box, pyatspi.ROLE_LABEL))
+    check(WAYLAND_NOTE in " ".join(said.split()), "the note says %r" % said)
+    buttons = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
+    check(len(buttons) == 1, "the note has the buttons %r" % [b.name for b in buttons])
+    buttons[0].queryAction().doAction(0)  # no X server here for a click: pressed through its action
+    wait_for("the note to close", lambda: lesson.dialog() is None)
     plan, _ = plan_and_content(lesson)
     check(is_showing(plan), "the plan is not shown")
     time.sleep(3)  # thirty ticks
     check(lesson.alive(), "the lesson ended")
+    check(lesson.dialog() is None, "a message came again")
     with open(lesson.display.lesson_errors, encoding="utf-8", errors="replace") as errors:
         said = errors.read()
-    notice = "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите програми."
+    notice = "Урокът е на Wayland без X сървър: там той може да не успее да изпразва буфера за обмен на другите програми."
     check(said.count(notice) == 1, "the notice was not said once: %r" % said)
 
 
