@@ -19,7 +19,7 @@ Tavin_Gra::Tavin_Gra(WorkspaceSession& session)
 }
 
 void Tavin_Gra::ShowFullSize(const PictureHolder& holder, float width, float height, float outerWidth,
-                             float outerHeight) {
+                             float outerHeight, tk::Window& owner) {
   // Copied first: the holder may be the display slot itself.
   const tk::Picture picture = holder.picture;
   PictureHolder& slot = session_.store.Grafika_G[0];
@@ -31,7 +31,7 @@ void Tavin_Gra::ShowFullSize(const PictureHolder& holder, float width, float hei
   box.geometry.height = height;
   box.picture = picture;
   SetOuterSize(outerWidth, outerHeight);
-  Show();
+  ShowOver(owner);
 }
 
 }  // namespace lesson

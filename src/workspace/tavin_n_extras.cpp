@@ -17,7 +17,7 @@ void Tavin_n::mnu_Pylen_Ekran_Click() {
   const bool readOnly = FocusedField != 0;
   const int field = FocusedField <= 5 ? FocusedField : 2;
   Text_Un[5]->SetText(Text_Un[static_cast<std::size_t>(field)]->text());
-  session_.tavin_Zad().ShowText(Text_Un[5]->text(), readOnly);
+  session_.tavin_Zad().ShowText(Text_Un[5]->text(), readOnly, *this);
 }
 
 void Tavin_n::mnu_All_zadachi_Click() {
@@ -64,7 +64,7 @@ void Tavin_n::Picture_Un_Click(int index) {
   const tk::Geometry& box = Picture_Un[0]->geometry;
   if (box.width > width && box.height > height) return;
   session_.tavin_Gra().ShowFullSize(holder, width, height, width + 2 * Tavin_Gra::kMargin,
-                                    height + 3 * Tavin_Gra::kMargin);
+                                    height + 3 * Tavin_Gra::kMargin, *this);
 }
 
 }  // namespace lesson

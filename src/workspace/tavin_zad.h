@@ -24,7 +24,7 @@ class Tavin_Zad : public tk::Window {
   void FitStatementField();
   // Puts the text into the field, editable or not, selects the font size remembered in List_Ur(1)
   // and shows the viewer without blocking the window that opened it.
-  void ShowText(std::string text, bool readOnly);
+  void ShowText(std::string text, bool readOnly, tk::Window& owner);
 
   tk::ListBox* List_Font = nullptr;
   tk::TextBox* Obsho_Pole = nullptr;

@@ -6,7 +6,7 @@
 
 namespace lesson {
 
-void Tavin_Zad::ShowText(std::string text, bool readOnly) {
+void Tavin_Zad::ShowText(std::string text, bool readOnly, tk::Window& owner) {
   Obsho_Pole->readOnly = readOnly;
   Obsho_Pole->SetText(std::move(text));
   // The remembered position is read strictly; one that is not a position of the list leaves the
@@ -16,7 +16,7 @@ void Tavin_Zad::ShowText(std::string text, bool readOnly) {
     const int p = ToInt16(position);
     if (p >= 0 && p < List_Font->count()) List_Font->SetSelected(p);
   }
-  Show();
+  ShowOver(owner);
 }
 
 }  // namespace lesson

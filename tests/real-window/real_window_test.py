@@ -605,6 +605,107 @@ def case_restore(lesson):
     check(lesson.alive(), "the lesson ended")
 
 
+def x_property(display, window_id, name):
+    """The value of a window's property as xprop prints it after "=" ("" when it is not set)."""
+    out = subprocess.run(["xprop", "-id", window_id, name], env=display.env, capture_output=True, text=True).stdout
+    first = out.splitlines()[0] if out else ""
+    for mark in ("=", "window id #"):
+        if mark in first:
+            return first.partition(mark)[2].strip()
+    return ""
+
+
+def shown_normally(display, window_id):
+    """Whether the window is mapped and in the normal state: neither iconified nor rolled up."""
+    info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
+    wm_state = subprocess.run(["xprop", "-id", window_id, "WM_STATE"], env=display.env, capture_output=True,
+                              text=True).stdout
+    return ("IsViewable" in info and "window state: Normal" in wm_state and
+            "SHADED" not in x_property(display, window_id, "_NET_WM_STATE") and
+            "HIDDEN" not in x_property(display, window_id, "_NET_WM_STATE"))
+
+
+def check_stays_shown(lesson, window_id, what, title_bar):
+    """Iconified (as a minimise button asks, or xdotool) and rolled up (the wheel on openbox's title bar),
+    the window comes back by itself, still maximised; the bounds are a wait, not a race."""
+    display = lesson.display
+    hints = [int(v, 16) for v in x_property(display, window_id, "_MOTIF_WM_HINTS").split(",")]
+    check(len(hints) == 5 and hints[0] & 3 == 3, "%s: _MOTIF_WM_HINTS %r names no decorations" % (what, hints))
+    check(hints[2] == 0x2 | 0x8, "%s: the decorations asked for are %#x, not the title and the border" %
+          (what, hints[2]))
+    check(not hints[1] & (1 | 8), "%s: the functions %#x allow minimising" % (what, hints[1]))
+    display.xdotool("windowminimize", window_id)
+    wait_for("%s back from the iconify, maximised" % what, lambda: shown_normally(display, window_id) and
+             "MAXIMIZED_VERT" in x_property(display, window_id, "_NET_WM_STATE"))
+    display.xdotool("mousemove", "--sync", *title_bar)
+    display.xdotool("click", 4)
+    wait_for("%s unrolled" % what, lambda: shown_normally(display, window_id))
+    time.sleep(1)
+    check(shown_normally(display, window_id), "%s did not stay shown" % what)
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_no_iconify(lesson):
+    """Neither the main window nor the workspace can be iconified or rolled up on openbox: they ask
+    for a title and a border only, and come back at once when openbox hides them all the same."""
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(lesson.display, main,
+                                                                                   "_NET_WM_STATE"))
+    check_stays_shown(lesson, main, "the main window", (300, 8))
+    to_workspace(lesson)
+    workspace = x_window(lesson, "задачи + речник")
+    wait_for("the workspace maximised", lambda: "MAXIMIZED_VERT" in x_property(lesson.display, workspace,
+                                                                                 "_NET_WM_STATE"))
+    check_stays_shown(lesson, workspace, "the workspace", (300, 8))
+
+
+def stacking(display):
+    """The managed windows from the bottom up."""
+    value = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=display.env, capture_output=True,
+                           text=True).stdout.partition("#")[2]
+    return [int(w, 16) for w in value.replace(" ", "").split(",") if w]
+
+
+def above(display, upper, lower):
+    """Whether the window `upper` lies above `lower` (both as xdotool names them, in decimal)."""
+    order = stacking(display)
+    return int(upper) in order and int(lower) in order and order.index(int(upper)) > order.index(int(lower))
+
+
+def active_window(display):
+    return int(subprocess.run(["xdotool", "getactivewindow"], env=display.env, capture_output=True,
+                              text=True).stdout.strip() or "0")
+
+
+def case_companion_front(lesson):
+    """The statement viewer, opened by "Фокус" over the full-screen workspace, stays above it when the
+    student clicks into the answer field, and "Фокус" chosen again brings it to the front with the
+    focus."""
+    display = lesson.display
+    workspace = to_workspace(lesson)
+    workspace_id = x_window(lesson, "задачи + речник")
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.choose_menu(workspace, "Фокус")
+    viewer = lesson.window("Изберете желана стойност")
+    viewer_id = x_window(lesson, "Изберете желана стойност")
+    check(x_property(display, viewer_id, "WM_TRANSIENT_FOR").endswith(hex(int(workspace_id))),
+          "the viewer is not owned by the workspace: WM_TRANSIENT_FOR %r" %
+          x_property(display, viewer_id, "WM_TRANSIENT_FOR"))
+    wait_for("the viewer above the workspace", lambda: above(display, viewer_id, workspace_id))
+    # A click into the full-screen workspace gives it the focus but leaves the viewer above it.
+    x, y, w, h = extents(answer)
+    display.click(x + 10, y + h - 10)
+    wait_for("the workspace active", lambda: active_window(display) == int(workspace_id))
+    time.sleep(0.5)
+    check(above(display, viewer_id, workspace_id), "a click into the workspace buried the viewer")
+    # Chosen again, the command brings its window to the front with the focus.
+    lesson.choose_menu(workspace, "Фокус")
+    wait_for("the viewer active again", lambda: active_window(display) == int(viewer_id))
+    check(above(display, viewer_id, workspace_id), "the viewer is below the workspace")
+    check(lesson.alive(), "the lesson ended")
+
+
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
     emptied at once."""
@@ -879,6 +980,8 @@ CASES = {
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
     "restore": (case_restore, dict(flags={10})),
+    "no_iconify": (case_no_iconify, dict(flags={1, 10, 16})),
+    "companion_front": (case_companion_front, dict(flags={1, 16, 24})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),

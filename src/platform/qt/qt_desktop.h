@@ -40,8 +40,7 @@ class QtDesktop : public QObject, public ViewHost {
   void End();
   bool ended() const { return ended_; }
 
-  // The widget that shows a model window (nullptr when it has none yet).
-  QWidget* WidgetOf(const tk::Window& window) const;
+  QWidget* WidgetOf(const tk::Window& window) const override;
   // The widget that shows a model control (nullptr when it has none yet).
   QWidget* WidgetOf(const tk::Control& control) const;
   // The menu of the window's menu bar that shows this model menu (nullptr when it has none).

@@ -1,9 +1,16 @@
 #pragma once
 // What the views of windows and controls need of the desktop that shows them: a student's event or a
-// timer's tick run through it (so that the model is pushed into the widgets afterwards), and the
-// screen's measure of twips in pixels. The desktop implements it; the views know nothing more of it.
+// timer's tick run through it (so that the model is pushed into the widgets afterwards), the widget
+// of another window (the one that owns a window), and the screen's measure of twips in pixels. The desktop implements
+// it; the views know nothing more of it.
 
 #include <functional>
+
+class QWidget;
+
+namespace lesson::tk {
+class Window;
+}  // namespace lesson::tk
 
 namespace lesson::qt {
 
@@ -16,6 +23,9 @@ class ViewHost {
   virtual void Dispatch(const std::function<void()>& event) = 0;
   // Runs a timer's tick like Dispatch, pushing only the state that the model counted as changed.
   virtual void DispatchTick(const std::function<void()>& event) = 0;
+
+  // The widget that shows a model window (nullptr when it has none yet).
+  virtual QWidget* WidgetOf(const tk::Window& window) const = 0;
 
   // Twips to pixels at the screen's logical resolution, and back.
   int ToPixels(float twips) const;

@@ -13,6 +13,7 @@
 #include "platform/qt/views/text_box_view.h"
 #include "platform/qt/views/track_bar_view.h"
 #include "platform/qt/views/view_support.h"
+#include "platform/qt/window_manager_hints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,8 @@ WindowView::WindowView(ViewHost& desktop, tk::Window& window) : desktop_(desktop
     setCentralWidget(surface_);
   }
   QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
+  // None of the lesson's windows can be iconified or rolled up: a lab desktop may have no way back.
+  KeepUnhidden(this, [this] { return window_.maximised; });
 }
 
 void WindowView::Sync(bool everything) {
@@ -433,6 +436,9 @@ void WindowView::ApplyOuterSize() {
 }
 
 void WindowView::SyncVisibility() {
+  const bool wasShown = isVisible();
+  const bool toFront = window_.frontRequests() != frontRequestsSeen_;
+  frontRequestsSeen_ = window_.frontRequests();
   // An outer size set by code after the window was placed (a window opened again for other content)
   // is applied, and the window brought forward.
   if (placed_ && (window_.outerWidth() != knownOuterWidth_ || window_.outerHeight() != knownOuterHeight_)) {
@@ -445,6 +451,7 @@ void WindowView::SyncVisibility() {
     const bool first = !placed_;
     if (first) {
       placed_ = true;
+      AskTitleAndBorderOnly(this, window_.resizable, window_.maximised, window_.closeBox);
       knownOuterWidth_ = window_.outerWidth();
       knownOuterHeight_ = window_.outerHeight();
       ApplyOuterSize();
@@ -465,6 +472,16 @@ void WindowView::SyncVisibility() {
     }
   } else if (!window_.visible() && isVisible()) {
     hide();
+  }
+  // The owner is named once the window is shown: Qt clears it on X when it shows a window of its own.
+  if (isVisible() && window_.owner() != ownerShown_) {
+    ownerShown_ = window_.owner();
+    SetOwner(this, ownerShown_ ? desktop_.WidgetOf(*ownerShown_) : nullptr);
+  }
+  // A window asked for again comes to the front with the focus, as a newly shown one does.
+  if (toFront && wasShown && isVisible()) {
+    raise();
+    activateWindow();
   }
 }
 

@@ -116,6 +116,8 @@ class WindowView : public QMainWindow {
   static constexpr int kSettleMs = 300;
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
+  const tk::Window* ownerShown_ = nullptr;  // the owner last given to the window manager
+  std::uint64_t frontRequestsSeen_ = 0;
   struct ActionView {
     QAction* action;
     tk::MenuItem* item;
