@@ -22,7 +22,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
-  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
+  openbox xfwm4 xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
   weston xwayland wl-clipboard qt6-wayland
   mount bubblewrap
   bindfs e2fsprogs

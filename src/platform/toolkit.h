@@ -450,6 +450,10 @@ class Window {
   bool scrollable = false;
   bool toolWindow = false;
   bool centred = false;
+  // The smallest client size that the user may give a window that is resizable or maximised (and so
+  // resizable once restored), in twips; 0 for none. Below it a layout kept in proportion to the window
+  // would cut its labels short.
+  float minimumClientWidth = 0, minimumClientHeight = 0;
   bool visible() const { return visible_; }
   bool closed() const { return closed_; }
 

@@ -12,6 +12,10 @@ Tavin_Zad::Tavin_Zad(WorkspaceSession& session)
   resizable = true;
   centred = true;
   List_Font = owner_.Make<tk::ListBox>(*this, "List_Font", tk::Geometry{120, 120, 1815, 330}, &session.store.List_Font);
+  // The size list stays whole, with a margin on both sides and the text field at least as tall as it
+  // below (the field takes what lies four list heights below the top).
+  minimumClientWidth = 2 * List_Font->geometry.left + List_Font->geometry.width;
+  minimumClientHeight = 5 * List_Font->geometry.height;
   List_Font->fontName = "Arial";
   List_Font->backColour = RGB(0, 192, 0);
   List_Font->tooltip = W(" Изберете желан размер на шрифта");

@@ -627,7 +627,8 @@ def shown_normally(display, window_id):
 
 def check_stays_shown(lesson, window_id, what, title_bar):
     """Iconified (as a minimise button asks, or xdotool) and rolled up (the wheel on openbox's title bar),
-    the window comes back by itself, still maximised; the bounds are a wait, not a race."""
+    the window comes back by itself, still maximised; the bounds are a wait, not a race. `title_bar` is
+    where the wheel rolls the window up (None: not tried)."""
     display = lesson.display
     hints = [int(v, 16) for v in x_property(display, window_id, "_MOTIF_WM_HINTS").split(",")]
     check(len(hints) == 5 and hints[0] & 3 == 3, "%s: _MOTIF_WM_HINTS %r names no decorations" % (what, hints))
@@ -637,9 +638,10 @@ def check_stays_shown(lesson, window_id, what, title_bar):
     display.xdotool("windowminimize", window_id)
     wait_for("%s back from the iconify, maximised" % what, lambda: shown_normally(display, window_id) and
              "MAXIMIZED_VERT" in x_property(display, window_id, "_NET_WM_STATE"))
-    display.xdotool("mousemove", "--sync", *title_bar)
-    display.xdotool("click", 4)
-    wait_for("%s unrolled" % what, lambda: shown_normally(display, window_id))
+    if title_bar:
+        display.xdotool("mousemove", "--sync", *title_bar)
+        display.xdotool("click", 4)
+        wait_for("%s unrolled" % what, lambda: shown_normally(display, window_id))
     time.sleep(1)
     check(shown_normally(display, window_id), "%s did not stay shown" % what)
     check(lesson.alive(), "the lesson ended")
@@ -657,6 +659,45 @@ def case_no_iconify(lesson):
     wait_for("the workspace maximised", lambda: "MAXIMIZED_VERT" in x_property(lesson.display, workspace,
                                                                                  "_NET_WM_STATE"))
     check_stays_shown(lesson, workspace, "the workspace", (300, 8))
+
+
+def case_minimum_size(lesson):
+    """Restored from maximised on a 1024x600 screen, the main window cannot be made smaller than its
+    layout was made for (792x546 at 96 dots to the inch), where its labels are cut short."""
+    display = lesson.display
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(display, main, "_NET_WM_STATE"))
+    time.sleep(0.5)
+    display.xdotool("mousemove", "--sync", 300, 8)  # a double click on openbox's title bar restores
+    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in x_property(display, main, "_NET_WM_STATE"))
+    display.xdotool("windowsize", main, 300, 200)
+
+    def size():
+        info = subprocess.run(["xwininfo", "-id", main], env=display.env, capture_output=True, text=True).stdout
+        value = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
+        return int(value["Width"]), int(value["Height"])
+
+    time.sleep(1)
+    width, height = size()
+    check(width >= 792 and height >= 546, "the window was made %dx%d" % (width, height))
+    topic = lesson.control(lesson.main, pyatspi.ROLE_LABEL, "Тема")
+    check(extents(topic)[2] >= 40, "the label \"Тема\" is %d pixels wide" % extents(topic)[2])
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_xfwm4(lesson):
+    """On xfwm4 the maximised main window fits the screen's free area below xfwm4's title bar, asks for
+    a title and a border only, and comes back from an iconify or a roll-up."""
+    display = lesson.display
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(display, main, "_NET_WM_STATE"))
+    time.sleep(1)
+    (left, top, right, bottom), _ = window_frame(display, main)
+    width, height = display.size
+    check(left >= 0 and top >= 0 and right <= width and bottom <= height,
+          "the maximised frame %r runs off the %dx%d screen" % ((left, top, right, bottom), width, height))
+    check_stays_shown(lesson, main, "the main window", None)
 
 
 def stacking(display):
@@ -981,6 +1022,8 @@ CASES = {
     "drop": (case_drop, dict(flags={1, 16})),
     "restore": (case_restore, dict(flags={10})),
     "no_iconify": (case_no_iconify, dict(flags={1, 10, 16})),
+    "minimum_size": (case_minimum_size, dict(flags={10}, display=lambda: Display(size=(1024, 600)))),
+    "xfwm4": (case_xfwm4, dict(flags={10}, display=lambda: Display(size=(1024, 600), manager="xfwm4"))),
     "companion_front": (case_companion_front, dict(flags={1, 16, 24})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),

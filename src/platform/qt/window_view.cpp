@@ -452,6 +452,9 @@ void WindowView::SyncVisibility() {
     if (first) {
       placed_ = true;
       AskTitleAndBorderOnly(this, window_.resizable, window_.maximised, window_.closeBox);
+      if (!scroll_ && (window_.resizable || window_.maximised))
+        surface_->setMinimumSize(desktop_.ToPixels(window_.minimumClientWidth),
+                                 desktop_.ToPixels(window_.minimumClientHeight));
       knownOuterWidth_ = window_.outerWidth();
       knownOuterHeight_ = window_.outerHeight();
       ApplyOuterSize();
