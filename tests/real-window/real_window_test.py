@@ -700,6 +700,29 @@ def case_xfwm4(lesson):
     check_stays_shown(lesson, main, "the main window", None)
 
 
+def case_full_size_escape(lesson):
+    """On an 800x600 screen task 12's illustration is larger than the workspace's picture box: a click
+    opens it in the full-size picture window, and Escape closes that, as it closes the lesson's other
+    small windows; the workspace stays."""
+    workspace = to_workspace(lesson)
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    # Task 12 lies below the list's shown lines: reached from task 1's line by the keyboard.
+    lesson.click(item(tasks, next(i.name for i in children(tasks) if i.name.strip() == "01")))
+    lesson.display.key(*["Down"] * 11, "Return")
+    if wait_for("the switch question or task 12", lambda: lesson.dialog() or
+                [n.strip() for n in selected_items(tasks)] == ["12"]) is not True:
+        lesson.answer("Да")
+    wait_for("task 12 chosen", lambda: [n.strip() for n in selected_items(tasks)] == ["12"])
+    picture = wait_for("the workspace's picture", lambda: next(iter(descendants(workspace, pyatspi.ROLE_IMAGE)),
+                                                                 None))
+    lesson.click(picture, dx=40, dy=40)
+    lesson.window("Пълен размер на графиката")
+    lesson.display.key("Escape")
+    wait_for("the full-size window closed", lambda: not lesson.window_showing("Пълен размер на графиката"))
+    check(lesson.window_showing(WORKSPACE), "the workspace went too")
+    check(lesson.alive(), "the lesson ended")
+
+
 def stacking(display):
     """The managed windows from the bottom up."""
     value = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=display.env, capture_output=True,
@@ -1022,6 +1045,7 @@ CASES = {
     "drop": (case_drop, dict(flags={1, 16})),
     "restore": (case_restore, dict(flags={10})),
     "no_iconify": (case_no_iconify, dict(flags={1, 10, 16})),
+    "full_size_escape": (case_full_size_escape, dict(flags={1, 16}, display=lambda: Display(size=(800, 600)))),
     "minimum_size": (case_minimum_size, dict(flags={10}, display=lambda: Display(size=(1024, 600)))),
     "xfwm4": (case_xfwm4, dict(flags={10}, display=lambda: Display(size=(1024, 600), manager="xfwm4"))),
     "companion_front": (case_companion_front, dict(flags={1, 16, 24})),

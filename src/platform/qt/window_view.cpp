@@ -436,7 +436,6 @@ void WindowView::ApplyOuterSize() {
 }
 
 void WindowView::SyncVisibility() {
-  const bool wasShown = isVisible();
   const bool toFront = window_.frontRequests() != frontRequestsSeen_;
   frontRequestsSeen_ = window_.frontRequests();
   // An outer size set by code after the window was placed (a window opened again for other content)
@@ -481,8 +480,9 @@ void WindowView::SyncVisibility() {
     ownerShown_ = window_.owner();
     SetOwner(this, ownerShown_ ? desktop_.WidgetOf(*ownerShown_) : nullptr);
   }
-  // A window asked for again comes to the front with the focus, as a newly shown one does.
-  if (toFront && wasShown && isVisible()) {
+  // A window asked for comes to the front with the focus, shown already or new: a window manager gives
+  // none to a new tool window by itself.
+  if (toFront && isVisible()) {
     raise();
     activateWindow();
   }
