@@ -7,13 +7,13 @@
 #   scripts/install-deps.sh root           making a fresh Debian root for .ci/run's Debian 13 stage
 # Quiet unless something fails; then it names the log of apt-get.
 set -euo pipefail
-# Building and running the programs (libxlsxwriter: the teacher's tool writes the class's workbook with
-# it; on Debian 13 its pkg-config file names zlib and minizip, whose -dev packages it does not bring);
+# Building and running the programs (libxcb1-dev: the windows' hints to an X window manager; libxlsxwriter:
+# the teacher's tool writes the class's workbook with it; on Debian 13 its pkg-config file names zlib and minizip, whose -dev packages it does not bring);
 # the virtual display, screenshot and window tools let the run command show the lesson on a machine
 # without a display.
 run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-translations-l10n libicu-dev libxlsxwriter-dev zlib1g-dev libminizip-dev librsvg2-bin
+  qt6-base-dev libxcb1-dev qt6-translations-l10n libicu-dev libxlsxwriter-dev zlib1g-dev libminizip-dev librsvg2-bin
   xvfb imagemagick xdotool fonts-liberation fonts-dejavu-core
 )
 # The tests, the benchmarks and the checks of the code (openpyxl reads the teacher's workbook back). The
@@ -22,7 +22,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format
-  openbox xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
+  openbox xfwm4 xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
   weston xwayland wl-clipboard qt6-wayland
   mount bubblewrap
   bindfs e2fsprogs

@@ -50,10 +50,19 @@ if [ -n "${DISPLAY:-}" ] && ! timeout 10 xdotool getdisplaygeometry >/dev/null 2
   echo "The display $DISPLAY does not answer."
   unset DISPLAY
 fi
+# So does a WAYLAND_DISPLAY that names no compositor's socket (a name is found in XDG_RUNTIME_DIR).
+if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  wayland_socket=$WAYLAND_DISPLAY
+  [ "${wayland_socket#/}" != "$wayland_socket" ] || wayland_socket="${XDG_RUNTIME_DIR:-/nonexistent}/$wayland_socket"
+  if [ ! -S "$wayland_socket" ]; then
+    echo "The Wayland display $WAYLAND_DISPLAY is not there (no socket $wayland_socket)."
+    unset WAYLAND_DISPLAY
+  fi
+fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$build/lesson"
 fi
-echo "No display here (DISPLAY and WAYLAND_DISPLAY are unset): running the lesson in a virtual display for a screenshot."
+echo "No display here that can be used: running the lesson in a virtual display for a screenshot."
 shot="$folder/lesson-screenshot.png"
 "$top/scripts/virtual-display.sh" "$top/scripts/lesson-screenshot.sh" "$shot" "$build/lesson" >/dev/null
 echo "The lesson came up; screenshot: $shot"

@@ -67,8 +67,8 @@ std::string UnreachedDesktopText(const DesktopEnvironment& e, bool emptiesClipbo
 }
 
 std::string WaylandClipboardText() {
-  return "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите "
-         "програми.";
+  return "Урокът е на Wayland без X сървър: там той може да не успее да изпразва буфера за обмен на "
+         "другите програми.";
 }
 
 std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard) {
@@ -80,8 +80,6 @@ std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool 
   }
   if (!emptiesClipboard) return std::nullopt;
   if (!choice.setPlatform.empty()) setenv("QT_QPA_PLATFORM", choice.setPlatform.c_str(), 1);
-  if (choice.kind == DesktopChoice::Kind::kWayland)
-    std::fprintf(stderr, "%s: %s\n", program, WaylandClipboardText().c_str());
   return std::nullopt;
 }
 

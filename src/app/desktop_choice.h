@@ -32,8 +32,8 @@ struct DesktopChoice {
 
 DesktopChoice ChooseDesktop(const DesktopEnvironment& environment);
 
-// The lines the lesson writes on its error output (UTF-8, Bulgarian): why it ends, and what it cannot
-// do natively on Wayland.
+// The lines the lesson writes on its error output (UTF-8, Bulgarian): why it ends, and what it may not
+// be able to do natively on Wayland.
 // `emptiesClipboard`: the lesson itself, rather than the settings window.
 std::string NoDesktopText(const DesktopEnvironment& environment, bool emptiesClipboard = true);
 std::string WaylandClipboardText();
@@ -41,10 +41,11 @@ std::string WaylandClipboardText();
 // not answer, as over ssh without working X forwarding).
 std::string UnreachedDesktopText(const DesktopEnvironment& environment, bool emptiesClipboard = true);
 
-// Reads the environment, sets QT_QPA_PLATFORM as chosen and writes the Wayland notice; returns the
-// exit status when there is nothing to show the lesson on, after saying so. `waylandModule` tells
-// whether Qt's Wayland module is installed. A program that leaves the clipboard alone (the settings
-// window) is shown wherever Qt chooses; only the end without a desktop applies to it.
+// Reads the environment and sets QT_QPA_PLATFORM as chosen; returns the exit status when there is
+// nothing to show the lesson on, after saying so. `waylandModule` tells whether Qt's Wayland module is
+// installed. A program that leaves the clipboard alone (the settings window) is shown wherever Qt
+// chooses; only the end without a desktop applies to it. The Wayland notice waits until Qt has reached
+// the desktop: a Wayland display that cannot be reached is a desktop missing, said once.
 std::optional<int> PrepareDesktop(const char* program, bool waylandModule, bool emptiesClipboard = true);
 
 // The line said when Qt cannot reach the desktop chosen (read after PrepareDesktop), program named.

@@ -1,5 +1,6 @@
 #include "app/lesson_main.h"
 
+#include "app/desktop_choice.h"
 #include "app/ending_signals.h"
 #include "lesson/session.h"
 #include "lesson/settings_source.h"
@@ -15,6 +16,8 @@
 #include "store/lesson_store.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QString>
 
 #include <chrono>
 #include <cstdio>
@@ -77,11 +80,16 @@ int RunLesson(QApplication& app, const LessonPlace& place, const std::function<v
   const EndingSignals ending(app, [&view, &session, &platform, &started](EndCause cause) {
     view.Dispatch([&] { started ? session.tavin().EndLesson(cause) : platform.Quit(); });
   });
-  view.Dispatch([&session, &platform, &place, &started] {
+  // Natively on Wayland the desktop may keep other programs' copies from the lesson: the student is
+  // told in the lesson's window (a lesson started from a menu shows no error output), and the log too.
+  const bool waylandOnly = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+  if (waylandOnly) std::fprintf(stderr, "lesson: %s\n", WaylandClipboardText().c_str());
+  view.Dispatch([&session, &platform, &place, &started, waylandOnly] {
     if (place.trouble)
       Greska_Otgowor1Text(platform, message::kLessonFolderTrouble, cp1251::FromUtf8(*place.trouble).text);
     started = true;
     session.tavin().Show();
+    if (waylandOnly) Greska_Otgowor1(platform, message::kWaylandWithoutX);
   });
   return app.exec();
 }

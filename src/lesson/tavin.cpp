@@ -25,6 +25,9 @@ Tavin::Tavin(LessonSession& session)
   backColour = RGB(128, 0, 0);
   maximised = true;
   closeBox = false;
+  // Its controls keep their proportions to the window: smaller than designed, the labels are cut.
+  minimumClientWidth = kDesignWidth;
+  minimumClientHeight = kDesignHeight;
   BuildControls();
   BuildMenus();
   Timer1.enabled = true;

@@ -24,12 +24,12 @@ void Tavin::Picture_Ur_Click() {
   const tk::Geometry& box = Picture_Ur[0]->geometry;
   if (box.width > width && box.height > height) return;
   session_.tavin_Gra().ShowFullSize(*holder, width, height, width + 2 * Tavin_Gra::kMargin,
-                                    height + 2 * Tavin_Gra::kMargin);
+                                    height + 2 * Tavin_Gra::kMargin, *this);
 }
 
 void Tavin::mnu_Fokus_Click() {
   Text_U[2]->SetText(Text_U[1]->text());
-  session_.tavin_Zad().ShowText(Text_U[2]->text(), true, Text_U[1]->fontSize);
+  session_.tavin_Zad().ShowText(Text_U[2]->text(), true, Text_U[1]->fontSize, *this);
 }
 
 }  // namespace lesson

@@ -15,7 +15,7 @@ namespace lesson {
 
 void Tavin::mnu_Cwqt_Click() {
   StoreCurrentTheme();
-  session_.cwiat().Show();
+  session_.cwiat().ShowOver(*this);
 }
 
 // Theme entries 1, 2, 3, 11, 7 and 15, in this order, from the window as it looks now; then the
@@ -29,7 +29,7 @@ void Tavin::StoreCurrentTheme() {
   theme.set(theme::kTextColour, IntegerText(topic.foreColour));
   theme.set(theme::kTextBoxColour, IntegerText(topic.backColour));
   theme.set(theme::kButtonColour, IntegerText(Label_U[3]->backColour));
-  session_.cwiat().Show();
+  session_.cwiat().ShowOver(*this);
 }
 
 void Tavin::ApplyTheme() {

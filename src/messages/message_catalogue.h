@@ -22,6 +22,7 @@ inline constexpr std::uint8_t kLessonFolderTrouble = 7;  // the lesson's folder 
 inline constexpr std::uint8_t kClassCopyDone = 8;        // the run's files went to the class folder (file)
 inline constexpr std::uint8_t kClassCopyFailed = 9;      // they did not (reason)
 inline constexpr std::uint8_t kSummaryElsewhere = 10;    // the summary went under a numbered name (file)
+inline constexpr std::uint8_t kWaylandWithoutX = 11;     // on Wayland without X: others' copies may stay
 // Workspace.
 inline constexpr std::uint8_t kOtherTaskQuestion = 2;   // "Да премина ли към друга задача?"
 inline constexpr std::uint8_t kHarderTaskQuestion = 3;  // a task of higher complexity was chosen

@@ -95,7 +95,16 @@ Window::Window(Desktop& desktop, std::string name, float designClientWidth, floa
 Window::~Window() {
   auto& list = desktop_->windows_;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  for (Window* owned : list)
+    if (owned->owner_ == this) owned->owner_ = nullptr;
   CountChange(revision_);
+}
+
+void Window::ShowOver(Window& owner) {
+  owner_ = &owner;
+  ++frontRequests_;
+  CountChange(revision_);
+  Show();
 }
 
 void Window::SetOuterSize(float width, float height) {

@@ -450,6 +450,10 @@ class Window {
   bool scrollable = false;
   bool toolWindow = false;
   bool centred = false;
+  // The smallest client size that the user may give a window that is resizable or maximised (and so
+  // resizable once restored), in twips; 0 for none. Below it a layout kept in proportion to the window
+  // would cut its labels short.
+  float minimumClientWidth = 0, minimumClientHeight = 0;
   bool visible() const { return visible_; }
   bool closed() const { return closed_; }
 
@@ -469,6 +473,14 @@ class Window {
     if (visible_) CountChange(revision_);
     visible_ = false;
   }
+  // Shows the window as one that `owner` opened, or, when it is shown already, brings it to the front
+  // with the focus: a command chosen again shows its window again. The window stays above its owner,
+  // as a dialog stays above the window that opened it.
+  void ShowOver(Window& owner);
+  // The window that last opened it (nullptr for none, or once that window is gone), and how often a
+  // window asked for it to come to the front.
+  Window* owner() const { return owner_; }
+  std::uint64_t frontRequests() const { return frontRequests_; }
   // Ends the window: hidden at once and destroyed after the event being handled (see WindowSlot).
   void Close();
 
@@ -503,6 +515,8 @@ class Window {
   std::vector<Control*> controls_;
   bool visible_ = false;
   bool closed_ = false;
+  Window* owner_ = nullptr;
+  std::uint64_t frontRequests_ = 0;
   float clientWidth_, clientHeight_, outerWidth_, outerHeight_;
 };
 

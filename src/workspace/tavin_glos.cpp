@@ -32,7 +32,7 @@ Tavin_Glos::Tavin_Glos(WorkspaceSession& session)
   onEscape = [this] { UserRequestedClose(); };
 }
 
-void Tavin_Glos::Open() {
+void Tavin_Glos::Open(tk::Window& owner) {
   LessonStore& s = session_.store;
   // Start-up disables the lists of the window it finds; a window made anew after a choice follows
   // the same flags.
@@ -52,7 +52,7 @@ void Tavin_Glos::Open() {
   }
   Wremena[3]->SetSelected(-1);
   Wremena[5]->SetSelected(-1);
-  Show();
+  ShowOver(owner);
 }
 
 void Tavin_Glos::Wremena_Click(int index) {

@@ -19,7 +19,7 @@ class Tavin_Glos : public tk::Window {
   void Load() {}
 
   // Fills both lists afresh from the task list and shows the window beside the workspace.
-  void Open();
+  void Open(tk::Window& owner);
   // Handler of Wremena(3) and Wremena(5): the student chose a line; the window closes and the task of
   // that line is selected in the workspace.
   void Wremena_Click(int index);

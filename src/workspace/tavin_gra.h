@@ -22,8 +22,10 @@ class Tavin_Gra : public tk::Window {
   void Load() {}
 
   // Gives the display box, and the store's display slot, the holder's picture at width × height, sets
-  // the window's outer size and shows it; a window already open is resized and its picture replaced.
-  void ShowFullSize(const PictureHolder& holder, float width, float height, float outerWidth, float outerHeight);
+  // the window's outer size and shows it over `owner`, the window that opens it; a window already open
+  // is resized, its picture replaced, and it comes to the front.
+  void ShowFullSize(const PictureHolder& holder, float width, float height, float outerWidth, float outerHeight,
+                    tk::Window& owner);
 
   // The margin around the picture, in twips. The window is two margins wider than its picture; it is
   // two margins taller when the lesson window opens it and three when the workspace does, whose zoom

@@ -14,6 +14,9 @@ Tavin_n::Tavin_n(WorkspaceSession& session)
   backColour = RGB(128, 0, 0);
   maximised = true;
   closeBox = false;
+  // Its controls keep their proportions to the window: smaller than designed, the labels are cut.
+  minimumClientWidth = kDesignWidth;
+  minimumClientHeight = kDesignHeight;
   BuildControls();
   BuildMenus();
   Timer_n.enabled = false;

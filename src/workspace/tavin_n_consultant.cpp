@@ -11,7 +11,7 @@
 
 namespace lesson {
 
-void Tavin_n::mnu_Tip_Wid_Click() { session_.tavin_Glos().Open(); }
+void Tavin_n::mnu_Tip_Wid_Click() { session_.tavin_Glos().Open(*this); }
 
 void Tavin_n::mnu_Konsultant_Click() {
   LessonStore& s = store();

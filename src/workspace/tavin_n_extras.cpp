@@ -24,7 +24,7 @@ void Tavin_n::mnu_Pylen_Ekran_Click() {
   Text_Un[5]->SetText(shown.text());
   std::function<void()> onEdit;
   if (answer) onEdit = [this] { AnswerEditedInViewer(); };
-  session_.tavin_Zad().ShowText(Text_Un[5]->text(), !answer, shown.fontSize, std::move(onEdit));
+  session_.tavin_Zad().ShowText(Text_Un[5]->text(), !answer, shown.fontSize, *this, std::move(onEdit));
 }
 
 bool Tavin_n::AnswerStaysInViewer() const {
@@ -93,7 +93,7 @@ void Tavin_n::Picture_Un_Click(int index) {
   const tk::Geometry& box = Picture_Un[0]->geometry;
   if (box.width > width && box.height > height) return;
   session_.tavin_Gra().ShowFullSize(holder, width, height, width + 2 * Tavin_Gra::kMargin,
-                                    height + 3 * Tavin_Gra::kMargin);
+                                    height + 3 * Tavin_Gra::kMargin, *this);
 }
 
 }  // namespace lesson

@@ -12,6 +12,10 @@ Tavin_Zad::Tavin_Zad(WorkspaceSession& session)
   resizable = true;
   centred = true;
   List_Font = owner_.Make<tk::ListBox>(*this, "List_Font", kSizeList, &session.store.List_Font);
+  // The size list stays whole, with a margin on both sides, and below it the text field keeps at least
+  // the height of one line of the list.
+  minimumClientWidth = 2 * kSizeList.left + kSizeList.width;
+  minimumClientHeight = kFieldTop + kBelowField + kSizeList.height / 3;
   List_Font->fontName = "Arial";
   List_Font->backColour = RGB(0, 192, 0);
   List_Font->tooltip = W(" Изберете желан размер на шрифта");

@@ -35,9 +35,10 @@ class Tavin_Zad : public tk::Window {
   void FitStatementField();
   // Puts the text into the field, editable or not, selects the font size the student chose last (or,
   // until the student has chosen one, the first size clearly larger than `shownSize`, the size of the
-  // field the text comes from), and shows the viewer without blocking the window that opened it.
-  // `onEdit`, given with an editable text, runs after every change the student makes in the field.
-  void ShowText(std::string text, bool readOnly, float shownSize, std::function<void()> onEdit = {});
+  // field the text comes from), and shows the viewer above `owner`, the window that opened it, without
+  // blocking it. `onEdit`, given with an editable text, runs after every change the student makes in the
+  // field.
+  void ShowText(std::string text, bool readOnly, float shownSize, tk::Window& owner, std::function<void()> onEdit = {});
   // Whether the field passes the student's edits on to the window that opened it.
   bool passesEdits() const { return static_cast<bool>(onEdit_); }
   // The text stays on view, read-only, and nothing typed there is passed on any more.

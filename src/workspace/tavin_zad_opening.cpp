@@ -6,7 +6,8 @@
 
 namespace lesson {
 
-void Tavin_Zad::ShowText(std::string text, bool readOnly, float shownSize, std::function<void()> onEdit) {
+void Tavin_Zad::ShowText(std::string text, bool readOnly, float shownSize, tk::Window& owner,
+                         std::function<void()> onEdit) {
   Obsho_Pole->readOnly = readOnly;
   onEdit_ = readOnly ? nullptr : std::move(onEdit);
   Obsho_Pole->SetText(std::move(text));
@@ -23,7 +24,7 @@ void Tavin_Zad::ShowText(std::string text, bool readOnly, float shownSize, std::
     List_Font->SetSelected(p);
     openingSize_ = false;
   }
-  Show();
+  ShowOver(owner);
 }
 
 void Tavin_Zad::StopPassingEdits() {

@@ -575,7 +575,8 @@ TEST(Exit, AnEndFromOutsideFilesTheAnswerInTheFieldUnderTheTaskOnDisplayWhatever
        {1, 11, 12},
        [](BellFixture& f) {
          const PictureHolder& picture = f.store.Grafika_G[1];
-         f.session.tavin_Gra().ShowFullSize(picture, picture.width, picture.height, picture.width, picture.height);
+         f.session.tavin_Gra().ShowFullSize(picture, picture.width, picture.height, picture.width, picture.height,
+                                            f.session.tavin());
        },
        "",
        true},

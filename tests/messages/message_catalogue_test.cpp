@@ -84,6 +84,20 @@ TEST(MessageCatalogueTest, OnlyYesGivesYes) {
   }
 }
 
+TEST(MessageCatalogueTest, TheWaylandNoteSaysWhatMayNotWorkAndWhatToDo) {
+  ScriptedPlatform platform;
+  EXPECT_EQ(Greska_Otgowor1(platform, message::kWaylandWithoutX), MessageAnswer::No);
+  ASSERT_EQ(platform.shown.size(), 1u);
+  const MessageBoxRequest& box = platform.shown[0];
+  EXPECT_EQ(box.text, W("Урокът работи на работен плот Wayland без X сървър.\r\n"
+                        "Тук той може да не успее да изпразва буфера за обмен, така че копираното в другите "
+                        "програми може да бъде поставено в урока.\r\n"
+                        "За да работи урокът изцяло, влезте в сесия с X, например „GNOME on Xorg“, или "
+                        "инсталирайте XWayland (пакетът xwayland)."));
+  EXPECT_EQ(box.buttons, MessageButtons::Ok);
+  EXPECT_EQ(box.icon, MessageIcon::None);  // news, not a fault
+}
+
 TEST(MessageCatalogueTest, MissingFileMessageHasFourLines) {
   ScriptedPlatform platform;
   Greska_Otgowor1(platform, 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
 namespace lesson::tk {
 namespace {
 
@@ -56,6 +59,24 @@ TEST(Toolkit, CloseThenUseRunsLoadAgain) {
   EXPECT_EQ(desktop.windows().size(), 2u);  // the closed one lives until the event ends
   desktop.CollectClosed();
   EXPECT_EQ(desktop.windows().size(), 1u);
+}
+
+TEST(Toolkit, AWindowShownOverAnotherIsAskedToTheFrontEachTimeAndForgetsAnOwnerThatIsGone) {
+  Desktop desktop;
+  CountingWindow owner(desktop);
+  auto other = std::make_unique<CountingWindow>(desktop);
+  CountingWindow companion(desktop);
+  companion.ShowOver(owner);
+  EXPECT_TRUE(companion.visible());
+  EXPECT_EQ(companion.owner(), &owner);
+  const std::uint64_t revision = companion.revision(), requests = companion.frontRequests();
+  // Shown already: asked again, it comes to the front again, whichever window asks.
+  companion.ShowOver(*other);
+  EXPECT_GT(companion.frontRequests(), requests);
+  EXPECT_GT(companion.revision(), revision);
+  EXPECT_EQ(companion.owner(), other.get());
+  other.reset();
+  EXPECT_EQ(companion.owner(), nullptr);
 }
 
 TEST(Toolkit, WindowWithoutCloseBoxRefusesAndTimersTickOnlyWhenEnabled) {

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,26 @@ TEST(QtFullSizeWindow, OpensAsAToolWindowAndTakesTheNextPicturesSizeWhileOpen) {
   EXPECT_EQ(window->width(), l.view.ToPixels(2775 + 100));
   EXPECT_EQ(window->height(), l.view.ToPixels(2976 + 100) + menu);
   EXPECT_EQ(box->width(), l.view.ToPixels(2775));
+}
+
+TEST(QtFullSizeWindow, EscapeClosesItAndLeavesTheLessonWindow) {
+  QtLesson l;
+  MessageBoxCloser presser;
+  l.store.Spi_GR[3].set(0, "6");
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  l.view.Dispatch([&t] { t.Picture_Ur[0]->UserClick(); });
+  ASSERT_TRUE(l.session.FullSizeViewExists());
+  QWidget* window = l.view.WidgetOf(l.session.tavin_Gra());
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  // The key reaches the window as a student's press does, through the widget that has the focus.
+  QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+  QTest::keyClick(target, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(l.session.FullSizeViewExists());
+  EXPECT_TRUE(t.visible());
+  EXPECT_TRUE(l.view.WidgetOf(t)->isVisible());
 }
 
 }  // namespace

@@ -43,9 +43,10 @@ def free_display(base):
 
 
 class Display:
-    """Xvfb on a free display number, with openbox managing its windows; `size` is the screen's."""
+    """Xvfb on a free display number, with openbox (or the window manager `manager` names: "xfwm4")
+    managing its windows; `size` is the screen's."""
 
-    def __init__(self, size=(1280, 1024)):
+    def __init__(self, size=(1280, 1024), manager="openbox"):
         self.processes = []
         self.size = size
         base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
@@ -76,10 +77,11 @@ class Display:
         os.environ["DISPLAY"] = self.name
         home = tempfile.mkdtemp(prefix="openbox-home-")
         self.home = home
-        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=home),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(openbox)
-        wait_for("openbox to manage the screen", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+        command = {"openbox": ["openbox", "--sm-disable"], "xfwm4": ["xfwm4", "--compositor=off"]}[manager]
+        window_manager = subprocess.Popen(command, env=dict(self.env, HOME=home), stdout=subprocess.DEVNULL,
+                                          stderr=subprocess.DEVNULL)
+        self.processes.append(window_manager)
+        wait_for("%s to manage the screen" % manager, lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
 
     def root_property(self, name):
         out = subprocess.run(["xprop", "-root", name], env=self.env, capture_output=True, text=True).stdout

@@ -762,6 +762,171 @@ def case_restore(lesson):
     check(lesson.alive(), "the lesson ended")
 
 
+def x_property(display, window_id, name):
+    """The value of a window's property as xprop prints it after "=" ("" when it is not set)."""
+    out = subprocess.run(["xprop", "-id", window_id, name], env=display.env, capture_output=True, text=True).stdout
+    first = out.splitlines()[0] if out else ""
+    for mark in ("=", "window id #"):
+        if mark in first:
+            return first.partition(mark)[2].strip()
+    return ""
+
+
+def shown_normally(display, window_id):
+    """Whether the window is mapped and in the normal state: neither iconified nor rolled up."""
+    info = subprocess.run(["xwininfo", "-id", window_id], env=display.env, capture_output=True, text=True).stdout
+    wm_state = subprocess.run(["xprop", "-id", window_id, "WM_STATE"], env=display.env, capture_output=True,
+                              text=True).stdout
+    return ("IsViewable" in info and "window state: Normal" in wm_state and
+            "SHADED" not in x_property(display, window_id, "_NET_WM_STATE") and
+            "HIDDEN" not in x_property(display, window_id, "_NET_WM_STATE"))
+
+
+def check_stays_shown(lesson, window_id, what, title_bar):
+    """Iconified (as a minimise button asks, or xdotool) and rolled up (the wheel on openbox's title bar),
+    the window comes back by itself, still maximised; the bounds are a wait, not a race. `title_bar` is
+    where the wheel rolls the window up (None: not tried)."""
+    display = lesson.display
+    hints = [int(v, 16) for v in x_property(display, window_id, "_MOTIF_WM_HINTS").split(",")]
+    check(len(hints) == 5 and hints[0] & 3 == 3, "%s: _MOTIF_WM_HINTS %r names no decorations" % (what, hints))
+    check(hints[2] == 0x2 | 0x8, "%s: the decorations asked for are %#x, not the title and the border" %
+          (what, hints[2]))
+    check(not hints[1] & (1 | 8), "%s: the functions %#x allow minimising" % (what, hints[1]))
+    display.xdotool("windowminimize", window_id)
+    wait_for("%s back from the iconify, maximised" % what, lambda: shown_normally(display, window_id) and
+             "MAXIMIZED_VERT" in x_property(display, window_id, "_NET_WM_STATE"))
+    if title_bar:
+        display.xdotool("mousemove", "--sync", *title_bar)
+        display.xdotool("click", 4)
+        wait_for("%s unrolled" % what, lambda: shown_normally(display, window_id))
+    time.sleep(1)
+    check(shown_normally(display, window_id), "%s did not stay shown" % what)
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_no_iconify(lesson):
+    """Neither the main window nor the workspace can be iconified or rolled up on openbox: they ask
+    for a title and a border only, and come back at once when openbox hides them all the same."""
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(lesson.display, main,
+                                                                                   "_NET_WM_STATE"))
+    check_stays_shown(lesson, main, "the main window", (300, 8))
+    to_workspace(lesson)
+    workspace = x_window(lesson, "задачи + речник")
+    wait_for("the workspace maximised", lambda: "MAXIMIZED_VERT" in x_property(lesson.display, workspace,
+                                                                                 "_NET_WM_STATE"))
+    check_stays_shown(lesson, workspace, "the workspace", (300, 8))
+
+
+def case_minimum_size(lesson):
+    """Restored from maximised on a 1024x600 screen, the main window cannot be made smaller than its
+    layout was made for (792x546 at 96 dots to the inch), where its labels are cut short."""
+    display = lesson.display
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(display, main, "_NET_WM_STATE"))
+    time.sleep(0.5)
+    display.xdotool("mousemove", "--sync", 300, 8)  # a double click on openbox's title bar restores
+    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in x_property(display, main, "_NET_WM_STATE"))
+    display.xdotool("windowsize", main, 300, 200)
+
+    def size():
+        info = subprocess.run(["xwininfo", "-id", main], env=display.env, capture_output=True, text=True).stdout
+        value = {k.strip(): v.strip() for k, _, v in (line.partition(":") for line in info.splitlines()) if v}
+        return int(value["Width"]), int(value["Height"])
+
+    time.sleep(1)
+    width, height = size()
+    check(width >= 792 and height >= 546, "the window was made %dx%d" % (width, height))
+    topic = lesson.control(lesson.main, pyatspi.ROLE_LABEL, "Тема")
+    check(extents(topic)[2] >= 40, "the label \"Тема\" is %d pixels wide" % extents(topic)[2])
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_xfwm4(lesson):
+    """On xfwm4 the maximised main window fits the screen's free area below xfwm4's title bar, asks for
+    a title and a border only, and comes back from an iconify or a roll-up."""
+    display = lesson.display
+    main = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in x_property(display, main, "_NET_WM_STATE"))
+    time.sleep(1)
+    (left, top, right, bottom), _ = window_frame(display, main)
+    width, height = display.size
+    check(left >= 0 and top >= 0 and right <= width and bottom <= height,
+          "the maximised frame %r runs off the %dx%d screen" % ((left, top, right, bottom), width, height))
+    check_stays_shown(lesson, main, "the main window", None)
+
+
+def case_full_size_escape(lesson):
+    """On an 800x600 screen task 12's illustration is larger than the workspace's picture box: a click
+    opens it in the full-size picture window, and Escape closes that, as it closes the lesson's other
+    small windows; the workspace stays."""
+    workspace = to_workspace(lesson)
+    tasks = lesson.control(workspace, pyatspi.ROLE_LIST, TASKS)
+    # Task 12 lies below the list's shown lines: reached from task 1's line by the keyboard.
+    lesson.click(item(tasks, next(i.name for i in children(tasks) if i.name.strip() == "01")))
+    lesson.display.key(*["Down"] * 11, "Return")
+    if wait_for("the switch question or task 12", lambda: lesson.dialog() or
+                [n.strip() for n in selected_items(tasks)] == ["12"]) is not True:
+        lesson.answer("Да")
+    wait_for("task 12 chosen", lambda: [n.strip() for n in selected_items(tasks)] == ["12"])
+    picture = wait_for("the workspace's picture", lambda: next(iter(descendants(workspace, pyatspi.ROLE_IMAGE)),
+                                                                 None))
+    lesson.click(picture, dx=40, dy=40)
+    lesson.window("Пълен размер на графиката")
+    lesson.display.key("Escape")
+    wait_for("the full-size window closed", lambda: not lesson.window_showing("Пълен размер на графиката"))
+    check(lesson.window_showing(WORKSPACE), "the workspace went too")
+    check(lesson.alive(), "the lesson ended")
+
+
+def stacking(display):
+    """The managed windows from the bottom up."""
+    value = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], env=display.env, capture_output=True,
+                           text=True).stdout.partition("#")[2]
+    return [int(w, 16) for w in value.replace(" ", "").split(",") if w]
+
+
+def above(display, upper, lower):
+    """Whether the window `upper` lies above `lower` (both as xdotool names them, in decimal)."""
+    order = stacking(display)
+    return int(upper) in order and int(lower) in order and order.index(int(upper)) > order.index(int(lower))
+
+
+def active_window(display):
+    return int(subprocess.run(["xdotool", "getactivewindow"], env=display.env, capture_output=True,
+                              text=True).stdout.strip() or "0")
+
+
+def case_companion_front(lesson):
+    """The statement viewer, opened by "Фокус" over the full-screen workspace, stays above it when the
+    student clicks into the answer field, and "Фокус" chosen again brings it to the front with the
+    focus."""
+    display = lesson.display
+    workspace = to_workspace(lesson)
+    workspace_id = x_window(lesson, "задачи + речник")
+    answer = lesson.control(workspace, pyatspi.ROLE_TEXT, ANSWER)
+    lesson.click(answer)
+    lesson.choose_menu(workspace, "Фокус")
+    viewer = lesson.window("Изберете желана стойност")
+    viewer_id = x_window(lesson, "Изберете желана стойност")
+    check(x_property(display, viewer_id, "WM_TRANSIENT_FOR").endswith(hex(int(workspace_id))),
+          "the viewer is not owned by the workspace: WM_TRANSIENT_FOR %r" %
+          x_property(display, viewer_id, "WM_TRANSIENT_FOR"))
+    wait_for("the viewer above the workspace", lambda: above(display, viewer_id, workspace_id))
+    # A click into the full-screen workspace gives it the focus but leaves the viewer above it.
+    x, y, w, h = extents(answer)
+    display.click(x + 10, y + h - 10)
+    wait_for("the workspace active", lambda: active_window(display) == int(workspace_id))
+    time.sleep(0.5)
+    check(above(display, viewer_id, workspace_id), "a click into the workspace buried the viewer")
+    # Chosen again, the command brings its window to the front with the focus.
+    lesson.choose_menu(workspace, "Фокус")
+    wait_for("the viewer active again", lambda: active_window(display) == int(viewer_id))
+    check(above(display, viewer_id, workspace_id), "the viewer is below the workspace")
+    check(lesson.alive(), "the lesson ended")
+
+
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
     emptied at once."""
@@ -778,16 +943,32 @@ def case_xwayland_clipboard(lesson):
         time.sleep(0.5)
 
 
+WAYLAND_NOTE = ("Урокът работи на работен плот Wayland без X сървър. "
+                "Тук той може да не успее да изпразва буфера за обмен, така че копираното в другите програми "
+                "може да бъде поставено в урока. "
+                "За да работи урокът изцяло, влезте в сесия с X, например „GNOME on Xorg“, или инсталирайте "
+                "XWayland (пакетът xwayland).")
+
+
 def case_wayland_only(lesson):
-    """On Wayland without X the lesson runs natively, says once that other programs' copies stay, and
-    leaves the clipboard alone instead of failing to take it on every tick."""
+    """On Wayland without X the lesson runs natively, says in its window at the start (and once in its
+    log) that other programs' copies may stay and what to do, and leaves the clipboard alone instead of
+    failing to take it on every tick."""
+    box = wait_for("the Wayland note", lesson.dialog)
+    said = " ".join(n.name for n in descendants(box, pyatspi.ROLE_LABEL))
+    check(WAYLAND_NOTE in " ".join(said.split()), "the note says %r" % said)
+    buttons = descendants(box, pyatspi.ROLE_PUSH_BUTTON)
+    check(len(buttons) == 1, "the note has the buttons %r" % [b.name for b in buttons])
+    buttons[0].queryAction().doAction(0)  # no X server here for a click: pressed through its action
+    wait_for("the note to close", lambda: lesson.dialog() is None)
     plan, _ = plan_and_content(lesson)
     check(is_showing(plan), "the plan is not shown")
     time.sleep(3)  # thirty ticks
     check(lesson.alive(), "the lesson ended")
+    check(lesson.dialog() is None, "a message came again")
     with open(lesson.display.lesson_errors, encoding="utf-8", errors="replace") as errors:
         said = errors.read()
-    notice = "Урокът е на Wayland без X сървър: там той не може да изпразва буфера за обмен на другите програми."
+    notice = "Урокът е на Wayland без X сървър: там той може да не успее да изпразва буфера за обмен на другите програми."
     check(said.count(notice) == 1, "the notice was not said once: %r" % said)
 
 
@@ -1026,6 +1207,11 @@ CASES = {
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
     "restore": (case_restore, dict(flags={10})),
+    "no_iconify": (case_no_iconify, dict(flags={1, 10, 16})),
+    "full_size_escape": (case_full_size_escape, dict(flags={1, 16}, display=lambda: Display(size=(800, 600)))),
+    "minimum_size": (case_minimum_size, dict(flags={10}, display=lambda: Display(size=(1024, 600)))),
+    "xfwm4": (case_xfwm4, dict(flags={10}, display=lambda: Display(size=(1024, 600), manager="xfwm4"))),
+    "companion_front": (case_companion_front, dict(flags={1, 16, 24})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_platform.h"
 
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/views/text_box_view.h"
 #include "platform/toolkit.h"
 
 #include <QApplication>
@@ -20,7 +22,11 @@
 #include <QTranslator>
 
 #include <unistd.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace lesson::qt {
@@ -237,12 +243,22 @@ std::string startLine;
 QtMessageHandler handlerBefore = nullptr;
 std::vector<HeldMessage> held;
 
+// How long reaching the desktop may take: a display that takes the connection and never answers
+// would hold the program for ever, with nothing on the screen.
+constexpr std::chrono::seconds kStartBound{10};
+std::mutex startMutex;
+std::condition_variable startEnded;
+bool startOver = false;
+std::thread startWatch;
+
+[[noreturn]] void EndUnreached() {
+  std::fprintf(stderr, "%s\n", startLine.c_str());
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
 void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s\n", startLine.c_str());
-    std::fflush(stderr);
-    ::_exit(1);
-  }
+  if (type == QtFatalMsg) EndUnreached();
   held.push_back({type, context.file, context.function, context.category, context.line, text});
 }
 
@@ -251,9 +267,20 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
 PlatformStartGuard::PlatformStartGuard(std::string line) {
   startLine = std::move(line);
   handlerBefore = qInstallMessageHandler(WhileStarting);
+  startOver = false;
+  startWatch = std::thread([] {
+    std::unique_lock lock(startMutex);
+    if (!startEnded.wait_for(lock, kStartBound, [] { return startOver; })) EndUnreached();
+  });
 }
 
 PlatformStartGuard::~PlatformStartGuard() {
+  {
+    const std::lock_guard lock(startMutex);
+    startOver = true;
+  }
+  startEnded.notify_all();
+  startWatch.join();
   qInstallMessageHandler(handlerBefore);
   for (const HeldMessage& m : held)
     qt_message_output(

@@ -55,7 +55,9 @@ bool HasWaylandModule();
 
 // While it lives, Qt's own end of a program whose desktop it cannot reach (an X server that does not
 // answer: Qt aborts with an English message) writes `line` on the error output instead and ends with
-// status 1. Qt's other messages in that span are held back, and passed on when the guard ends.
+// status 1, and so does a start that has not reached the desktop after ten seconds (a display that
+// takes the connection and never answers). Qt's other messages in that span are held back, and passed
+// on when the guard ends.
 class PlatformStartGuard {
  public:
   explicit PlatformStartGuard(std::string line);

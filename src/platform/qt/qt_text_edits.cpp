@@ -1,6 +1,6 @@
 #include "platform/qt/qt_text_edits.h"
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/qt_text.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,6 +1,7 @@
 #include "platform/qt/window_view.h"
 
 #include "platform/qt/qt_shape_strip.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/check_box_view.h"
 #include "platform/qt/views/label_view.h"
 #include "platform/qt/views/list_box_view.h"
@@ -12,6 +13,7 @@
 #include "platform/qt/views/text_box_view.h"
 #include "platform/qt/views/track_bar_view.h"
 #include "platform/qt/views/view_support.h"
+#include "platform/qt/window_manager_hints.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +64,7 @@ class WindowView::Surface : public QWidget {
   WindowView* view_;
 };
 
-WindowView::WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(desktop), window_(window) {
+WindowView::WindowView(ViewHost& desktop, tk::Window& window) : desktop_(desktop), window_(window) {
   setObjectName(QString::fromStdString(window.name()));
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (window.closeBox) flags |= Qt::WindowCloseButtonHint;
@@ -81,6 +83,8 @@ WindowView::WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(deskto
     setCentralWidget(surface_);
   }
   QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
+  // None of the lesson's windows can be iconified or rolled up: a lab desktop may have no way back.
+  KeepUnhidden(this, [this] { return window_.maximised; });
 }
 
 void WindowView::Sync(bool everything) {
@@ -432,6 +436,8 @@ void WindowView::ApplyOuterSize() {
 }
 
 void WindowView::SyncVisibility() {
+  const bool toFront = window_.frontRequests() != frontRequestsSeen_;
+  frontRequestsSeen_ = window_.frontRequests();
   // An outer size set by code after the window was placed (a window opened again for other content)
   // is applied, and the window brought forward.
   if (placed_ && (window_.outerWidth() != knownOuterWidth_ || window_.outerHeight() != knownOuterHeight_)) {
@@ -444,6 +450,10 @@ void WindowView::SyncVisibility() {
     const bool first = !placed_;
     if (first) {
       placed_ = true;
+      AskTitleAndBorderOnly(this, window_.resizable, window_.maximised, window_.closeBox);
+      if (!scroll_ && (window_.resizable || window_.maximised))
+        surface_->setMinimumSize(desktop_.ToPixels(window_.minimumClientWidth),
+                                 desktop_.ToPixels(window_.minimumClientHeight));
       knownOuterWidth_ = window_.outerWidth();
       knownOuterHeight_ = window_.outerHeight();
       ApplyOuterSize();
@@ -464,6 +474,17 @@ void WindowView::SyncVisibility() {
     }
   } else if (!window_.visible() && isVisible()) {
     hide();
+  }
+  // The owner is named once the window is shown: Qt clears it on X when it shows a window of its own.
+  if (isVisible() && window_.owner() != ownerShown_) {
+    ownerShown_ = window_.owner();
+    SetOwner(this, ownerShown_ ? desktop_.WidgetOf(*ownerShown_) : nullptr);
+  }
+  // A window asked for comes to the front with the focus, shown already or new: a window manager gives
+  // none to a new tool window by itself.
+  if (toFront && isVisible()) {
+    raise();
+    activateWindow();
   }
 }
 

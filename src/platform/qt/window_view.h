@@ -3,7 +3,7 @@
 // and its timers.
 
 #include "platform/colour.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -37,7 +37,7 @@ class ShapeStrip;
 
 class WindowView : public QMainWindow {
  public:
-  WindowView(QtDesktop& desktop, tk::Window& window);
+  WindowView(ViewHost& desktop, tk::Window& window);
 
   // Pushes the window's state into its widgets: with `everything`, every value is compared with what is
   // shown; otherwise only what the model counted as changed since the last push is looked at.
@@ -100,7 +100,7 @@ class WindowView : public QMainWindow {
 
   void SyncVisibility();
 
-  QtDesktop& desktop_;
+  ViewHost& desktop_;
   tk::Window& window_;
   Surface* surface_;
   QScrollArea* scroll_ = nullptr;  // holds the surface of a scrollable window
@@ -116,6 +116,8 @@ class WindowView : public QMainWindow {
   static constexpr int kSettleMs = 300;
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
+  const tk::Window* ownerShown_ = nullptr;  // the owner last given to the window manager
+  std::uint64_t frontRequestsSeen_ = 0;
   struct ActionView {
     QAction* action;
     tk::MenuItem* item;

@@ -1,10 +1,12 @@
 #include "platform/qt/views/check_box_view.h"
 
+#include "platform/qt/qt_text.h"
+
 #include <QCheckBox>
 
 namespace lesson::qt {
 
-CheckBoxView::CheckBoxView(QtDesktop& d, tk::CheckBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+CheckBoxView::CheckBoxView(ViewHost& d, tk::CheckBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
   widget_ = new QCheckBox(parent);
   QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] { desktop_.Dispatch([this] { box_.UserClick(); }); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The view of a check box.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -15,7 +15,7 @@ namespace lesson::qt {
 
 class CheckBoxView : public ControlView {
  public:
-  CheckBoxView(QtDesktop& d, tk::CheckBox& box, QWidget* parent);
+  CheckBoxView(ViewHost& d, tk::CheckBox& box, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

@@ -1,5 +1,6 @@
 #include "platform/qt/views/control_view.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/view_support.h"
 
 #include <QApplication>

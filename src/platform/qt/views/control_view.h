@@ -2,7 +2,7 @@
 // The base of the views that adapt one control each.
 
 #include "platform/colour.h"
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/toolkit.h"
 
 #include <QPalette>
@@ -19,7 +19,7 @@ namespace lesson::qt {
 // One adapted control: creates its widget and applies the model state that changed.
 class ControlView {
  public:
-  ControlView(QtDesktop& desktop, tk::Control& control) : desktop_(desktop), control_(control) {}
+  ControlView(ViewHost& desktop, tk::Control& control) : desktop_(desktop), control_(control) {}
   virtual ~ControlView() = default;
   virtual QWidget* widget() = 0;
 
@@ -66,7 +66,7 @@ class ControlView {
   // transparent one paints no background at all. Disabled text is grey whatever the colours.
   void ApplyColours(const ColourRoles& roles, bool transparent = false);
 
-  QtDesktop& desktop_;
+  ViewHost& desktop_;
   tk::Control& control_;
 
  private:

@@ -1,5 +1,7 @@
 #include "platform/qt/views/label_view.h"
 
+#include "platform/qt/qt_text.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,7 +23,7 @@ class ModelLabel : public QLabel {
   }
 };
 
-LabelView::LabelView(QtDesktop& d, tk::Label& label, QWidget* parent) : ControlView(d, label), label_(label) {
+LabelView::LabelView(ViewHost& d, tk::Label& label, QWidget* parent) : ControlView(d, label), label_(label) {
   widget_ = new ModelLabel(parent);
   widget_->setWordWrap(true);
   widget_->setTextFormat(Qt::PlainText);  // a caption is shown as written, never as markup

@@ -1,7 +1,7 @@
 #pragma once
 // The view of a label.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -16,7 +16,7 @@ class ModelLabel;
 
 class LabelView : public ControlView {
  public:
-  LabelView(QtDesktop& d, tk::Label& label, QWidget* parent);
+  LabelView(ViewHost& d, tk::Label& label, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

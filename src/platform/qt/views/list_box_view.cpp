@@ -1,5 +1,6 @@
 #include "platform/qt/views/list_box_view.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/view_support.h"
 
 #include <QAbstractItemView>
@@ -176,7 +177,7 @@ class ModelList : public QListWidget {
   std::function<void(int)> chosen_;
 };
 
-ListBoxView::ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
+ListBoxView::ListBoxView(ViewHost& d, tk::ListBox& list, QWidget* parent) : ControlView(d, list), list_(list) {
   widget_ = new ModelList(parent, list_, [this](int row) {
     if (!pushing_) desktop_.Dispatch([this, row] { list_.UserClick(row); });
   });

@@ -1,7 +1,7 @@
 #pragma once
 // The view of a list box.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -15,7 +15,7 @@ class ModelList;
 
 class ListBoxView : public ControlView {
  public:
-  ListBoxView(QtDesktop& d, tk::ListBox& list, QWidget* parent);
+  ListBoxView(ViewHost& d, tk::ListBox& list, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

@@ -1,5 +1,7 @@
 #include "platform/qt/views/option_button_view.h"
 
+#include "platform/qt/qt_text.h"
+
 #include <QRadioButton>
 
 #include <cmath>
@@ -25,7 +27,7 @@ std::string LabelBeside(const tk::OptionButton& option) {
 
 }  // namespace
 
-OptionButtonView::OptionButtonView(QtDesktop& d, tk::OptionButton& option, QWidget* parent)
+OptionButtonView::OptionButtonView(ViewHost& d, tk::OptionButton& option, QWidget* parent)
     : ControlView(d, option), option_(option) {
   widget_ = new QRadioButton(parent);
   widget_->setAutoExclusive(false);  // the model unchecks the other options of the group

@@ -1,7 +1,7 @@
 #pragma once
 // The view of an option button.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -15,7 +15,7 @@ namespace lesson::qt {
 
 class OptionButtonView : public ControlView {
  public:
-  OptionButtonView(QtDesktop& d, tk::OptionButton& option, QWidget* parent);
+  OptionButtonView(ViewHost& d, tk::OptionButton& option, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

@@ -35,7 +35,7 @@ QImage Decoded(const tk::PictureData& picture) {
 
 class PictureWidget : public QWidget {
  public:
-  PictureWidget(QWidget* parent, QtDesktop& desktop, tk::PictureBox& box)
+  PictureWidget(QWidget* parent, ViewHost& desktop, tk::PictureBox& box)
       : QWidget(parent), desktop_(desktop), box_(box) {
     setFocusPolicy(Qt::StrongFocus);  // a click enlarges the picture; Enter or Space does the same
     setProperty(kGraphicProperty, true);
@@ -102,7 +102,7 @@ class PictureWidget : public QWidget {
   }
 
  private:
-  QtDesktop& desktop_;
+  ViewHost& desktop_;
   tk::PictureBox& box_;
   tk::Picture picture_;
   QImage image_;
@@ -110,7 +110,7 @@ class PictureWidget : public QWidget {
   Colour back_ = 0;
 };
 
-PictureBoxView::PictureBoxView(QtDesktop& d, tk::PictureBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+PictureBoxView::PictureBoxView(ViewHost& d, tk::PictureBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
   widget_ = new PictureWidget(parent, d, box);
 }
 

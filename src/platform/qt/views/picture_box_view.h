@@ -1,7 +1,7 @@
 #pragma once
 // The view of a picture box.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -13,7 +13,7 @@ class PictureWidget;
 
 class PictureBoxView : public ControlView {
  public:
-  PictureBoxView(QtDesktop& d, tk::PictureBox& box, QWidget* parent);
+  PictureBoxView(ViewHost& d, tk::PictureBox& box, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

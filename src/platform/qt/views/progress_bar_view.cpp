@@ -6,7 +6,7 @@
 
 namespace lesson::qt {
 
-ProgressBarView::ProgressBarView(QtDesktop& d, tk::ProgressBar& bar, QWidget* parent) : ControlView(d, bar), bar_(bar) {
+ProgressBarView::ProgressBarView(ViewHost& d, tk::ProgressBar& bar, QWidget* parent) : ControlView(d, bar), bar_(bar) {
   widget_ = new QProgressBar(parent);
   widget_->setTextVisible(false);  // the window says how far in words beside it
   widget_->setFocusPolicy(Qt::NoFocus);

@@ -1,7 +1,7 @@
 #pragma once
 // The view of a progress bar.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -12,7 +12,7 @@ namespace lesson::qt {
 
 class ProgressBarView : public ControlView {
  public:
-  ProgressBarView(QtDesktop& d, tk::ProgressBar& bar, QWidget* parent);
+  ProgressBarView(ViewHost& d, tk::ProgressBar& bar, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The view of a shape.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -14,7 +14,7 @@ class ShapeStrip;
 // A shape is drawn by the strip it shares with the shapes beside it (see ShapeStrip).
 class ShapeView : public ControlView {
  public:
-  ShapeView(QtDesktop& d, tk::Shape& shape, ShapeStrip* strip) : ControlView(d, shape), shape_(shape), strip_(strip) {}
+  ShapeView(ViewHost& d, tk::Shape& shape, ShapeStrip* strip) : ControlView(d, shape), shape_(shape), strip_(strip) {}
   QWidget* widget() override;
   void Sync() override;
 

@@ -1,5 +1,6 @@
 #include "platform/qt/views/table_view.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/view_support.h"
 
 #include <QAbstractItemView>
@@ -60,7 +61,7 @@ constexpr int kWidestColumn = 320;
 
 }  // namespace
 
-TableView::TableView(QtDesktop& d, tk::Table& table, QWidget* parent) : ControlView(d, table), table_(table) {
+TableView::TableView(ViewHost& d, tk::Table& table, QWidget* parent) : ControlView(d, table), table_(table) {
   widget_ = new ModelTable(parent, [this](int row, int column) {
     if (!pushing_) desktop_.Dispatch([this, row, column] { table_.UserClick(row, column); });
   });

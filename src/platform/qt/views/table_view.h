@@ -1,7 +1,7 @@
 #pragma once
 // The view of a table: a grid of read-only cells, each chosen by a click or by the keys.
 
-#include "platform/qt/qt_desktop.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -15,7 +15,7 @@ class ModelTable;
 
 class TableView : public ControlView {
  public:
-  TableView(QtDesktop& d, tk::Table& table, QWidget* parent);
+  TableView(ViewHost& d, tk::Table& table, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

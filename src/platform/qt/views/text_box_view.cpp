@@ -1,5 +1,6 @@
 #include "platform/qt/views/text_box_view.h"
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/views/view_support.h"
 
 #include <QAction>
@@ -176,7 +177,7 @@ class ModelTextEdit : public QPlainTextEdit {
   bool dragging_ = false;
 };
 
-TextBoxView::TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
+TextBoxView::TextBoxView(ViewHost& d, tk::TextBox& box, QWidget* parent) : ControlView(d, box), box_(box) {
   widget_ = new ModelTextEdit(parent, box_, [this] { desktop_.Dispatch([this] { box_.GotFocus(); }); });
   widget_->setTabChangesFocus(true);
   follower_.emplace(*widget_->document());

@@ -1,8 +1,8 @@
 #pragma once
 // The view of a text box.
 
-#include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_text_edits.h"
+#include "platform/qt/view_host.h"
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
@@ -14,11 +14,14 @@ class QWidget;
 
 namespace lesson::qt {
 
+// True while a text field reads the clipboard for a paste; emptying the clipboard waits until then.
+bool ClipboardReadInProgress();
+
 class ModelTextEdit;
 
 class TextBoxView : public ControlView {
  public:
-  TextBoxView(QtDesktop& d, tk::TextBox& box, QWidget* parent);
+  TextBoxView(ViewHost& d, tk::TextBox& box, QWidget* parent);
   QWidget* widget() override;
   void Sync() override;
 

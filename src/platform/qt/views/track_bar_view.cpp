@@ -4,7 +4,7 @@
 
 namespace lesson::qt {
 
-TrackBarView::TrackBarView(QtDesktop& d, tk::TrackBar& bar, QWidget* parent) : ControlView(d, bar), bar_(bar) {
+TrackBarView::TrackBarView(ViewHost& d, tk::TrackBar& bar, QWidget* parent) : ControlView(d, bar), bar_(bar) {
   widget_ = new QSlider(Qt::Horizontal, parent);
   widget_->setRange(tk::TrackBar::kMinimum, tk::TrackBar::kMaximum);
   widget_->setSingleStep(tk::TrackBar::kSmallStep);
