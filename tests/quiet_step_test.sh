@@ -4,6 +4,8 @@
 #   quiet_step_test.sh SOURCE-DIR CTEST
 set -euo pipefail
 source_dir=$1 ctest=$2
+# The settings of the run this test itself is part of (the test command shows only its log's path).
+unset QUIET_STEP_TAIL QUIET_STEP_EVERY
 # shellcheck source=scripts/quiet-step.bash
 . "$source_dir/scripts/quiet-step.bash"
 work=$(mktemp -d)
