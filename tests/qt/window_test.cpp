@@ -7,8 +7,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
@@ -22,59 +20,6 @@
 
 namespace lesson::testing {
 namespace {
-
-// A paint device that only counts what is drawn on it: shapes rasterised (ellipses and paths) and
-// pictures copied.
-class CountingDevice : public QPaintDevice {
- public:
-  explicit CountingDevice(QSize size) : size_(size) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  int shapes() const { return engine_.shapes; }
-  int pictures() const { return engine_.pictures; }
-  void Reset() { engine_.shapes = engine_.pictures = 0; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth:
-        return size_.width();
-      case PdmHeight:
-        return size_.height();
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY:
-        return 96;
-      case PdmDevicePixelRatio:
-        return 1;
-      case PdmDevicePixelRatioScaled:
-        return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
-      case PdmDepth:
-        return 32;
-      case PdmNumColors:
-        return 0;
-      default:
-        return 0;
-    }
-  }
-
- private:
-  struct Engine : QPaintEngine {
-    Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    Type type() const override { return QPaintEngine::User; }
-    void drawEllipse(const QRectF&) override { ++shapes; }
-    void drawEllipse(const QRect&) override { ++shapes; }
-    void drawPath(const QPainterPath&) override { ++shapes; }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++pictures; }
-    void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { ++pictures; }
-    int shapes = 0, pictures = 0;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
 
 TEST(QtWindow, ReportsItsClientSizeWhileShownAndTheSettledSizeWhenShownAgain) {
   QtLesson l;
@@ -314,48 +259,6 @@ TEST(QtRibbons, AfterEveryStepTheScreenShowsWhatDrawingTheWholeWindowGives) {
     previous = shown;
   }
   EXPECT_GE(steps, 7);  // both ribbons moved, and the point changed
-}
-
-// A shape is rasterised when its size or look changes, not at every repaint: the transparent time label
-// above the time ribbon repaints the strip every second, while the ribbon's shapes change only every
-// second or two, and late in a point the grey part is a long oval whose outline costs the most.
-TEST(QtRibbons, ARepaintOfTheRibbonRasterisesOnlyTheShapesThatChanged) {
-  MessageBoxCloser closer;  // the missing-settings message
-  QtLesson l;
-  l.store.PermissionFlags.set(10, "1");  // the plan
-  l.store.PermissionFlags.set(13, "1");  // the time ribbon
-  l.store.Wremena[2].set(1, "200");      // whole pixels a second
-  l.view.Dispatch([&l] { l.session.tavin().Show(); });
-  Tavin& t = l.session.tavin();
-  l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(0); });
-  ASSERT_EQ(t.CurrentPoint, 1);
-  for (int i = 0; i < 30; ++i) l.view.Dispatch([&t] { t.Timer1.Tick(); });
-  QApplication::processEvents();
-  QWidget* strip = l.view.WidgetOf(*t.Shape_Lenta[1]);
-  ASSERT_TRUE(strip->isVisible());
-  CountingDevice device(strip->size());
-
-  const auto repaint = [strip, &device] { strip->render(&device, {}, {}, {}); };  // without the background
-  repaint();
-  EXPECT_GE(device.pictures(), 2) << "the olive and the grey part";
-  device.Reset();
-  repaint();
-  EXPECT_EQ(device.shapes(), 0) << "nothing changed, yet a shape was rasterised again";
-  EXPECT_GE(device.pictures(), 2);
-
-  // A second of the point: the grey part grows and the olive one moves; each is rasterised once, however
-  // often the strip is repainted.
-  const qt::ShapeStrip& shapes = StripOf(l, *t.Shape_Lenta[1]);
-  const QRect grey = shapes.Box(*t.Shape_Lenta[1]);
-  const int before = shapes.freshDrawings();
-  for (int i = 0; i < 10; ++i) l.view.Dispatch([&t] { t.Timer1.Tick(); });
-  QApplication::processEvents();
-  ASSERT_NE(shapes.Box(*t.Shape_Lenta[1]), grey);
-  device.Reset();
-  for (int i = 0; i < 3; ++i) repaint();
-  EXPECT_EQ(device.shapes(), 0);
-  EXPECT_GE(shapes.freshDrawings() - before, 1);
-  EXPECT_LE(shapes.freshDrawings() - before, 2);
 }
 
 }  // namespace

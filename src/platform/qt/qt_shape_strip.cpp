@@ -28,7 +28,7 @@ bool ShapeStrip::Touches(const QRect& box) const {
 }
 
 void ShapeStrip::Add(const tk::Shape& shape, bool first) {
-  members_.insert(first ? members_.begin() : members_.end(), Member{&shape, {}, false, {}, {}, {}});
+  members_.insert(first ? members_.begin() : members_.end(), Member{&shape, {}, false, {}});
 }
 
 QRect ShapeStrip::Bounds() const {
@@ -100,30 +100,22 @@ void ShapeStrip::Draw(QPainter& painter, const Member& m) {
   painter.drawEllipse(area);
 }
 
-const QImage& ShapeStrip::DrawingOf(Member& m) {
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels = (QSizeF(m.box.size()) * ratio).toSize();
-  if (m.drawing.size() == pixels && m.drawing.devicePixelRatio() == ratio && m.drawingLook == m.look) return m.drawing;
-  m.drawing = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-  m.drawing.setDevicePixelRatio(ratio);
-  m.drawing.fill(Qt::transparent);
-  m.drawingLook = m.look;
-  QPainter painter(&m.drawing);
-  painter.setRenderHint(QPainter::Antialiasing);
-  Draw(painter, m);
-  ++freshDrawings_;
-  return m.drawing;
-}
-
 void ShapeStrip::paintEvent(QPaintEvent* event) {
   const QPoint origin = geometry().topLeft();
-  std::vector<Member*> reached;
-  for (Member& m : members_)
+  std::vector<const Member*> reached;
+  for (const Member& m : members_)
     if (m.drawn() && event->region().intersects(m.box.translated(-origin))) reached.push_back(&m);
   if (reached.empty()) return;
   QPainter painter(this);
-  // Each shape is drawn as if it had the strip to itself at its own box.
-  for (Member* m : reached) painter.drawImage(m->box.topLeft() - origin, DrawingOf(*m));
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (const Member* m : reached) {
+    // Each shape is drawn as if it had the strip to itself at its own box.
+    painter.save();
+    painter.translate(m->box.topLeft() - origin);
+    painter.setClipRect(QRect(QPoint(0, 0), m->box.size()), Qt::IntersectClip);
+    Draw(painter, *m);
+    painter.restore();
+  }
 }
 
 }  // namespace lesson::qt

@@ -2,13 +2,10 @@
 // Shapes that follow each other in a window's order and lie together (a ribbon's parts) are drawn by
 // one widget. Its box covers all of them and stays put while they move and resize inside it, so a step
 // of the ribbon repaints only the area each shape left and the area it now covers, once, over the
-// background painted once beneath. Each shape's drawing is kept at its size and look: it is drawn afresh
-// only when one of them changes, and a repaint of the strip for any other reason (a transparent label
-// above it changing its text) copies the kept drawing.
+// background painted once beneath.
 
 #include "platform/toolkit.h"
 
-#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -33,8 +30,6 @@ class ShapeStrip : public QWidget {
   // The shape's box as the strip holds it, in the parent's pixels, and whether the shape is drawn there.
   QRect Box(const tk::Shape& shape) const;
   bool Drawn(const tk::Shape& shape) const;
-  // How many times a shape's drawing has been made afresh since the strip was made.
-  int freshDrawings() const { return freshDrawings_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,22 +46,16 @@ class ShapeStrip : public QWidget {
     QRect box;  // in the parent's pixels
     bool visible = false;
     Look look;
-    // The shape drawn at the size and in the look it had when drawn, over a transparent background.
-    QImage drawing;
-    Look drawingLook;
     bool drawn() const { return visible && !box.isEmpty(); }
   };
   // The pixels a member's drawing can touch, in the parent's pixels.
   static QRect Painted(const Member& m);
   static void Draw(QPainter& painter, const Member& m);
-  // The member's drawing at its box's size and in its look, made afresh when either has changed.
-  const QImage& DrawingOf(Member& m);
   const Member* Find(const tk::Shape& shape) const;
   // The strip's box: around every member's box, shown or not, so that it keeps still while they move.
   QRect Bounds() const;
 
   std::vector<Member> members_;
-  int freshDrawings_ = 0;
 };
 
 }  // namespace lesson::qt
