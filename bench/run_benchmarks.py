@@ -5,10 +5,12 @@
            the main window painted and the frame flushed), and peak memory (max RSS) at that moment,
            of the lesson against a maximised Qt main window holding one text label, and an empty one
   idle     CPU time (user + system) of the process and of its X server over a stretch, with the
-           lesson open and a plan point counting down, and with the workspace open and a task clock
-           running, against the same floor windows with two 100 ms timers
-  typing   CPU time (process + X server) of one key in the workspace's answer field holding an answer of
-           0, 16 and 150 KiB, against a plain text field of the same size holding the same text
+           lesson open and a plan point counting down (early and late in the point), and with the
+           workspace open and a task clock running (with and without the caret in the answer field),
+           against floor windows that each do what that state must: a frame a second, a clock, a caret
+  typing   CPU time (process + X server) of one key sent through the X server to the workspace's answer
+           field holding an answer of 0, 16 and 150 KiB, against a plain text field of the same size
+           holding the same text
   timing   a plan point's viewing time and a task hint's due time on the wall clock, against what the
            model's ticks promise, with CPU hogs running beside the lesson
 
