@@ -132,6 +132,30 @@ void BM_AdapterTimer1SecondTick(benchmark::State& state) {
 }
 BENCHMARK(BM_AdapterTimer1SecondTick);
 
+// The same tick late in the point, within its last 40 seconds: the grey part of the time ribbon is a
+// long oval by then. The point is run back to its 160th second whenever it runs low.
+void BM_AdapterTimer1SecondTickLate(benchmark::State& state) {
+  Lesson s(false);
+  if (s.tavin->CurrentPoint != 1) return state.SkipWithError("plan point 1 is not counting down");
+  const auto late = [&s] {
+    while (s.tavin->PointSecondsLeft[1] > Lesson::kPoint - 160) s.Tick(s.tavin->Timer1);
+  };
+  late();
+  for (auto _ : state) {
+    state.PauseTiming();
+    while ((s.tavin->TickCount + 1) % 10 != 0) s.Tick(s.tavin->Timer1);
+    if (s.tavin->PointSecondsLeft[1] < 3) {
+      s.tavin->PointSecondsLeft[1] = Lesson::kPoint;
+      s.tavin->ResetTimeRibbon(s.tavin->layout.RibbonBase);
+      late();
+      while ((s.tavin->TickCount + 1) % 10 != 0) s.Tick(s.tavin->Timer1);
+    }
+    state.ResumeTiming();
+    s.Tick(s.tavin->Timer1);
+  }
+}
+BENCHMARK(BM_AdapterTimer1SecondTickLate);
+
 // One Timer_n tick of the workspace with task 1's clock running.
 void BM_AdapterTimer_nTick(benchmark::State& state) {
   Lesson s(true);
@@ -162,6 +186,7 @@ int main(int argc, char** argv) {
   lesson::bench::RatioReporter reporter({{"BM_AdapterTimer1Tick", "BM_FloorTick", 1},
                                          {"BM_AdapterTimer1QuietTick", "BM_FloorTick", 1},
                                          {"BM_AdapterTimer1SecondTick", "BM_FloorTick", 1},
+                                         {"BM_AdapterTimer1SecondTickLate", "BM_AdapterTimer1SecondTick", 1},
                                          {"BM_AdapterTimer_nTick", "BM_FloorTick", 1}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();

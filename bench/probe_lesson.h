@@ -11,6 +11,8 @@
 #include "store/lesson_store.h"
 #include "workspace/tavin_n.h"
 
+#include <QWidget>
+
 #include <memory>
 #include <string>
 
@@ -68,6 +70,13 @@ struct ProbeLessonOn {
   }
   void OpenWorkspace() {
     view.Dispatch([this] { session.tavin().mnu_Wyprosi_Click(); });
+  }
+  // The keyboard focus in the workspace's answer field, its window active, so that its caret blinks.
+  void FocusAnswerField() {
+    QWidget* field = view.WidgetOf(*session.tavin_n().Text_Un[0]);
+    if (!field) return;
+    field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
   }
 };
 using ProbeLesson = ProbeLessonOn<DiskFileServices>;

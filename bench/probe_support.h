@@ -143,6 +143,13 @@ inline bool HasArgument(int argc, char** argv, const char* flag) {
   return false;
 }
 
+// The number after `flag`, or `fallback` when the flag is not given.
+inline int IntArgument(int argc, char** argv, const char* flag, int fallback) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == flag) return std::atoi(argv[i + 1]);
+  return fallback;
+}
+
 inline void ShowFloorWindow(QMainWindow& window, bool labelled, bool menu = false) {
   window.setObjectName(QStringLiteral("Floor"));
   if (menu)

@@ -5,10 +5,12 @@
            the main window painted and the frame flushed), and peak memory (max RSS) at that moment,
            of the lesson against a maximised Qt main window holding one text label, and an empty one
   idle     CPU time (user + system) of the process and of its X server over a stretch, with the
-           lesson open and a plan point counting down, and with the workspace open and a task clock
-           running, against the same floor windows with two 100 ms timers
-  typing   CPU time (process + X server) of one key in the workspace's answer field holding an answer of
-           0, 16 and 150 KiB, against a plain text field of the same size holding the same text
+           lesson open and a plan point counting down (early and late in the point), and with the
+           workspace open and a task clock running (with and without the caret in the answer field),
+           against floor windows that each do what that state must: a frame a second, a clock, a caret
+  typing   CPU time (process + X server) of one key sent through the X server to the workspace's answer
+           field holding an answer of 0, 16 and 150 KiB, against a plain text field of the same size
+           holding the same text
   timing   a plan point's viewing time and a task hint's due time on the wall clock, against what the
            model's ticks promise, with CPU hogs running beside the lesson
 
@@ -30,13 +32,29 @@ import time
 
 FLOOR = "floor+label"
 MENU_FLOOR = "floor+menu"    # the labelled floor with the lesson's menu bar
-FRAME_FLOOR = "floor+frame"  # the labelled floor redrawing a small ellipse once a second
+# The idle floors, each named for what it is. None of them shares code with the lesson.
+BARE = "bare window"          # a maximised empty main window, no timer
+IDLE_FLOOR = "label+timers"   # one line of text in a label, two idle 100 ms timers
+FRAME_FLOOR = "frame floor"   # the same, redrawing a small ellipse once a second
+CLOCK_FLOOR = "clock floor"   # the frame floor with a label counting mm:ss down every second
+CARET_FLOOR = "caret floor"   # the clock floor with a plain text field holding the focus, its caret blinking
+# The lesson's idle rows.
+POINT_EARLY = "point early"   # plan point 1 counting down, its first seconds
+POINT_LATE = "point late"     # the same point's last seconds, the time ribbon long
+WORKSPACE = "workspace"       # the workspace with task 1's clock running
+WORKSPACE_CARET = "ws+caret"  # the same with the keyboard focus in the answer field
 GROUPS = {
     "startup": [("lesson", "bench_startup_lesson", []), (FLOOR, "bench_startup_floor", ["--label"]),
                 ("floor", "bench_startup_floor", []), (MENU_FLOOR, "bench_startup_floor", ["--label", "--menu"])],
-    "idle": [("lesson", "bench_idle_lesson", []), ("workspace", "bench_idle_lesson", ["--workspace"]),
-             (FLOOR, "bench_idle_floor", ["--label"]), ("floor", "bench_idle_floor", []),
-             (FRAME_FLOOR, "bench_idle_floor", ["--label", "--frame"])],
+    # The idle group's point rows take their point's length and their place in it from the options
+    # (idle_group), the others run as they stand.
+    "idle": [(POINT_EARLY, "bench_idle_lesson", []), (POINT_LATE, "bench_idle_lesson", []),
+             (WORKSPACE, "bench_idle_lesson", ["--workspace"]),
+             (WORKSPACE_CARET, "bench_idle_lesson", ["--workspace", "--caret"]),
+             (BARE, "bench_idle_floor", ["--no-timers"]), (IDLE_FLOOR, "bench_idle_floor", ["--label"]),
+             (FRAME_FLOOR, "bench_idle_floor", ["--label", "--frame"]),
+             (CLOCK_FLOOR, "bench_idle_floor", ["--label", "--clock"]),
+             (CARET_FLOOR, "bench_idle_floor", ["--label", "--clock", "--field"])],
     "typing": [(("answer" if side == [] else "plain") + " %d KiB" % kib, "bench_typing", ["--kb", str(kib)] + side)
                for kib in (0, 16, 150) for side in ([], ["--plain"])],
     "timing": [("timing", "bench_timing", [])],
@@ -46,8 +64,11 @@ STARTUP_TIME_GOAL = 1.15   # lesson / labelled floor
 STARTUP_RSS_GOAL_MIB = 4   # lesson - labelled floor
 STARTUP_MENU_TIME_GOAL = 1.05  # lesson / labelled floor with the lesson's menu bar
 STARTUP_MENU_RSS_GOAL_MIB = 3  # lesson - labelled floor with the lesson's menu bar
-IDLE_GOAL = 1.3            # (process + X server) lesson / labelled floor
-FRAME_GOAL = 1.1           # (process + X server) lesson / frame floor
+IDLE_GOAL = 1.3            # (process + X server) every lesson row / label+timers
+FRAME_GOAL = 1.1           # (process + X server) a point, early or late / frame floor
+CLOCK_GOAL = 1.1           # (process + X server) the workspace / clock floor
+CARET_GOAL = 1.2           # (process + X server) the workspace with the caret / caret floor
+EARLY_SKIP_SECONDS = 5     # the seconds of the point run at once before the early row's warm-up
 TYPING_GOAL = 1.2          # CPU per key, answer field / plain field, at the largest answer
 
 
@@ -60,6 +81,8 @@ def parse_args():
     p.add_argument("--runs", type=int, default=15, help="start-up runs of each probe (default 15)")
     p.add_argument("--idle-runs", type=int, default=3, help="idle runs of each probe (default 3)")
     p.add_argument("--duration", type=float, default=60, help="measured idle stretch in seconds (default 60)")
+    p.add_argument("--late-point-seconds", type=int, default=206,
+                   help="idle: the point's length, at least (default 206); the late row measures its end")
     p.add_argument("--typing-runs", type=int, default=5, help="typing runs of each probe (default 5)")
     p.add_argument("--keys", type=int, default=400, help="typing: keys delivered in a run (default 400)")
     p.add_argument("--warmup", type=float, default=2,
@@ -240,14 +263,28 @@ def check_counting(exe, fields, out, duration):
         sys.exit("%s: the clock did not count down for the whole stretch: %s" % (os.path.basename(exe), out.strip()))
 
 
+def idle_group(args):
+    """The idle group with the point rows' arguments: a point long enough for both rows, the early one
+    measured from its first seconds, the late one over its last stretch before it ends."""
+    point = max(args.late_point_seconds, int(args.warmup + args.duration + EARLY_SKIP_SECONDS + 15))
+    late_skip = max(EARLY_SKIP_SECONDS, int(point - 8 - args.warmup - args.duration))
+    rows = {POINT_EARLY: EARLY_SKIP_SECONDS, POINT_LATE: late_skip}
+    group = [(name, exe, argv + (["--point-seconds", str(point), "--skip-seconds", str(rows[name])]
+                                 if name in rows else []))
+             for name, exe, argv in GROUPS["idle"]]
+    return group, point, rows
+
+
 def idle(args):
-    group = GROUPS["idle"]
+    group, point, skips = idle_group(args)
     probe_args = ["--warmup-ms", str(int(args.warmup * 1000)), "--duration-ms", str(int(args.duration * 1000))]
     notes = set()
 
     def run_one(exe, argv):
         # No settings file: the probe turns on what its clock needs in the store, which a file would undo.
-        _, _, status, out, err = spawn_and_wait(exe, probe_args + argv, args.warmup + args.duration + args.timeout)
+        skip = int(argv[argv.index("--skip-seconds") + 1]) if "--skip-seconds" in argv else 0
+        _, _, status, out, err = spawn_and_wait(exe, probe_args + argv,
+                                                args.warmup + args.duration + args.timeout + skip / 10.0)
         check_status(exe, status, err)
         notes.update(notes_from(err))
         fields = fields_of(out)
@@ -259,23 +296,37 @@ def idle(args):
         return process, xserver, int(fields["paints"])
 
     results = in_turn(args, group, args.idle_runs, run_one)
-    print("\nIdle CPU over %g s (after %g s of warm-up), %d runs each (in turn), medians:" %
-          (args.duration, args.warmup, args.idle_runs))
-    print("  %-12s %12s %12s %12s %8s" % ("probe", "process ms", "X server ms", "total ms", "paints"))
-    total = {}
+    print("\nIdle CPU over %g s (after %g s of warm-up), %d runs each (in turn), in ms a second; a point of %d s, "
+          "the early row from its second %d, the late one from its second %d:" %
+          (args.duration, args.warmup, args.idle_runs, point, skips[POINT_EARLY] + args.warmup,
+           skips[POINT_LATE] + args.warmup))
+    print("  %-13s %10s %10s %10s %16s %8s" % ("probe", "process", "X server", "total", "total min..max",
+                                                 "paints"))
+    totals = {name: [(p + x) / args.duration for p, x, _ in rs] for name, rs in results.items()}
     for name, _, _ in group:
         rs = results[name]
-        total[name] = statistics.median(p + x for p, x, _ in rs)
-        print("  %-12s %12.1f %12.1f %12.1f %8d" % (name, statistics.median(p for p, _, _ in rs),
-                                                   statistics.median(x for _, x, _ in rs), total[name],
-                                                   statistics.median(n for _, _, n in rs)))
-    for name in ("lesson", "workspace"):
-        r, f = ratio(total[name], total[FLOOR]), ratio(total[name], total[FRAME_FLOOR])
-        print("  %-9s (process + X) / %s = %.2f (goal at most %.2f)%s; / %s = %.2f (goal at most %.2f)%s; "
-              "/ floor = %.2f" % (name, FRAME_FLOOR, f, FRAME_GOAL, verdict(f <= FRAME_GOAL), FLOOR, r, IDLE_GOAL,
-                                  verdict(r <= IDLE_GOAL), ratio(total[name], total["floor"])))
-    print("  %s / %s = %.2f: one small frame a second, the least a window showing the time pays" %
-          (FRAME_FLOOR, FLOOR, ratio(total[FRAME_FLOOR], total[FLOOR])))
+        print("  %-13s %10.3f %10.3f %10.3f %7.3f..%-8.3f %8d" % (
+            name, statistics.median(p for p, _, _ in rs) / args.duration,
+            statistics.median(x for _, x, _ in rs) / args.duration, statistics.median(totals[name]),
+            min(totals[name]), max(totals[name]), statistics.median(n for _, _, n in rs)))
+
+    def compare(name, floor, goal):
+        # Each round's ratio, the probes of a round having run side by side in time; the median and range.
+        per_round = [ratio(a, b) for a, b in zip(totals[name], totals[floor])]
+        r = statistics.median(per_round)
+        print("  %-13s / %-12s = %.2f [%.2f..%.2f]%s%s" % (
+            name, floor, r, min(per_round), max(per_round),
+            " (goal at most %.2f)" % goal if goal else "", verdict(r <= goal) if goal else ""))
+
+    for name, floor, goal in ((POINT_EARLY, FRAME_FLOOR, FRAME_GOAL), (POINT_LATE, FRAME_FLOOR, FRAME_GOAL),
+                              (POINT_LATE, POINT_EARLY, None), (WORKSPACE, CLOCK_FLOOR, CLOCK_GOAL),
+                              (WORKSPACE_CARET, CARET_FLOOR, CARET_GOAL)):
+        compare(name, floor, goal)
+    for name in (POINT_EARLY, POINT_LATE, WORKSPACE, WORKSPACE_CARET):
+        compare(name, IDLE_FLOOR, IDLE_GOAL)
+    for floor, below in ((FRAME_FLOOR, IDLE_FLOOR), (CLOCK_FLOOR, FRAME_FLOOR), (CARET_FLOOR, CLOCK_FLOOR),
+                         (IDLE_FLOOR, BARE)):
+        compare(floor, below, None)
     for note in sorted(notes):
         print("  note: " + note)
 

@@ -22,18 +22,12 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int IntArgument(int argc, char** argv, const char* name, int fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const int pointSeconds = IntArgument(argc, argv, "--point-seconds", 20);
-  const int hintSeconds = IntArgument(argc, argv, "--hint-seconds", 10);
+  const int pointSeconds = lesson::bench::IntArgument(argc, argv, "--point-seconds", 20);
+  const int hintSeconds = lesson::bench::IntArgument(argc, argv, "--hint-seconds", 10);
   lesson::bench::ModalBoxAnswerer answerer;
   app.installEventFilter(&answerer);
   lesson::qt::InstallBulgarianTranslations();

@@ -2,30 +2,33 @@
 // together. Lesson side: the workspace open with task 1's clock running and its answer field holding
 // --kb KiB of text in lines, the caret at its end. Floor side (--plain): a maximised main window holding
 // one plain text field of the same size and font with the same text. After the first complete frame and
-// a warm-up, --keys keys are delivered one after the other, a letter and a backspace in turn (so the
-// text keeps its length), each followed by the frame it leads to; the probe prints
+// a warm-up, --keys keys are sent through the X server one after the other, a letter and a backspace in
+// turn (so the text keeps its length), each waited for until the field holds it and followed by the
+// frame it leads to; the probe prints
 // `user_us=U sys_us=S xserver_us=X keys=K` and leaves.
 #include "platform/cp1251.h"
 #include "probe_lesson.h"
 #include "probe_support.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QThread>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
-namespace {
+// After Qt's headers: Xlib defines macros (None, KeyPress, ...) that Qt's names would meet.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
-int IntArgument(int argc, char** argv, const char* flag, int fallback) {
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == flag) return std::atoi(argv[i + 1]);
-  return fallback;
-}
+namespace {
 
 // About `kib` KiB of Bulgarian prose in lines of some 70 characters, as UTF-8 with LF line ends; the
 // field's text holds one byte a character and CR LF at each line end.
@@ -37,27 +40,72 @@ std::string Answer(int kib) {
   return text;
 }
 
-// One key as a keyboard delivers it to the widget with the focus.
-void Key(QWidget* target, int key, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-  QApplication::sendEvent(target, &release);
+// Keys as a keyboard gives them: through the X server's test extension to the window with the input
+// focus, then through the toolkit's input handling and event loop to the field, as a student's keys go.
+class XKeyboard {
+ public:
+  XKeyboard() : display_(XOpenDisplay(nullptr)) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (display_ && !XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+      XCloseDisplay(display_);
+      display_ = nullptr;
+    }
+  }
+  ~XKeyboard() {
+    if (display_) XCloseDisplay(display_);
+  }
+  XKeyboard(const XKeyboard&) = delete;
+  XKeyboard& operator=(const XKeyboard&) = delete;
+
+  bool usable() const { return display_ != nullptr; }
+  // Presses and releases the key of this key symbol.
+  void Press(KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    XTestFakeKeyEvent(display_, code, True, CurrentTime);
+    XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XFlush(display_);
+  }
+
+ private:
+  Display* display_;
+};
+
+// Waits, in the event loop and without spinning, until `done` holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() > 2000) return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+  }
+  return true;
+}
+
+[[noreturn]] void Fail(const char* why) {
+  std::fprintf(stderr, "bench: %s\n", why);
+  std::fflush(stderr);
+  _exit(1);
 }
 
 // Types the keys, each followed by its frame, and prints the CPU time they took.
 void TypeAndMeasure(QPlainTextEdit* field, int keys) {
+  XKeyboard keyboard;
+  if (!keyboard.usable()) Fail("no X display with the test extension: keys cannot be sent");
+  field->window()->activateWindow();
   field->setFocus();
   field->moveCursor(QTextCursor::End);
+  if (!WaitFor([field] { return QGuiApplication::focusWindow() == field->window()->windowHandle(); }))
+    Fail("the field's window did not get the input focus");
   QCoreApplication::sendPostedEvents();
+  const int length = field->document()->characterCount();
   rusage start{};
   getrusage(RUSAGE_SELF, &start);
   const long long xStart = lesson::bench::XServerCpuMicroseconds();
   for (int i = 0; i < keys; ++i) {
-    if (i % 2 == 0)
-      Key(field, Qt::Key_A, QString::fromUtf8("а"));
-    else
-      Key(field, Qt::Key_Backspace, QString());
+    keyboard.Press(i % 2 == 0 ? XK_a : XK_BackSpace);
+    const int expected = length + (i % 2 == 0 ? 1 : 0);
+    if (!WaitFor([field, expected] { return field->document()->characterCount() == expected; }))
+      Fail("a key sent did not reach the field");
     QCoreApplication::sendPostedEvents();  // the frame: painting into the backing store and flushing it
   }
   // The X server finishes drawing what it was sent.
@@ -78,9 +126,9 @@ void TypeAndMeasure(QPlainTextEdit* field, int keys) {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  const int kib = IntArgument(argc, argv, "--kb", 0);
-  const int keys = IntArgument(argc, argv, "--keys", 400);
-  const int warmupMs = IntArgument(argc, argv, "--warmup-ms", 1000);
+  const int kib = lesson::bench::IntArgument(argc, argv, "--kb", 0);
+  const int keys = lesson::bench::IntArgument(argc, argv, "--keys", 400);
+  const int warmupMs = lesson::bench::IntArgument(argc, argv, "--warmup-ms", 1000);
   const std::string answer = Answer(kib);
   lesson::bench::ModalBoxAnswerer answerer;
   app.installEventFilter(&answerer);

@@ -16,11 +16,12 @@ run_packages=(
   qt6-base-dev libxcb1-dev qt6-translations-l10n libicu-dev libxlsxwriter-dev zlib1g-dev libminizip-dev librsvg2-bin
   xvfb imagemagick xdotool fonts-liberation fonts-dejavu-core
 )
-# The tests, the benchmarks and the checks of the code (openpyxl reads the teacher's workbook back). The
-# sanitizer runtime of clang is added below, in the version of the release's clang. bindfs and e2fsprogs
-# give the class folder's test, run as root, a FUSE mount and a loop-mounted ext4 image.
+# The tests, the benchmarks and the checks of the code (openpyxl reads the teacher's workbook back; the
+# typing benchmark sends its keys through the X server's test extension, libXtst). The sanitizer runtime
+# of clang is added below, in the version of the release's clang. bindfs and e2fsprogs give the class
+# folder's test, run as root, a FUSE mount and a loop-mounted ext4 image.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev
   clang clang-format
   openbox xfwm4 xclip x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi python3-openpyxl locales
   weston xwayland wl-clipboard qt6-wayland

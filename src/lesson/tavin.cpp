@@ -4,6 +4,7 @@
 #include "config/settings_file.h"
 #include "lesson/session.h"
 #include "messages/message_catalogue.h"
+#include "platform/collation.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "store/lesson_store.h"
@@ -12,6 +13,9 @@
 #include "workspace/window_parts.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace lesson {
 
@@ -244,9 +248,34 @@ void Tavin::ApplyPermissions() {
   }
 }
 
+namespace {
+
+// Adds `from`'s entries from entry 1 that `keep` takes to the sorted list `to`, which holds no more than
+// the store put there (its heading, if any). In the order written with the content where it holds (the
+// comparison in Bulgarian, every entry taken named by the order), comparing nothing, so that the
+// collator is never made; else one by one.
+template <typename Keep>
+void AddContentSorted(StringList& to, const StringList& from, std::span<const int> order, Keep keep) {
+  std::vector<int> taken;
+  for (int k = 1; k < from.count(); ++k)
+    if (keep(from.at(k))) taken.push_back(k);
+  std::vector<int> named(order.begin(), order.end());
+  std::sort(named.begin(), named.end());
+  if (CollatesAsBulgarian() && to.count() <= 1 && named == taken) {
+    std::vector<std::string> values;
+    for (int k : order) values.push_back(from.at(k));
+    to.addInOrder(values);
+    return;
+  }
+  for (int k : taken) to.add(from.at(k));
+}
+
+}  // namespace
+
 void Tavin::FillGlossaryList() {
   LessonStore& s = store();
-  for (int k = 1; k < s.glos_All[0].count(); ++k) s.List_Un[0].add(s.glos_All[0].at(k));
+  AddContentSorted(s.List_Un[0], s.glos_All[0], GlossaryTermsInBulgarianOrder(),
+                   [](const std::string&) { return true; });
 }
 
 void Tavin::mnu_Wyprosi_Click() {
@@ -281,12 +310,10 @@ void Tavin::FillPlanList() {
   const StringList& plan = s.Plan_Tavin[0];
   const int c = plan.count();
   int a = c;
-  for (int i = 1; i < c; ++i) {
-    if (plan.at(i).size() > 6)
-      s.List_Ur[2].add(plan.at(i));
-    else
-      --a;
-  }
+  for (int i = 1; i < c; ++i)
+    if (plan.at(i).size() <= 6) --a;
+  AddContentSorted(s.List_Ur[2], plan, PlanPointsInBulgarianOrder(),
+                   [](const std::string& entry) { return entry.size() > 6; });
   for (int i = 1; i < a; ++i) s.List_Ur[0].add(s.List_Ur[2].at(i).substr(4));
   Text_U[0]->SetText(plan.at(0));
   ShowPointPicture(s.Spi_GR[3].at(0));

@@ -40,9 +40,16 @@ std::unique_ptr<icu::Collator> MakeCollator(const std::string& locale) {
   return collator;
 }
 
-std::unique_ptr<icu::Collator>& CollatorSlot() {
-  static std::unique_ptr<icu::Collator> collator = MakeCollator(EnvironmentLocale());
-  return collator;
+// The locale chosen, and its collator, made at the first comparison: the lesson's start-up compares
+// nothing (its sorted lists come in order), so it never loads the collation data.
+struct CollationState {
+  std::string locale = EnvironmentLocale();
+  std::unique_ptr<icu::Collator> collator;
+};
+
+CollationState& State() {
+  static CollationState state;
+  return state;
 }
 
 icu::UnicodeString ToUnicode(std::string_view text) {
@@ -52,11 +59,23 @@ icu::UnicodeString ToUnicode(std::string_view text) {
 
 }  // namespace
 
-void SetCollationLocale(const std::string& locale) { CollatorSlot() = MakeCollator(locale); }
+void SetCollationLocale(const std::string& locale) {
+  State().locale = locale;
+  State().collator.reset();
+}
+
+bool CollatesAsBulgarian() {
+  const std::string& locale = State().locale;
+  return locale == "bg" || locale.rfind("bg_", 0) == 0 || locale.rfind("bg@", 0) == 0;
+}
+
+bool CollatorMade() { return State().collator != nullptr; }
 
 int CollateCaseInsensitive(std::string_view a, std::string_view b) {
+  CollationState& state = State();
+  if (!state.collator) state.collator = MakeCollator(state.locale);
   UErrorCode status = U_ZERO_ERROR;
-  return CollatorSlot()->compare(ToUnicode(a), ToUnicode(b), status);
+  return state.collator->compare(ToUnicode(a), ToUnicode(b), status);
 }
 
 }  // namespace lesson

@@ -48,6 +48,12 @@ int StringList::add(std::string value) {
   return static_cast<int>(position);
 }
 
+void StringList::addInOrder(const std::vector<std::string>& values) {
+  if (values.empty()) return;
+  CountChange(revision_);
+  entries_.insert(entries_.end(), values.begin(), values.end());
+}
+
 void StringList::clear() {
   CountChange(revision_);
   ++clearings_;

@@ -24,6 +24,9 @@ class StringList {
   // Appends to a plain list; inserts in case-insensitive order of the user's locale into a sorted one,
   // after any equal entries. Returns the position of the new entry.
   int add(std::string value);
+  // Appends entries that are already in this list's order and sort after its own entries (a sorted
+  // list's content written in its order), comparing nothing.
+  void addInOrder(const std::vector<std::string>& values);
   // Removes every entry, entry 0 included.
   void clear();
   void removeLast();

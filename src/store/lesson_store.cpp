@@ -213,6 +213,17 @@ void ResetTexts(LessonStore& s) {
 
 }  // namespace
 
+std::span<const int> PlanPointsInBulgarianOrder() {
+  static constexpr int kOrder[] = {1, 2, 3, 4, 5};
+  return kOrder;
+}
+
+std::span<const int> GlossaryTermsInBulgarianOrder() {
+  static constexpr int kOrder[] = {1,  2,  14, 13, 10, 3,  8,  4,  5,  6,  7,  9,
+                                   11, 12, 16, 17, 20, 19, 24, 22, 15, 18, 23, 21};
+  return kOrder;
+}
+
 LessonStore::LessonStore() { Reset(); }
 
 void LessonStore::Reset() {

@@ -7,6 +7,7 @@
 #include "store/store_entries.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace lesson {
@@ -78,6 +79,14 @@ class LessonStore {
   }
   static constexpr const char* kAnswerPlaceholder = " ";
 };
+
+// The entries of the store's content lists that the lesson puts into sorted lists at start-up, by their
+// numbers, in the order a sorted list holds them when it compares in Bulgarian: the plan's points
+// (Plan_Tavin(0) from entry 1, those longer than 6 characters) and the glossary's terms (glos_All(0)
+// from entry 1). Sorted with the content, so that filling those lists compares nothing; a test holds
+// them to the collator's order.
+std::span<const int> PlanPointsInBulgarianOrder();
+std::span<const int> GlossaryTermsInBulgarianOrder();
 
 // The lesson's code (four upper-case letters and digits).
 inline constexpr const char* kLessonCode = "FOS9";

@@ -1,4 +1,5 @@
 #include "lesson_fixture.h"
+#include "platform/collation.h"
 #include "support/comma_locale.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,42 @@ TEST(TavinStartUp, CaptionPlanAndLockedLessonWithInitialData) {
   t.List_Ur[0]->UserClick(0);
   EXPECT_EQ(t.CurrentPoint, 0);
   EXPECT_EQ(t.Text_U[1]->text(), W("Достъпът до учебния материал е забранен!"));
+}
+
+// The two sorted lists that start-up fills hold lesson content only, written in the order a Bulgarian
+// comparison gives: start-up compares nothing and never loads the collation data; the font list, which
+// the machine fills, is sorted by the collator when the chooser opens. In another locale the lists
+// are sorted by its collator, entry by entry, as before.
+TEST(TavinStartUp, TheContentListsComeInTheCollatorsOrderWithoutTheCollator) {
+  // The order the collator gives each list, its entries added one by one.
+  const auto collated = [](const StringList& from, StringList list, auto keep) {
+    for (int k = 1; k < from.count(); ++k)
+      if (keep(from.at(k))) list.add(from.at(k));
+    return list.entries();
+  };
+  const auto all = [](const std::string&) { return true; };
+  const auto points = [](const std::string& entry) { return entry.size() > 6; };
+  for (const char* locale : {"bg_BG", "en_US"}) {
+    SetCollationLocale(locale);
+    LessonFixture f;
+    f.SetFlags({10, 7});  // the plan and the colour chooser
+    f.platform.fonts = {"Times New Roman", "Arial", "DejaVu Sans"};
+    const StringList plan = f.store.List_Ur[2], glossary = f.store.List_Un[0];  // as the store holds them
+    Tavin& t = f.Start();
+    EXPECT_EQ(CollatorMade(), std::string(locale) != "bg_BG") << locale;
+
+    SetCollationLocale(locale);
+    EXPECT_EQ(f.store.List_Ur[2].entries(), collated(f.store.Plan_Tavin[0], plan, points)) << locale;
+    EXPECT_EQ(f.store.List_Un[0].entries(), collated(f.store.glos_All[0], glossary, all)) << locale;
+    EXPECT_EQ(f.store.List_Un[0].count(), f.store.glos_All[0].count() - 1);
+
+    SetCollationLocale(locale);
+    t.mnu_Cwqt.enabled = true;
+    t.mnu_Cwqt_Click();
+    EXPECT_TRUE(CollatorMade()) << "the font list is sorted as the machine names its fonts";
+    EXPECT_EQ(f.store.List_font[0].entries(), (std::vector<std::string>{"Arial", "DejaVu Sans", "Times New Roman"}));
+  }
+  SetCollationLocale("bg_BG");
 }
 
 TEST(TavinStartUp, PointTimesComeFromTheViewingTimes) {
