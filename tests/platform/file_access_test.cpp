@@ -110,10 +110,11 @@ TEST_F(OutsideFiles, ANameSwappedBetweenAFileAndALinkIsNeverFollowed) {
   while (swaps < 100) std::this_thread::yield();
   DiskFileServices files;
   int read = 0, other = 0, unbounded = 0, runs = 0;
-  // At least 300 reads, and on until the name has changed hands a few hundred times meanwhile, however
-  // the two threads are scheduled.
+  // At least 300 reads, and on until the name has changed hands a few hundred times meanwhile and a read
+  // has found the regular file, however the two threads are scheduled: on a busy machine with few cores
+  // the swapper may stop for a whole time slice with the name a link.
   const int first = swaps;
-  for (; runs < 300 || (swaps - first < 600 && runs < 1000000); ++runs) {
+  for (; (runs < 300 || swaps - first < 600 || read == 0) && runs < 1000000; ++runs) {
     const std::optional<std::string> bytes = files.ReadAtMost(name.string(), 600);
     if (!bytes) continue;
     ++read;

@@ -337,7 +337,9 @@ TEST(ClassAnswersSwapped, AnAnswerFileSwappedForALinkIsNeverFollowed) {
   while (swaps < 100) std::this_thread::yield();
   int runs = 0, own = 0, leaked = 0;
   const int first = swaps;
-  for (; runs < 300 || (swaps - first < 600 && runs < 100000); ++runs) {
+  // On until the answer has also been read as the file: on a busy machine with few cores the student's
+  // loop may stop for a whole time slice with the name a link.
+  for (; (runs < 300 || swaps - first < 600 || own == 0) && runs < 100000; ++runs) {
     const tool::ClassAnswers found = tool::CollectAnswers({homes.path().string()}, store, names, nullptr);
     for (const tool::CollectedFile& file : found.files)
       for (const tool::CollectedAnswer& answer : file.answers) {
