@@ -48,13 +48,23 @@ class Display:
     def __init__(self, size=(1280, 1024)):
         self.processes = []
         self.size = size
+        self.home = None
+        # Whatever part started before a failure (openbox that never manages the screen) is ended here:
+        # no caller has a display to close yet.
+        try:
+            self.start()
+        except BaseException:
+            self.close()
+            raise
+
+    def start(self):
         base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
         for _ in range(20):
             number = free_display(base)
             read, write = os.pipe()
             xvfb = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp", "-displayfd", str(write)],
-                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp", "-displayfd",
+                 str(write)], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
             announced = b""
             while not announced.endswith(b"\n"):
@@ -74,12 +84,14 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         os.environ["DISPLAY"] = self.name
-        home = tempfile.mkdtemp(prefix="openbox-home-")
-        self.home = home
-        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=home),
+        self.home = tempfile.mkdtemp(prefix="openbox-home-")
+        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.home),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(openbox)
-        wait_for("openbox to manage the screen", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+
+        managed = wait_for("openbox to manage the screen", lambda: "ended" if openbox.poll() is not None else
+                           self.root_property("_NET_SUPPORTING_WM_CHECK"))
+        check(managed is True, "openbox ended with status %s" % openbox.returncode)
 
     def root_property(self, name):
         out = subprocess.run(["xprop", "-root", name], env=self.env, capture_output=True, text=True).stdout
@@ -93,7 +105,9 @@ class Display:
                     process.wait(5)
                 except subprocess.TimeoutExpired:
                     process.kill()
-        shutil.rmtree(self.home, ignore_errors=True)
+                    process.wait()
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
 
     # Real input through the X server.
     def xdotool(self, *args):
@@ -332,8 +346,10 @@ class WestonDisplay(Display):
     there): the lesson is shown through XWayland as on a Wayland desktop, and Wayland programs copy
     through weston."""
 
-    def __init__(self):
-        super().__init__()
+    runtime = None
+
+    def start(self):
+        super().start()
         # The socket goes into the session's own runtime folder, the log into a folder of its own.
         self.runtime = tempfile.mkdtemp(prefix="weston-log-")
         self.log = os.path.join(self.runtime, "weston.log")
@@ -358,7 +374,8 @@ class WestonDisplay(Display):
 
     def close(self):
         super().close()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
 
     def wayland_clipboard(self):
         """What a Wayland program pastes ("" when the clipboard holds nothing)."""
@@ -373,12 +390,15 @@ class WaylandOnlyDisplay(WestonDisplay):
     """Weston without an X server for its programs: the lesson runs natively on Wayland. Its error
     output is kept in `lesson_errors`."""
 
-    def __init__(self):
-        super().__init__()
+    lesson_stderr = None
+
+    def start(self):
+        super().start()
         self.env.pop("DISPLAY")
         self.lesson_errors = os.path.join(self.runtime, "lesson-errors.txt")
         self.lesson_stderr = open(self.lesson_errors, "wb")
 
     def close(self):
-        self.lesson_stderr.close()
+        if self.lesson_stderr:
+            self.lesson_stderr.close()
         super().close()

@@ -886,10 +886,12 @@ def main():
     for name in options.case or sorted(CASES):
         run, settings = CASES[name]
         settings = dict(settings)
-        display = settings.pop("display", Display)()
+        make_display = settings.pop("display", Display)
         status = settings.pop("status", 0)
-        lesson = None
+        display = lesson = None
         try:
+            # A display that fails to start ends what it started itself, and fails this case alone.
+            display = make_display()
             lesson = settings.pop("window", Lesson)(display, options.lesson, options.settings_tool, **settings)
             run(lesson)
             if lesson.process.poll() not in (None, status):
@@ -899,13 +901,15 @@ def main():
             failed += 1
             print("FAILED %s" % name)
             traceback.print_exc()
-            shot = os.path.join(options.artifacts, "real-window-%s.png" % name)
-            subprocess.run(["import", "-window", "root", shot], env=display.env)
-            print("screenshot: %s" % shot)
+            if display:
+                shot = os.path.join(options.artifacts, "real-window-%s.png" % name)
+                subprocess.run(["import", "-window", "root", shot], env=display.env)
+                print("screenshot: %s" % shot)
         finally:
             if lesson:
                 lesson.close()
-            display.close()
+            if display:
+                display.close()
     return 1 if failed else 0
 
 
