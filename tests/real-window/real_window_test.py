@@ -46,9 +46,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, SettingsWindow, WaylandOnlyDisplay, WestonDisplay,  # noqa: E402
-                           check, children, descendants, extents, find, is_enabled, is_showing, item,
-                           selected_items, text_of, wait_for)
+from lesson_driver import (Display, Failure, Lesson, SchedulingProbe, SelectionWatch, SettingsWindow,  # noqa: E402
+                           WaylandOnlyDisplay, WestonDisplay, check, children, descendants, extents, find, is_enabled,
+                           is_showing, item, selected_items, text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -588,6 +588,22 @@ def window_frame(display, window_id):
     return (x - left, y - top, x + w + right, y + h + bottom), state
 
 
+def frame_on_screen(display, window_id):
+    """Whether the window's frame lies within the screen, and the frame."""
+    (left, top, right, bottom), _ = window_frame(display, window_id)
+    width, height = display.size
+    return top >= 0 and left >= 0 and right <= width and bottom <= height, (left, top, right, bottom)
+
+
+def restored_on_screen(display, window_id):
+    """Waits until the restored window lies within the screen, however long the window manager takes to
+    frame it anew (the lesson corrects the frame as it comes)."""
+    try:
+        wait_for("the restored window within the screen", lambda: frame_on_screen(display, window_id)[0])
+    except Failure:
+        raise Failure("the restored window's frame %r leaves the screen" % (frame_on_screen(display, window_id)[1],))
+
+
 def case_restore(lesson):
     """"Restore" on the maximised main window keeps its title bar on the screen."""
     display = lesson.display
@@ -598,27 +614,71 @@ def case_restore(lesson):
     display.xdotool("mousemove", "--sync", 300, 8)
     display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
     wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
-    time.sleep(1)
-    (left, top, right, bottom), _ = window_frame(display, window_id)
-    check(top >= 0 and left >= 0 and right <= 1280 and bottom <= 1024,
-          "the restored window's frame %r leaves the screen" % ((left, top, right, bottom),))
+    restored_on_screen(display, window_id)
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_restore_slow_manager(lesson):
+    """A window manager that says the window is restored and frames it anew only a second later, long
+    after the lesson's first look at the frame: the lesson still brings the restored window within the
+    screen."""
+    display = lesson.display
+    window_id = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
+    time.sleep(0.5)
+    openbox = display.processes[1]
+    openbox.send_signal(signal.SIGSTOP)
+    try:
+        # The state that the window manager announces first, set here in its place while it stands still
+        # (as an empty list: Qt follows a change of the state, not its removal) ...
+        subprocess.run(["xprop", "-id", window_id, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", ""],
+                       env=display.env, check=True)
+        time.sleep(1.0)
+    finally:
+        openbox.send_signal(signal.SIGCONT)
+    # ... and the new frame, which it makes on its "Restore", the double click on the title bar.
+    display.xdotool("mousemove", "--sync", 300, 8)
+    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    restored_on_screen(display, window_id)
     check(lesson.alive(), "the lesson ended")
 
 
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
-    emptied at once."""
+    emptied at once: the X server's own stamps show the lesson taking the clipboard within two of its
+    0.1 s periods of the copy's arrival, give or take the scheduling delay that a timer beside the lesson
+    meets at the same time (a lesson that stopped emptying never takes it)."""
     display = lesson.display
     windows = subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
                              capture_output=True, text=True).stdout.split()
     check(windows, "the lesson has no window on XWayland %s: it is not an X client" % display.xwayland)
-    for attempt in range(3):
-        display.wayland_copy("copied elsewhere %d" % attempt)
-        copied = time.monotonic()
-        wait_for("the copy emptied", lambda: display.wayland_clipboard() == "", timeout=2)
-        elapsed = time.monotonic() - copied
-        check(elapsed <= 0.2, "copy %d stayed %.0f ms on the clipboard" % (attempt + 1, elapsed * 1000))
-        time.sleep(0.5)
+    watch = SelectionWatch(display.xwayland)
+    lessons = watch.client(windows[0])
+    try:
+        for attempt in range(3):
+            watch.changes()
+            probe = SchedulingProbe()
+            display.wayland_copy("copied elsewhere %d" % attempt)
+            copied = time.monotonic()
+            wait_for("the copy emptied", lambda: display.wayland_clipboard() == "")
+            seen = time.monotonic() - copied
+            delay = probe.stop()
+            changes = watch.changes()
+            arrived = next((i for i, (owner, _) in enumerate(changes) if watch.client(owner) != lessons), None)
+            check(arrived is not None, "copy %d never reached the X display: %r" % (attempt + 1, changes))
+            taken = next((stamp for owner, stamp in changes[arrived:] if watch.client(owner) == lessons), None)
+            check(taken is not None, "the lesson never took the clipboard after copy %d: %r" % (attempt + 1, changes))
+            stayed = (taken - changes[arrived][1]) % 2**32
+            bound = 200 + delay * 1000
+            print("copy %d: taken by the lesson %d ms after it reached the X display (bound %.0f ms, of which the "
+                  "probe's delay %.0f ms); the test's polling saw it gone after %.0f ms" % (
+                      attempt + 1, stayed, bound, delay * 1000, seen * 1000))
+            check(stayed <= bound, "copy %d stayed %d ms on the clipboard, beyond 200 ms and the %.0f ms delay of a "
+                  "timer beside the lesson" % (attempt + 1, stayed, delay * 1000))
+            time.sleep(0.5)
+    finally:
+        watch.close()
 
 
 def case_wayland_only(lesson):
@@ -863,6 +923,7 @@ CASES = {
     "accessibility": (case_accessibility, dict(flags={1, 3, 4, 7, 10, 16})),
     "drop": (case_drop, dict(flags={1, 16})),
     "restore": (case_restore, dict(flags={10})),
+    "restore_slow_manager": (case_restore_slow_manager, dict(flags={10})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
