@@ -261,9 +261,12 @@ def case_task_clock(lesson):
     first = shown_seconds(label)
     check(first >= 7, "task 1's clock shows %d s, too little for the test" % first)
     time.sleep(5.0)
+    # Judged against the wall time up to the reading, which a busy machine may hold up.
+    asked = time.monotonic() - began
     counted = first - (shown_seconds(label) or 0)
     elapsed = time.monotonic() - began
-    check(4 <= counted <= 6, "the clock counted %d s in %.1f s of wall time" % (counted, elapsed))
+    check(int(asked) - 1 <= counted <= elapsed + 1,
+          "the clock counted %d s in %.1f to %.1f s of wall time" % (counted, asked, elapsed))
 
 
 def case_exit(lesson):
@@ -377,8 +380,10 @@ def case_settings_keys(editor):
     buttons = sorted(n.name for n in descendants(box, pyatspi.ROLE_PUSH_BUTTON))
     check(buttons == ["Запиши", "Не записвай", "Отказ"], "the question offers %r" % buttons)
     editor.display.key("alt+n")  # "&Не записвай"
-    wait_for("the window to close after one question", lambda: not editor.alive() or editor.dialog() is not None)
-    check(not editor.alive(), "a second question came instead of the end")
+    try:
+        wait_for("the window to close after one question", lambda: not editor.alive())
+    except Failure:
+        raise Failure("a second question came instead of the end" if editor.dialog() else "the window stayed open")
     check(editor.process.returncode == 0, "the window ended with status %s" % editor.process.returncode)
 
 
@@ -392,10 +397,13 @@ def case_settings_fit(editor):
     label before it (its name and its labelled-by relation)."""
     display = editor.display
     window_id = x_window(editor, "Настройки")
-    time.sleep(1)  # the window is brought within the screen once the window manager has framed it
-    (left, top, right, bottom), _ = window_frame(display, window_id)
-    check(left >= 0 and top >= 0 and right <= 1024 and bottom <= 768,
-          "the window's frame %r leaves the 1024×768 screen" % ((left, top, right, bottom),))
+    # The window is brought within the screen as the window manager frames it, however long that takes.
+    try:
+        wait_for("the window within the screen", lambda: frame_on_screen(display, window_id)[0])
+        time.sleep(0.5)
+        check(frame_on_screen(display, window_id)[0], "left the screen again")
+    except Failure:
+        raise Failure("the window's frame %r leaves the 1024×768 screen" % (frame_on_screen(display, window_id)[1],))
     hints = subprocess.run(["xprop", "-id", window_id, "WM_NORMAL_HINTS"], env=display.env, capture_output=True,
                            text=True).stdout
     check("maximum size" not in hints, "the window cannot be resized: %s" % hints)
@@ -469,10 +477,12 @@ def case_keyboard_task_type(lesson):
             check([n.strip() for n in selected_items(tasks)] == ["01"], "Escape chose a task")
             continue
         lesson.display.key("Down", "Down", "Down")
-        time.sleep(0.5)
+        try:
+            wait_for("the third line marked", lambda: selected_items(levels) == ["Сложност 1 за задача 2"])
+        except Failure:
+            raise Failure("the third line is not the one moved to: %r" % selected_items(levels))
+        time.sleep(0.3)
         check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
-        check(selected_items(levels) == ["Сложност 1 за задача 2"],
-              "the third line is not the one moved to: %r" % selected_items(levels))
         lesson.display.key("Return")
         box = wait_for("the switch question", lesson.dialog)
         yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
@@ -588,6 +598,12 @@ def window_frame(display, window_id):
     return (x - left, y - top, x + w + right, y + h + bottom), state
 
 
+def frame_extents(display, window_id):
+    """What the window manager's frame adds on each side, as _NET_FRAME_EXTENTS gives it."""
+    return subprocess.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"], env=display.env, capture_output=True,
+                          text=True).stdout.strip()
+
+
 def frame_on_screen(display, window_id):
     """Whether the window's frame lies within the screen, and the frame."""
     (left, top, right, bottom), _ = window_frame(display, window_id)
@@ -600,6 +616,8 @@ def restored_on_screen(display, window_id):
     frame it anew (the lesson corrects the frame as it comes)."""
     try:
         wait_for("the restored window within the screen", lambda: frame_on_screen(display, window_id)[0])
+        time.sleep(0.5)
+        check(frame_on_screen(display, window_id)[0], "left the screen again")
     except Failure:
         raise Failure("the restored window's frame %r leaves the screen" % (frame_on_screen(display, window_id)[1],))
 
@@ -626,6 +644,7 @@ def case_restore_slow_manager(lesson):
     window_id = x_window(lesson, "урочно")
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
+    maximised = frame_extents(display, window_id)
     openbox = display.processes[1]
     openbox.send_signal(signal.SIGSTOP)
     try:
@@ -639,7 +658,7 @@ def case_restore_slow_manager(lesson):
     # ... and the new frame, which it makes on its "Restore", the double click on the title bar.
     display.xdotool("mousemove", "--sync", 300, 8)
     display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
-    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    wait_for("the window framed anew", lambda: frame_extents(display, window_id) != maximised)
     restored_on_screen(display, window_id)
     check(lesson.alive(), "the lesson ended")
 
