@@ -46,9 +46,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, SchedulingProbe, SelectionWatch, SettingsWindow,  # noqa: E402
-                           WaylandOnlyDisplay, WestonDisplay, check, children, descendants, extents, find, is_enabled,
-                           is_showing, item, selected_items, text_of, wait_for)
+from lesson_driver import (TIMEOUT, Display, Failure, Lesson, SchedulingProbe, SelectionWatch,  # noqa: E402
+                           SettingsWindow, WaylandOnlyDisplay, WestonDisplay, check, children, descendants, extents,
+                           find, is_enabled, is_showing, item, selected_items, text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -622,16 +622,29 @@ def restored_on_screen(display, window_id):
         raise Failure("the restored window's frame %r leaves the screen" % (frame_on_screen(display, window_id)[1],))
 
 
+def double_click_title(display, window_id, done):
+    """Openbox's "Restore": a double click on the title bar, until `done()` holds. Openbox takes two
+    clicks as one double click only when they come close enough together, which on a busy machine they
+    may not: a miss is retried once, and said."""
+    for attempt in range(2):
+        display.xdotool("mousemove", "--sync", 300, 8)
+        display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+        try:
+            return wait_for("the double click on the title bar taken", done, timeout=5 if attempt == 0 else TIMEOUT)
+        except Failure:
+            if attempt == 1:
+                raise
+            print("the double click on the title bar changed nothing in 5 s (its clicks may have come too far apart "
+                  "on a busy machine): once more")
+
+
 def case_restore(lesson):
     """"Restore" on the maximised main window keeps its title bar on the screen."""
     display = lesson.display
     window_id = x_window(lesson, "урочно")
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
-    # A double click on the title bar is openbox's "Restore".
-    display.xdotool("mousemove", "--sync", 300, 8)
-    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
-    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    double_click_title(display, window_id, lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
     restored_on_screen(display, window_id)
     check(lesson.alive(), "the lesson ended")
 
@@ -655,10 +668,8 @@ def case_restore_slow_manager(lesson):
         time.sleep(1.0)
     finally:
         openbox.send_signal(signal.SIGCONT)
-    # ... and the new frame, which it makes on its "Restore", the double click on the title bar.
-    display.xdotool("mousemove", "--sync", 300, 8)
-    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
-    wait_for("the window framed anew", lambda: frame_extents(display, window_id) != maximised)
+    # ... and the new frame, which it makes on its "Restore".
+    double_click_title(display, window_id, lambda: frame_extents(display, window_id) != maximised)
     restored_on_screen(display, window_id)
     check(lesson.alive(), "the lesson ended")
 
