@@ -397,13 +397,7 @@ def case_settings_fit(editor):
     label before it (its name and its labelled-by relation)."""
     display = editor.display
     window_id = x_window(editor, "Настройки")
-    # The window is brought within the screen as the window manager frames it, however long that takes.
-    try:
-        wait_for("the window within the screen", lambda: frame_on_screen(display, window_id)[0])
-        time.sleep(0.5)
-        check(frame_on_screen(display, window_id)[0], "left the screen again")
-    except Failure:
-        raise Failure("the window's frame %r leaves the 1024×768 screen" % (frame_on_screen(display, window_id)[1],))
+    settles_on_screen(display, window_id, "the window")
     hints = subprocess.run(["xprop", "-id", window_id, "WM_NORMAL_HINTS"], env=display.env, capture_output=True,
                            text=True).stdout
     check("maximum size" not in hints, "the window cannot be resized: %s" % hints)
@@ -611,15 +605,16 @@ def frame_on_screen(display, window_id):
     return top >= 0 and left >= 0 and right <= width and bottom <= height, (left, top, right, bottom)
 
 
-def restored_on_screen(display, window_id):
-    """Waits until the restored window lies within the screen, however long the window manager takes to
-    frame it anew (the lesson corrects the frame as it comes)."""
+def settles_on_screen(display, window_id, what):
+    """Waits until the window lies within the screen, however long the window manager takes to frame it
+    (the lesson corrects the frame as it comes), and checks that it stays there."""
     try:
-        wait_for("the restored window within the screen", lambda: frame_on_screen(display, window_id)[0])
+        wait_for("%s within the screen" % what, lambda: frame_on_screen(display, window_id)[0])
         time.sleep(0.5)
         check(frame_on_screen(display, window_id)[0], "left the screen again")
     except Failure:
-        raise Failure("the restored window's frame %r leaves the screen" % (frame_on_screen(display, window_id)[1],))
+        raise Failure("%s's frame %r leaves the %d×%d screen" % ((what, frame_on_screen(display, window_id)[1]) +
+                                                                tuple(display.size)))
 
 
 def double_click_title(display, window_id, done):
@@ -645,7 +640,7 @@ def case_restore(lesson):
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
     double_click_title(display, window_id, lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
-    restored_on_screen(display, window_id)
+    settles_on_screen(display, window_id, "the restored window")
     check(lesson.alive(), "the lesson ended")
 
 
@@ -670,7 +665,7 @@ def case_restore_slow_manager(lesson):
         openbox.send_signal(signal.SIGCONT)
     # ... and the new frame, which it makes on its "Restore".
     double_click_title(display, window_id, lambda: frame_extents(display, window_id) != maximised)
-    restored_on_screen(display, window_id)
+    settles_on_screen(display, window_id, "the restored window")
     check(lesson.alive(), "the lesson ended")
 
 

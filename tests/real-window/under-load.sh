@@ -39,8 +39,16 @@ command -v taskset >/dev/null || {
 }
 
 busy=()
+runner=""
 logs=$(mktemp -d)
 stop_loops() {
+  # A run cut short ends its ctest and the cases it started, a process group of their own (each case
+  # closes its own lesson and display).
+  if [ -n "$runner" ]; then
+    kill -- "-$runner" 2>/dev/null || true
+    wait "$runner" 2>/dev/null || true
+    runner=""
+  fi
   for pid in "${busy[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -50,6 +58,7 @@ stop_loops() {
   busy=()
 }
 trap 'stop_loops; rm -rf "$logs"' EXIT
+trap 'exit 130' INT TERM
 for _ in $(seq 1 "$loops"); do
   taskset -c "$cores" sh -c 'while :; do :; done' &
   busy+=($!)
@@ -62,8 +71,11 @@ started=$(date +%s)
 for run in $(seq 1 "$runs"); do
   began=$(date +%s)
   status=0
-  taskset -c "$cores" ctest --test-dir "$build" "${selection[@]}" -j"$jobs" --output-on-failure \
-    >"$logs/run-$run.log" 2>&1 || status=$?
+  setsid taskset -c "$cores" ctest --test-dir "$build" "${selection[@]}" -j"$jobs" --output-on-failure \
+    >"$logs/run-$run.log" 2>&1 &
+  runner=$!
+  wait "$runner" || status=$?
+  runner=""
   took=$(($(date +%s) - began))
   load=$(cut -d' ' -f1 /proc/loadavg)
   if [ "$status" -eq 0 ]; then
