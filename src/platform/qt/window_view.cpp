@@ -82,9 +82,8 @@ WindowView::WindowView(QtDesktop& desktop, tk::Window& window) : desktop_(deskto
     setCentralWidget(surface_);
   }
   QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
-  frameCheck_ = new QTimer(this);
-  frameCheck_->setSingleShot(true);
-  QObject::connect(frameCheck_, &QTimer::timeout, this, [this] { KeepOnScreen(); });
+  frameCheck_.setSingleShot(true);
+  QObject::connect(&frameCheck_, &QTimer::timeout, this, [this] { KeepOnScreen(); });
 }
 
 void WindowView::Sync(bool everything) {
@@ -154,17 +153,17 @@ bool WindowView::eventFilter(QObject* watched, QEvent* e) {
 void WindowView::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   ReportSize();
-  if (!frameWatch_.hasExpired()) frameCheck_->start(kFrameCheckMs);
+  if (!frameWatch_.hasExpired()) frameCheck_.start(kFrameCheckMs);
 }
 
 void WindowView::moveEvent(QMoveEvent* e) {
   QMainWindow::moveEvent(e);
-  if (!frameWatch_.hasExpired()) frameCheck_->start(kFrameCheckMs);
+  if (!frameWatch_.hasExpired()) frameCheck_.start(kFrameCheckMs);
 }
 
 void WindowView::WatchFrame() {
   frameWatch_.setRemainingTime(kFrameWatchMs);
-  frameCheck_->start(kSettleMs);
+  frameCheck_.start(kSettleMs);
 }
 
 void WindowView::changeEvent(QEvent* e) {

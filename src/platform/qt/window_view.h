@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -31,7 +32,6 @@ class QMoveEvent;
 class QResizeEvent;
 class QScrollArea;
 class QShowEvent;
-class QTimer;
 
 namespace lesson::qt {
 
@@ -121,10 +121,10 @@ class WindowView : public QMainWindow {
   bool shown_ = false;               // shown at least once
   QPointer<QWidget> beforeMenuBar_;  // the field that had the keyboard before F10
   static constexpr int kSettleMs = 300;
-  static constexpr int kFrameWatchMs = 5000;  // how long the frame is watched after it changed
-  static constexpr int kFrameCheckMs = 100;   // the check after the last move or resize
-  QDeadlineTimer frameWatch_;                 // expired while the frame is not watched
-  QTimer* frameCheck_;
+  static constexpr int kFrameWatchMs = 5000;          // how long the frame is watched after it changed
+  static constexpr int kFrameCheckMs = 100;           // the check after the last move or resize
+  QDeadlineTimer frameWatch_;                         // expired while the frame is not watched
+  QTimer frameCheck_;                                 // no child of the window, whose child timers are the model's
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
   struct ActionView {
