@@ -3,8 +3,8 @@
 
     /usr/bin/python3 harness_test.py --lesson PROGRAM --settings-tool TOOL
 
-A window manager that ends at its start fails the case with the reason, and leaves no X server or
-other process of the case running.
+A window manager that ends at its start, and again on a second display, fails the case with the
+reason, and leaves no X server or other process of the case running.
 """
 
 import argparse
@@ -38,7 +38,8 @@ def marked_processes(mark):
 
 
 def window_manager_that_fails(options):
-    """openbox ending at once: the case fails, says why, and the Xvfb it started is gone."""
+    """openbox ending at once: the display is started once more, the case fails and says why, and neither
+    Xvfb started is left running."""
     mark = uuid.uuid4().hex
     with tempfile.TemporaryDirectory(prefix="harness-check-") as tools:
         fake = os.path.join(tools, "openbox")
@@ -54,8 +55,9 @@ def window_manager_that_fails(options):
         problems.append("the harness ended with status %d, not 1" % run.returncode)
     if "FAILED exit" not in run.stdout:
         problems.append("the case was not reported as failed")
-    if "openbox ended with status 3" not in run.stdout + run.stderr:
-        problems.append("the reason, openbox's end, was not given")
+    said = run.stdout + run.stderr
+    if said.count("openbox ended with status 3") != 2 or "once more on a new display" not in said:
+        problems.append("the reason, openbox's end, was not given for the first start and its one retry")
     # What the harness ends, it waits for; a moment more lets a process that it only signalled go.
     deadline = time.monotonic() + 3
     left = marked_processes(mark)

@@ -22,6 +22,10 @@ class Failure(AssertionError):
     pass
 
 
+class WindowManagerEnded(Failure):
+    pass
+
+
 def wait_for(what, condition, timeout=TIMEOUT):
     """Polls condition() until it returns something true, and returns that."""
     end = time.monotonic() + timeout
@@ -53,12 +57,20 @@ class Display:
         self.size = size
         self.home = None
         # Whatever part started before a failure (openbox that never manages the screen) is ended here:
-        # no caller has a display to close yet.
-        try:
-            self.start()
-        except BaseException:
-            self.close()
-            raise
+        # no caller has a display to close yet. An openbox that ends at its start (it does, now and then,
+        # on a busy machine) is given a new display once, and said.
+        for attempt in range(2):
+            try:
+                self.start()
+                return
+            except WindowManagerEnded as ended:
+                self.close()
+                if attempt == 1:
+                    raise
+                print("%s: once more on a new display" % ended)
+            except BaseException:
+                self.close()
+                raise
 
     def start(self):
         base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
@@ -88,13 +100,19 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         os.environ["DISPLAY"] = self.name
         self.home = tempfile.mkdtemp(prefix="openbox-home-")
-        openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.home),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        said = os.path.join(self.home, "openbox-errors.txt")
+        with open(said, "wb") as errors:
+            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=dict(self.env, HOME=self.home),
+                                       stdout=subprocess.DEVNULL, stderr=errors)
         self.processes.append(openbox)
 
         managed = wait_for("openbox to manage the screen", lambda: "ended" if openbox.poll() is not None else
                            self.root_property("_NET_SUPPORTING_WM_CHECK"))
-        check(managed is True, "openbox ended with status %s" % openbox.returncode)
+        if managed is not True:
+            with open(said, encoding="utf-8", errors="replace") as errors:
+                last = errors.read().strip().splitlines()[-1:]
+            raise WindowManagerEnded("openbox ended with status %s on %s%s" % (
+                openbox.returncode, self.name, " (%s)" % last[0] if last else ""))
 
     def root_property(self, name):
         out = subprocess.run(["xprop", "-root", name], env=self.env, capture_output=True, text=True).stdout
@@ -109,8 +127,10 @@ class Display:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+        self.processes = []
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
 
     # Real input through the X server.
     def xdotool(self, *args):
@@ -379,6 +399,7 @@ class WestonDisplay(Display):
         super().close()
         if self.runtime:
             shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
 
     def wayland_clipboard(self):
         """What a Wayland program pastes ("" when the clipboard holds nothing)."""
