@@ -71,20 +71,21 @@ started=$(date +%s)
 for run in $(seq 1 "$runs"); do
   began=$(date +%s)
   status=0
-  setsid taskset -c "$cores" ctest --test-dir "$build" "${selection[@]}" -j"$jobs" --output-on-failure \
+  setsid taskset -c "$cores" ctest --test-dir "$build" "${selection[@]}" -j"$jobs" --output-on-failure -V \
     >"$logs/run-$run.log" 2>&1 &
   runner=$!
   wait "$runner" || status=$?
   runner=""
   took=$(($(date +%s) - began))
   load=$(cut -d' ' -f1 /proc/loadavg)
+  # What a case retried once, saying why, passes; it is shown all the same.
+  grep -E 'once more' "$logs/run-$run.log" | sed "s/^/  run $run retried: /" || true
   if [ "$status" -eq 0 ]; then
     echo "run $run: passed in ${took} s (load $load)"
   else
     failed_runs=$((failed_runs + 1))
     echo "run $run: FAILED in ${took} s (load $load); its failures:"
-    grep -E '^(FAILED|[A-Za-z_.]*Failure|lesson_driver.Failure|    raise|.*timed out|.*stayed|.*leaves)' \
-      "$logs/run-$run.log" | sed 's/^/  | /' || true
+    grep -E 'FAILED|Failure|Expected|timed out' "$logs/run-$run.log" | sed 's/^/  | /' || true
     cp "$logs/run-$run.log" "$build/under-load-run-$run.log"
     echo "  the whole output: $build/under-load-run-$run.log"
   fi
