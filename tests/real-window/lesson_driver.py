@@ -3,11 +3,14 @@ student does: real clicks of the mouse buttons at the widgets' places, real key 
 boxes answered through their buttons. Widgets are found, and their state read, over AT-SPI on a
 private D-Bus session (the test is started under dbus-run-session)."""
 
+import ctypes
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
+import threading
 import time
 
 import pyatspi
@@ -16,6 +19,10 @@ TIMEOUT = 10.0
 
 
 class Failure(AssertionError):
+    pass
+
+
+class WindowManagerEnded(Failure):
     pass
 
 
@@ -49,13 +56,32 @@ class Display:
     def __init__(self, size=(1280, 1024), manager="openbox"):
         self.processes = []
         self.size = size
+        self.manager = manager
+        self.home = None
+        # Whatever part started before a failure (a window manager that never manages the screen) is
+        # ended here: no caller has a display to close yet. A window manager that ends at its start
+        # (openbox does, now and then, on a busy machine) is given a new display once, and said.
+        for attempt in range(2):
+            try:
+                self.start()
+                return
+            except WindowManagerEnded as ended:
+                self.close()
+                if attempt == 1:
+                    raise
+                print("%s: once more on a new display" % ended)
+            except BaseException:
+                self.close()
+                raise
+
+    def start(self):
         base = int(os.environ.get("LESSON_TEST_DISPLAY_BASE", "20"))
         for _ in range(20):
             number = free_display(base)
             read, write = os.pipe()
             xvfb = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % size, "-nolisten", "tcp", "-displayfd", str(write)],
-                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp", "-displayfd",
+                 str(write)], pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write)
             announced = b""
             while not announced.endswith(b"\n"):
@@ -75,13 +101,22 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         os.environ["DISPLAY"] = self.name
-        home = tempfile.mkdtemp(prefix="openbox-home-")
-        self.home = home
-        command = {"openbox": ["openbox", "--sm-disable"], "xfwm4": ["xfwm4", "--compositor=off"]}[manager]
-        window_manager = subprocess.Popen(command, env=dict(self.env, HOME=home), stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL)
+        self.home = tempfile.mkdtemp(prefix="openbox-home-")
+        said = os.path.join(self.home, "%s-errors.txt" % self.manager)
+        command = {"openbox": ["openbox", "--sm-disable"], "xfwm4": ["xfwm4", "--compositor=off"]}[self.manager]
+        with open(said, "wb") as errors:
+            window_manager = subprocess.Popen(command, env=dict(self.env, HOME=self.home),
+                                              stdout=subprocess.DEVNULL, stderr=errors)
         self.processes.append(window_manager)
-        wait_for("%s to manage the screen" % manager, lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+
+        managed = wait_for("%s to manage the screen" % self.manager,
+                           lambda: "ended" if window_manager.poll() is not None else
+                           self.root_property("_NET_SUPPORTING_WM_CHECK"))
+        if managed is not True:
+            with open(said, encoding="utf-8", errors="replace") as errors:
+                last = errors.read().strip().splitlines()[-1:]
+            raise WindowManagerEnded("%s ended with status %s on %s%s" % (
+                self.manager, window_manager.returncode, self.name, " (%s)" % last[0] if last else ""))
 
     def root_property(self, name):
         out = subprocess.run(["xprop", "-root", name], env=self.env, capture_output=True, text=True).stdout
@@ -95,7 +130,11 @@ class Display:
                     process.wait(5)
                 except subprocess.TimeoutExpired:
                     process.kill()
-        shutil.rmtree(self.home, ignore_errors=True)
+                    process.wait()
+        self.processes = []
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+            self.home = None
 
     # Real input through the X server.
     def xdotool(self, *args):
@@ -334,8 +373,10 @@ class WestonDisplay(Display):
     there): the lesson is shown through XWayland as on a Wayland desktop, and Wayland programs copy
     through weston."""
 
-    def __init__(self):
-        super().__init__()
+    runtime = None
+
+    def start(self):
+        super().start()
         # The socket goes into the session's own runtime folder, the log into a folder of its own.
         self.runtime = tempfile.mkdtemp(prefix="weston-log-")
         self.log = os.path.join(self.runtime, "weston.log")
@@ -360,7 +401,9 @@ class WestonDisplay(Display):
 
     def close(self):
         super().close()
-        shutil.rmtree(self.runtime, ignore_errors=True)
+        if self.runtime:
+            shutil.rmtree(self.runtime, ignore_errors=True)
+            self.runtime = None
 
     def wayland_clipboard(self):
         """What a Wayland program pastes ("" when the clipboard holds nothing)."""
@@ -375,12 +418,113 @@ class WaylandOnlyDisplay(WestonDisplay):
     """Weston without an X server for its programs: the lesson runs natively on Wayland. Its error
     output is kept in `lesson_errors`."""
 
-    def __init__(self):
-        super().__init__()
+    lesson_stderr = None
+
+    def start(self):
+        super().start()
         self.env.pop("DISPLAY")
         self.lesson_errors = os.path.join(self.runtime, "lesson-errors.txt")
         self.lesson_stderr = open(self.lesson_errors, "wb")
 
     def close(self):
-        self.lesson_stderr.close()
+        if self.lesson_stderr:
+            self.lesson_stderr.close()
         super().close()
+
+
+class SelectionWatch:
+    """The changes of an X selection's owner on one display, as the X server stamps them (its own clock, in
+    milliseconds): how long a selection stayed with one owner is read there, whatever delays the test's
+    own polling has. Through the XFixes extension of libxcb, which Qt's X support brings."""
+
+    def __init__(self, display_name, selection="CLIPBOARD"):
+        self.xcb = ctypes.CDLL("libxcb.so.1")
+        self.fixes = ctypes.CDLL("libxcb-xfixes.so.0")
+        self.libc = ctypes.CDLL(None)
+        self.xcb.xcb_connect.restype = ctypes.c_void_p
+        self.xcb.xcb_get_setup.restype = ctypes.c_void_p
+        self.xcb.xcb_get_extension_data.restype = ctypes.c_void_p
+        self.xcb.xcb_poll_for_event.restype = ctypes.c_void_p
+        self.xcb.xcb_intern_atom_reply.restype = ctypes.c_void_p
+        self.fixes.xcb_xfixes_query_version_reply.restype = ctypes.c_void_p
+        for library, names in ((self.xcb, ("xcb_connection_has_error", "xcb_get_setup", "xcb_get_extension_data",
+                                           "xcb_poll_for_event", "xcb_intern_atom", "xcb_intern_atom_reply",
+                                           "xcb_flush", "xcb_disconnect", "xcb_setup_roots_iterator")),
+                               (self.fixes, ("xcb_xfixes_query_version", "xcb_xfixes_query_version_reply",
+                                             "xcb_xfixes_select_selection_input"))):
+            for name in names:
+                getattr(library, name).argtypes = None
+        self.libc.free.argtypes = [ctypes.c_void_p]
+        screen = ctypes.c_int(0)
+        self.connection = ctypes.c_void_p(self.xcb.xcb_connect(display_name.encode(), ctypes.byref(screen)))
+        check(not self.xcb.xcb_connection_has_error(self.connection), "no X connection to %s" % display_name)
+        setup = self.xcb.xcb_get_setup(self.connection)
+        # xcb_setup_t: the resource id mask lies 16 bytes in; the first screen's root is the first word of
+        # the first screen, which the roots iterator (a pointer first) points at.
+        self.id_mask = struct.unpack("I", ctypes.string_at(setup + 16, 4))[0]
+
+        class ScreenIterator(ctypes.Structure):
+            _fields_ = [("data", ctypes.c_void_p), ("rem", ctypes.c_int), ("index", ctypes.c_int)]
+
+        self.xcb.xcb_setup_roots_iterator.restype = ScreenIterator
+        root = struct.unpack("I", ctypes.string_at(self.xcb.xcb_setup_roots_iterator(ctypes.c_void_p(setup)).data,
+                                                   4))[0]
+        name = selection.encode()
+        cookie = self.xcb.xcb_intern_atom(self.connection, ctypes.c_uint8(0), ctypes.c_uint16(len(name)), name)
+        reply = self.xcb.xcb_intern_atom_reply(self.connection, ctypes.c_uint(cookie), None)
+        check(reply, "the atom %s was not made" % selection)
+        atom = struct.unpack("I", ctypes.string_at(reply + 8, 4))[0]
+        self.libc.free(reply)
+        fixes_id = ctypes.addressof(ctypes.c_char.in_dll(self.fixes, "xcb_xfixes_id"))
+        extension = self.xcb.xcb_get_extension_data(self.connection, ctypes.c_void_p(fixes_id))
+        check(extension and ctypes.string_at(extension + 8, 1) == b"\1", "the X server has no XFixes")
+        self.first_event = ctypes.string_at(extension + 10, 1)[0]
+        cookie = self.fixes.xcb_xfixes_query_version(self.connection, ctypes.c_uint32(5), ctypes.c_uint32(0))
+        self.libc.free(self.fixes.xcb_xfixes_query_version_reply(self.connection, ctypes.c_uint(cookie), None))
+        self.fixes.xcb_xfixes_select_selection_input(self.connection, ctypes.c_uint32(root), ctypes.c_uint32(atom),
+                                                     ctypes.c_uint32(1))  # the owner set
+        self.xcb.xcb_flush(self.connection)
+
+    def client(self, window):
+        """The X client a window (or resource) id belongs to."""
+        return int(window) & ~self.id_mask
+
+    def changes(self):
+        """The owner changes since the last call, as (owner window, server time in ms)."""
+        found = []
+        while True:
+            event = self.xcb.xcb_poll_for_event(self.connection)
+            if not event:
+                return found
+            kind, _, _, _, owner, _, stamp, _ = struct.unpack("BBHIIIII", ctypes.string_at(event, 24))
+            self.libc.free(event)
+            if kind & 0x7F == self.first_event:  # the selection notice is XFixes' first event
+                found.append((owner, stamp))
+
+    def close(self):
+        self.xcb.xcb_disconnect(self.connection)
+
+
+class SchedulingProbe:
+    """A timer beside the program under test: a thread that asks for 10 ms sleeps and keeps how late the
+    latest of them woke, the scheduling delay every program on the machine meets meanwhile."""
+
+    PERIOD = 0.01
+
+    def __init__(self):
+        self.latest = 0.0
+        self.stopping = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+        self.thread.start()
+
+    def run(self):
+        while not self.stopping.is_set():
+            asked = time.monotonic()
+            time.sleep(self.PERIOD)
+            self.latest = max(self.latest, time.monotonic() - asked - self.PERIOD)
+
+    def stop(self):
+        """The largest delay seen, in seconds."""
+        self.stopping.set()
+        self.thread.join()
+        return self.latest

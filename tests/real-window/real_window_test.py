@@ -46,9 +46,9 @@ if __name__ == "__main__" and not os.environ.get("LESSON_PRIVATE_SESSION"):
 
 import pyatspi  # noqa: E402  (inside the private session only)
 
-from lesson_driver import (Display, Failure, Lesson, SettingsWindow, WaylandOnlyDisplay, WestonDisplay,  # noqa: E402
-                           check, children, descendants, extents, find, is_enabled, is_showing, item,
-                           selected_items, text_of, wait_for)
+from lesson_driver import (TIMEOUT, Display, Failure, Lesson, SchedulingProbe, SelectionWatch,  # noqa: E402
+                           SettingsWindow, WaylandOnlyDisplay, WestonDisplay, check, children, descendants, extents,
+                           find, is_enabled, is_showing, item, selected_items, text_of, wait_for)
 
 PLAN = "План на урока - точка/подточка"
 CONTENT = 'Имате ограничено време да запишете темата и плана на урока! Използвайте бутон "Фокус"'
@@ -261,9 +261,12 @@ def case_task_clock(lesson):
     first = shown_seconds(label)
     check(first >= 7, "task 1's clock shows %d s, too little for the test" % first)
     time.sleep(5.0)
+    # Judged against the wall time up to the reading, which a busy machine may hold up.
+    asked = time.monotonic() - began
     counted = first - (shown_seconds(label) or 0)
     elapsed = time.monotonic() - began
-    check(4 <= counted <= 6, "the clock counted %d s in %.1f s of wall time" % (counted, elapsed))
+    check(int(asked) - 1 <= counted <= elapsed + 1,
+          "the clock counted %d s in %.1f to %.1f s of wall time" % (counted, asked, elapsed))
 
 
 def case_exit(lesson):
@@ -377,8 +380,10 @@ def case_settings_keys(editor):
     buttons = sorted(n.name for n in descendants(box, pyatspi.ROLE_PUSH_BUTTON))
     check(buttons == ["Запиши", "Не записвай", "Отказ"], "the question offers %r" % buttons)
     editor.display.key("alt+n")  # "&Не записвай"
-    wait_for("the window to close after one question", lambda: not editor.alive() or editor.dialog() is not None)
-    check(not editor.alive(), "a second question came instead of the end")
+    try:
+        wait_for("the window to close after one question", lambda: not editor.alive())
+    except Failure:
+        raise Failure("a second question came instead of the end" if editor.dialog() else "the window stayed open")
     check(editor.process.returncode == 0, "the window ended with status %s" % editor.process.returncode)
 
 
@@ -392,10 +397,7 @@ def case_settings_fit(editor):
     label before it (its name and its labelled-by relation)."""
     display = editor.display
     window_id = x_window(editor, "Настройки")
-    time.sleep(1)  # the window is brought within the screen once the window manager has framed it
-    (left, top, right, bottom), _ = window_frame(display, window_id)
-    check(left >= 0 and top >= 0 and right <= 1024 and bottom <= 768,
-          "the window's frame %r leaves the 1024×768 screen" % ((left, top, right, bottom),))
+    settles_on_screen(display, window_id, "the window")
     hints = subprocess.run(["xprop", "-id", window_id, "WM_NORMAL_HINTS"], env=display.env, capture_output=True,
                            text=True).stdout
     check("maximum size" not in hints, "the window cannot be resized: %s" % hints)
@@ -469,12 +471,15 @@ def case_keyboard_task_type(lesson):
             check([n.strip() for n in selected_items(tasks)] == ["01"], "Escape chose a task")
             continue
         lesson.display.key("Down", "Down", "Down")
-        time.sleep(0.5)
-        check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
         # The keyboard's line is the third; nothing is marked as chosen before Enter.
-        keyboard_line = [n.name for n in children(levels) if has_focus(n)]
-        check(keyboard_line == ["Сложност 1 за задача 2"], "the third line is not the one moved to: %r" % keyboard_line)
-        check(not selected_items(levels), "the arrows marked %r as chosen" % selected_items(levels))
+        def keyboard_line():
+            return [n.name for n in children(levels) if has_focus(n)]
+        try:
+            wait_for("the keyboard's line on the third", lambda: keyboard_line() == ["Сложност 1 за задача 2"])
+        except Failure:
+            raise Failure("the third line is not the one moved to: %r" % keyboard_line())
+        time.sleep(0.3)
+        check(lesson.window_showing(TYPES) and lesson.dialog() is None, "an arrow key chose a line")
         lesson.display.key("Return")
         box = wait_for("the switch question", lesson.dialog)
         yes = wait_for("its \"Да\"", lambda: find(box, lambda n: n.getRole() == pyatspi.ROLE_PUSH_BUTTON
@@ -745,20 +750,80 @@ def window_frame(display, window_id):
     return (x - left, y - top, x + w + right, y + h + bottom), state
 
 
+def frame_extents(display, window_id):
+    """What the window manager's frame adds on each side, as _NET_FRAME_EXTENTS gives it."""
+    return subprocess.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"], env=display.env, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def frame_on_screen(display, window_id):
+    """Whether the window's frame lies within the screen, and the frame."""
+    (left, top, right, bottom), _ = window_frame(display, window_id)
+    width, height = display.size
+    return top >= 0 and left >= 0 and right <= width and bottom <= height, (left, top, right, bottom)
+
+
+def settles_on_screen(display, window_id, what):
+    """Waits until the window lies within the screen, however long the window manager takes to frame it
+    (the lesson corrects the frame as it comes), and checks that it stays there."""
+    try:
+        wait_for("%s within the screen" % what, lambda: frame_on_screen(display, window_id)[0])
+        time.sleep(0.5)
+        check(frame_on_screen(display, window_id)[0], "left the screen again")
+    except Failure:
+        raise Failure("%s's frame %r leaves the %d×%d screen" % ((what, frame_on_screen(display, window_id)[1]) +
+                                                                tuple(display.size)))
+
+
+def double_click_title(display, window_id, done):
+    """Openbox's "Restore": a double click on the title bar, until `done()` holds. Openbox takes two
+    clicks as one double click only when they come close enough together, which on a busy machine they
+    may not: a miss is retried once, and said."""
+    for attempt in range(2):
+        display.xdotool("mousemove", "--sync", 300, 8)
+        display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
+        try:
+            return wait_for("the double click on the title bar taken", done, timeout=5 if attempt == 0 else TIMEOUT)
+        except Failure:
+            if attempt == 1:
+                raise
+            print("the double click on the title bar changed nothing in 5 s (its clicks may have come too far apart "
+                  "on a busy machine): once more")
+
+
 def case_restore(lesson):
     """"Restore" on the maximised main window keeps its title bar on the screen."""
     display = lesson.display
     window_id = x_window(lesson, "урочно")
     wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
     time.sleep(0.5)
-    # A double click on the title bar is openbox's "Restore".
-    display.xdotool("mousemove", "--sync", 300, 8)
-    display.xdotool("click", "--repeat", 2, "--delay", 100, 1)
-    wait_for("the window restored", lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
-    time.sleep(1)
-    (left, top, right, bottom), _ = window_frame(display, window_id)
-    check(top >= 0 and left >= 0 and right <= 1280 and bottom <= 1024,
-          "the restored window's frame %r leaves the screen" % ((left, top, right, bottom),))
+    double_click_title(display, window_id, lambda: "MAXIMIZED_VERT" not in window_frame(display, window_id)[1])
+    settles_on_screen(display, window_id, "the restored window")
+    check(lesson.alive(), "the lesson ended")
+
+
+def case_restore_slow_manager(lesson):
+    """A window manager that says the window is restored and frames it anew only a second later, long
+    after the lesson's first look at the frame: the lesson still brings the restored window within the
+    screen."""
+    display = lesson.display
+    window_id = x_window(lesson, "урочно")
+    wait_for("the main window maximised", lambda: "MAXIMIZED_VERT" in window_frame(display, window_id)[1])
+    time.sleep(0.5)
+    maximised = frame_extents(display, window_id)
+    openbox = display.processes[1]
+    openbox.send_signal(signal.SIGSTOP)
+    try:
+        # The state that the window manager announces first, set here in its place while it stands still
+        # (as an empty list: Qt follows a change of the state, not its removal) ...
+        subprocess.run(["xprop", "-id", window_id, "-f", "_NET_WM_STATE", "32a", "-set", "_NET_WM_STATE", ""],
+                       env=display.env, check=True)
+        time.sleep(1.0)
+    finally:
+        openbox.send_signal(signal.SIGCONT)
+    # ... and the new frame, which it makes on its "Restore".
+    double_click_title(display, window_id, lambda: frame_extents(display, window_id) != maximised)
+    settles_on_screen(display, window_id, "the restored window")
     check(lesson.alive(), "the lesson ended")
 
 
@@ -929,18 +994,39 @@ def case_companion_front(lesson):
 
 def case_xwayland_clipboard(lesson):
     """On a Wayland desktop with XWayland the lesson is an X client, and a Wayland program's copy is
-    emptied at once."""
+    emptied at once: the X server's own stamps show the lesson taking the clipboard within two of its
+    0.1 s periods of the copy's arrival, give or take the scheduling delay that a timer beside the lesson
+    meets at the same time (a lesson that stopped emptying never takes it)."""
     display = lesson.display
     windows = subprocess.run(["xdotool", "search", "--pid", str(lesson.process.pid)], env=display.env,
                              capture_output=True, text=True).stdout.split()
     check(windows, "the lesson has no window on XWayland %s: it is not an X client" % display.xwayland)
-    for attempt in range(3):
-        display.wayland_copy("copied elsewhere %d" % attempt)
-        copied = time.monotonic()
-        wait_for("the copy emptied", lambda: display.wayland_clipboard() == "", timeout=2)
-        elapsed = time.monotonic() - copied
-        check(elapsed <= 0.2, "copy %d stayed %.0f ms on the clipboard" % (attempt + 1, elapsed * 1000))
-        time.sleep(0.5)
+    watch = SelectionWatch(display.xwayland)
+    lessons = watch.client(windows[0])
+    try:
+        for attempt in range(3):
+            watch.changes()
+            probe = SchedulingProbe()
+            display.wayland_copy("copied elsewhere %d" % attempt)
+            copied = time.monotonic()
+            wait_for("the copy emptied", lambda: display.wayland_clipboard() == "")
+            seen = time.monotonic() - copied
+            delay = probe.stop()
+            changes = watch.changes()
+            arrived = next((i for i, (owner, _) in enumerate(changes) if watch.client(owner) != lessons), None)
+            check(arrived is not None, "copy %d never reached the X display: %r" % (attempt + 1, changes))
+            taken = next((stamp for owner, stamp in changes[arrived:] if watch.client(owner) == lessons), None)
+            check(taken is not None, "the lesson never took the clipboard after copy %d: %r" % (attempt + 1, changes))
+            stayed = (taken - changes[arrived][1]) % 2**32
+            bound = 200 + delay * 1000
+            print("copy %d: taken by the lesson %d ms after it reached the X display (bound %.0f ms, of which the "
+                  "probe's delay %.0f ms); the test's polling saw it gone after %.0f ms" % (
+                      attempt + 1, stayed, bound, delay * 1000, seen * 1000))
+            check(stayed <= bound, "copy %d stayed %d ms on the clipboard, beyond 200 ms and the %.0f ms delay of a "
+                  "timer beside the lesson" % (attempt + 1, stayed, delay * 1000))
+            time.sleep(0.5)
+    finally:
+        watch.close()
 
 
 WAYLAND_NOTE = ("Урокът работи на работен плот Wayland без X сървър. "
@@ -1212,6 +1298,7 @@ CASES = {
     "minimum_size": (case_minimum_size, dict(flags={10}, display=lambda: Display(size=(1024, 600)))),
     "xfwm4": (case_xfwm4, dict(flags={10}, display=lambda: Display(size=(1024, 600), manager="xfwm4"))),
     "companion_front": (case_companion_front, dict(flags={1, 16, 24})),
+    "restore_slow_manager": (case_restore_slow_manager, dict(flags={10})),
     "xwayland_clipboard": (case_xwayland_clipboard, dict(flags={10}, display=WestonDisplay)),
     "wayland_only": (case_wayland_only, dict(flags={10}, display=WaylandOnlyDisplay)),
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
@@ -1235,10 +1322,12 @@ def main():
     for name in options.case or sorted(CASES):
         run, settings = CASES[name]
         settings = dict(settings)
-        display = settings.pop("display", Display)()
+        make_display = settings.pop("display", Display)
         status = settings.pop("status", 0)
-        lesson = None
+        display = lesson = None
         try:
+            # A display that fails to start ends what it started itself, and fails this case alone.
+            display = make_display()
             lesson = settings.pop("window", Lesson)(display, options.lesson, options.settings_tool, **settings)
             run(lesson)
             if lesson.process.poll() not in (None, status):
@@ -1248,13 +1337,15 @@ def main():
             failed += 1
             print("FAILED %s" % name)
             traceback.print_exc()
-            shot = os.path.join(options.artifacts, "real-window-%s.png" % name)
-            subprocess.run(["import", "-window", "root", shot], env=display.env)
-            print("screenshot: %s" % shot)
+            if display:
+                shot = os.path.join(options.artifacts, "real-window-%s.png" % name)
+                subprocess.run(["import", "-window", "root", shot], env=display.env)
+                print("screenshot: %s" % shot)
         finally:
             if lesson:
                 lesson.close()
-            display.close()
+            if display:
+                display.close()
     return 1 if failed else 0
 
 

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPalette>
 #include <QRect>
 #include <QResizeEvent>
@@ -85,6 +86,8 @@ WindowView::WindowView(ViewHost& desktop, tk::Window& window) : desktop_(desktop
   QObject::connect(menuBar(), &QMenuBar::triggered, this, [this] { LeaveMenuBar(); });
   // None of the lesson's windows can be iconified or rolled up: a lab desktop may have no way back.
   KeepUnhidden(this, [this] { return window_.maximised; });
+  frameCheck_.setSingleShot(true);
+  QObject::connect(&frameCheck_, &QTimer::timeout, this, [this] { KeepOnScreen(); });
 }
 
 void WindowView::Sync(bool everything) {
@@ -154,17 +157,28 @@ bool WindowView::eventFilter(QObject* watched, QEvent* e) {
 void WindowView::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   ReportSize();
+  if (!frameWatch_.hasExpired()) frameCheck_.start(kFrameCheckMs);
+}
+
+void WindowView::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  if (!frameWatch_.hasExpired()) frameCheck_.start(kFrameCheckMs);
+}
+
+void WindowView::WatchFrame() {
+  frameWatch_.setRemainingTime(kFrameWatchMs);
+  frameCheck_.start(kSettleMs);
 }
 
 void WindowView::changeEvent(QEvent* e) {
   QMainWindow::changeEvent(e);
   // A maximised window first takes the whole screen as its own size, so "Restore" would give it that
-  // size again with its title bar above the screen: once the window manager has framed it anew, it
-  // is brought within the screen.
+  // size again with its title bar above the screen: as the window manager frames it anew, it is
+  // brought within the screen.
   if (e->type() == QEvent::WindowStateChange &&
       (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized) &&
       !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
-    QTimer::singleShot(kSettleMs, this, [this] { KeepOnScreen(); });
+    WatchFrame();
 }
 
 void WindowView::keyPressEvent(QKeyEvent* e) {
@@ -457,7 +471,7 @@ void WindowView::SyncVisibility() {
       knownOuterWidth_ = window_.outerWidth();
       knownOuterHeight_ = window_.outerHeight();
       ApplyOuterSize();
-      if (window_.scrollable && !window_.maximised) QTimer::singleShot(kSettleMs, this, [this] { KeepOnScreen(); });
+      if (window_.scrollable && !window_.maximised) WatchFrame();
       // A centred window opens in the middle of the screen, where the maximised workspace is.
       if (window_.centred)
         if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());

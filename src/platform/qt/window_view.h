@@ -7,9 +7,11 @@
 #include "platform/qt/views/control_view.h"
 #include "platform/toolkit.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstddef>
@@ -26,10 +28,10 @@ class QCloseEvent;
 class QEvent;
 class QKeyEvent;
 class QMenu;
+class QMoveEvent;
 class QResizeEvent;
 class QScrollArea;
 class QShowEvent;
-class QTimer;
 
 namespace lesson::qt {
 
@@ -57,6 +59,7 @@ class WindowView : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void changeEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -70,6 +73,10 @@ class WindowView : public QMainWindow {
   void KeepOnScreen();
 
  private:
+  // A window manager frames a restored or newly shown window in its own time, in one step or several:
+  // for a while every move or resize it makes is followed by a check that the frame lies within the
+  // screen, as is a moment without any.
+  void WatchFrame();
   class Surface;
 
   void SyncOwnLook();
@@ -114,6 +121,10 @@ class WindowView : public QMainWindow {
   bool shown_ = false;               // shown at least once
   QPointer<QWidget> beforeMenuBar_;  // the field that had the keyboard before F10
   static constexpr int kSettleMs = 300;
+  static constexpr int kFrameWatchMs = 5000;          // how long the frame is watched after it changed
+  static constexpr int kFrameCheckMs = 100;           // the check after the last move or resize
+  QDeadlineTimer frameWatch_;                         // expired while the frame is not watched
+  QTimer frameCheck_;                                 // no child of the window, whose child timers are the model's
   float knownOuterWidth_ = 0, knownOuterHeight_ = 0;  // the outer size the adapter last gave the model
   bool closing_ = false;
   const tk::Window* ownerShown_ = nullptr;  // the owner last given to the window manager
