@@ -179,11 +179,14 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   menuBar = {&mnu_File, &mnu_Check};
   pollTimer.onTick = [this] { Poll(); };
   checkTimer.onTick = [this] { CheckPoll(); };
-  timers = {&pollTimer, &checkTimer};
+  readingTimer.onTick = [this] { ReadingPoll(); };
+  readingTimer.enabled = false;
+  timers = {&pollTimer, &checkTimer, &readingTimer};
   // Closed, the window is only hidden until it is made again: its check and its readings end now.
   onClosed = [this] {
     if (check_) check_->stop.request_stop();
     pollTimer.enabled = false;
+    readingTimer.enabled = false;
   };
 }
 
@@ -220,6 +223,13 @@ std::function<ClassAnswers()> ClassAnswersWindow::Reader(const Source& source) c
   };
 }
 
+std::string ClassAnswersWindow::Where(const Source& source) {
+  if (source.classFolder) return "папката на класа " + Quoted(Shown(source.folders.front(), 120));
+  std::string where;
+  for (const std::string& f : source.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
+  return where;
+}
+
 bool ClassAnswersWindow::ReadClassFolder() {
   const std::optional<std::string> folder = sources_.classFolder ? sources_.classFolder() : std::nullopt;
   if (!folder) {
@@ -228,8 +238,7 @@ bool ClassAnswersWindow::ReadClassFolder() {
         "кабинета. Изберете папка с „Избери папка…“.");
     return false;
   }
-  const Source source{true, {*folder}};
-  Present(source, Reader(source)());
+  Read({true, {*folder}});
   return true;
 }
 
@@ -241,26 +250,48 @@ void ClassAnswersWindow::ChooseFolder() {
   if (const auto folder = platform_.ChooseFile(choice)) Collect({*folder});
 }
 
-void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) {
-  const Source source{false, folders};
-  Present(source, Reader(source)());
+void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) { Read({false, folders}); }
+
+void ClassAnswersWindow::Read(const Source& source) {
+  if (!background) {
+    Present(source, Reader(source)());
+    return;
+  }
+  // The reading of the folder left behind ends on its own and is dropped.
+  if (pending_.valid()) abandoned_.push_back(std::move(pending_));
+  pendingSource_ = source;
+  pending_ = std::async(std::launch::async, Reader(source));
+  readingTimer.enabled = true;
+  readingSaid_ = W((source.classFolder ? "Чете се " : "Четат се отговорите от ") + Where(source) + "…");
+  statusLabel->caption = readingSaid_;
 }
+
+bool ClassAnswersWindow::TakeInReading() {
+  const auto finished = [](const std::future<ClassAnswers>& reading) {
+    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  std::erase_if(abandoned_, finished);
+  if (pending_.valid() && !finished(pending_)) return false;
+  readingTimer.enabled = !abandoned_.empty();
+  if (pending_.valid()) Present(pendingSource_, pending_.get());
+  return true;
+}
+
+void ClassAnswersWindow::ReadingPoll() { TakeInReading(); }
 
 void ClassAnswersWindow::Poll() {
   if (source_.folders.empty()) return;
   if (pending_.valid()) {
-    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    ClassAnswers answers = pending_.get();
-    // A reading of a folder the teacher has since left is dropped.
-    if (pendingSource_.classFolder == source_.classFolder && pendingSource_.folders == source_.folders)
-      Present(source_, std::move(answers));
+    TakeInReading();
     return;
   }
-  pendingSource_ = source_;
-  if (background)
+  if (background) {
+    pendingSource_ = source_;
     pending_ = std::async(std::launch::async, Reader(source_));
-  else
+    readingTimer.enabled = true;
+  } else {
     Present(source_, Reader(source_)());
+  }
 }
 
 void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
@@ -332,13 +363,8 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   }
   if (again >= 0) CellChosen();
 
-  std::string where;
-  if (source_.classFolder) {
-    where = "Папката на класа " + Quoted(Shown(source_.folders.front(), 120));
-  } else {
-    for (const std::string& f : source_.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
-    where = "Отговори от " + where;
-  }
+  const std::string where = source_.classFolder ? "Папката на класа " + Quoted(Shown(source_.folders.front(), 120))
+                                                : "Отговори от " + Where(source_);
   const auto count = [](std::size_t n, const char* one, const char* more) {
     return std::to_string(n) + " " + (n == 1 ? one : more);
   };
@@ -357,8 +383,8 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   // The hint follows what is shown; a message of a save or a failure stays until the next one.
   const std::string none = W("Не са намерени файлове с отговори."),
                     hint = W("Щракнете клетка от дневника или ред, за да видите отговора.");
-  if (again < 0 &&
-      (statusLabel->caption.get().empty() || statusLabel->caption.get() == none || statusLabel->caption.get() == hint))
+  const std::string& said = statusLabel->caption.get();
+  if ((again < 0 && (said.empty() || said == none || said == hint)) || (!readingSaid_.empty() && said == readingSaid_))
     statusLabel->caption = answers_.files.empty() ? none : hint;
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
   mnu_CheckPrograms.enabled = !answers_.files.empty() && !check_;

@@ -21,12 +21,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -424,6 +427,89 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   EXPECT_FALSE(window.SaveXlsx());
   EXPECT_TRUE(window.SaveXlsx());
   EXPECT_TRUE(files.files.at("/elsewhere/class.xlsx").starts_with("PK"));
+}
+
+// An account lookup that waits (as one over a directory server may) until the test lets it go on; it
+// gives up after a while, so that a reading done on the window's own thread ends the test instead of
+// hanging it.
+class HeldLookup {
+ public:
+  explicit HeldLookup(tool::AccountLookup accounts) : accounts_(std::move(accounts)) {}
+  tool::AccountLookup Lookup() {
+    return [this](const std::string& account) {
+      if (!released_.load()) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_.load(); })) timedOut_ = true;
+      }
+      return accounts_(account);
+    };
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool timedOut() const { return timedOut_; }
+
+ private:
+  tool::AccountLookup accounts_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> released_{false}, timedOut_{false};
+};
+
+// Ticks the window's reading timer until the reading runs no more.
+void FinishReading(tool::ClassAnswersWindow& window) {
+  for (int tick = 0; tick < 4000 && window.reading(); ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    window.readingTimer.Tick();
+  }
+  ASSERT_FALSE(window.reading());
+}
+
+TEST_F(ClassFolderTest, TheMenusReadingsRunBesideTheWindowWhichGoesOnMeanwhile) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string where = folder.string();
+  HeldLookup held(Accounts());
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, held.Lookup(), [where] { return std::optional<std::string>(where); }});
+  // "Папката на класа" returns while the reading waits, and the window says what it reads.
+  ASSERT_TRUE(window.ReadClassFolder());
+  EXPECT_TRUE(window.reading());
+  EXPECT_EQ(window.gradebookTable->rowCount(), 0);
+  EXPECT_TRUE(window.readingTimer.enabled);
+  EXPECT_EQ(Text(window.statusLabel->caption), "Чете се папката на класа „" + where + "“…");
+  held.Release();
+  FinishReading(window);
+  EXPECT_FALSE(held.timedOut()) << "the reading held the window's own thread";
+  EXPECT_EQ(window.gradebookTable->rowCount(), 3);
+  EXPECT_EQ(Text(window.statusLabel->caption), "Щракнете клетка от дневника или ред, за да видите отговора.");
+  EXPECT_FALSE(window.readingTimer.enabled);
+
+  // Another folder chosen while a reading of the first runs: the first one's result is dropped when it
+  // ends, and the folder chosen last is what the window shows.
+  const TemporaryFolder otherFolder{"lesson-class-other"};
+  fs::create_directory(otherFolder.path() / "novak");
+  Put(otherFolder.path() / "novak" / "FOS9_04.TXT", Lesson("друга папка"));
+  HeldLookup again(Accounts());
+  tool::ClassAnswersWindow second(desktop, store, platform, files,
+                                  {nullptr, again.Lookup(), [where] { return std::optional<std::string>(where); }});
+  ASSERT_TRUE(second.ReadClassFolder());
+  second.Collect({otherFolder.path().string()});
+  EXPECT_EQ(Text(second.statusLabel->caption), "Четат се отговорите от „" + otherFolder.path().string() + "“…");
+  again.Release();
+  FinishReading(second);
+  for (int tick = 0; tick < 4000 && second.readingTimer.enabled; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    second.readingTimer.Tick();
+  }
+  EXPECT_FALSE(second.readingTimer.enabled) << "the dropped reading is never let go";
+  ASSERT_EQ(second.gradebookTable->rowCount(), 1);
+  EXPECT_EQ(Text(second.gradebookTable->cell(0, 0)), "novak");
 }
 
 // A class folder of programs for the check in the window: each student's run hands in one answer of
