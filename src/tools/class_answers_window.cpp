@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <stop_token>
@@ -23,6 +24,10 @@ namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
 const char* const kFont = "Arial";
+// The window's least client size in pixels, which a 1024×768 screen holds with the window's frame and
+// menu bar; a larger window gives the gradebook and the texts the room.
+constexpr float kLeastWidth = 1000;
+constexpr float kLeastHeight = 690;
 // The gradebook's columns: the student, the runs, then task 1 and on.
 constexpr int kFirstTaskColumn = 2;
 
@@ -81,7 +86,7 @@ ClassSources SystemClassSources() {
 
 ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& store, Platform& platform,
                                        FileServices& files, ClassSources sources)
-    : tk::Window(desktop, "ClassAnswers", 1100 * kPixel, 700 * kPixel),
+    : tk::Window(desktop, "ClassAnswers", kLeastWidth * kPixel, kLeastHeight * kPixel),
       mnu_File("mnu_AnswersFile", W("Файл")),
       mnu_ClassFolder("mnu_AnswersClassFolder", W("Папката на класа")),
       mnu_Folder("mnu_AnswersFolder", W("Избери папка…")),
@@ -100,31 +105,30 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   backColour = RGB(236, 236, 236);
   fontName = kFont;
   fontSize = 9;
-  resizable = false;
+  resizable = true;
+  scrollable = true;
 
-  folderLabel = AddLabel(10, 8, 1080, 34);
+  // The places are Arrange's, which follows the window's size.
+  folderLabel = AddLabel();
   folderLabel->caption =
       W("Папката на класа не е зададена. Изберете папката с отговорите („Файл“, „Избери папка…“): флашка с по "
         "една папка за компютър или ученик, или папката с домашните папки на учениците.");
-  auto table = std::make_unique<tk::Table>(*this, "gradebookTable",
-                                           tk::Geometry{10 * kPixel, 46 * kPixel, 1080 * kPixel, 260 * kPixel});
+  auto table = std::make_unique<tk::Table>(*this, "gradebookTable", tk::Geometry{});
   table->fontName = kFont;
   table->fontSize = 8;
   table->tooltip = W("Дневник: по един ред за ученик и една колона за задача; щракнете клетка, за да видите отговора");
   table->onClick = [this] { CellChosen(); };
   gradebookTable = table.get();
   owned_.push_back(std::move(table));
-  auto list = std::make_unique<tk::ListBox>(*this, "rowList",
-                                            tk::Geometry{10 * kPixel, 312 * kPixel, 1080 * kPixel, 118 * kPixel});
+  auto list = std::make_unique<tk::ListBox>(*this, "rowList", tk::Geometry{});
   list->fontName = "DejaVu Sans Mono";  // the rows are aligned in columns
   list->fontSize = 8;
   list->tooltip = W("Всички отговори: ученик, време, задача, брой знаци и файл; изберете ред, за да видите текста");
   list->onClick = [this] { RowChosen(); };
   rowList = list.get();
   owned_.push_back(std::move(list));
-  const auto textBox = [this](const char* name, float left, float width, const char* tooltip) {
-    auto text = std::make_unique<tk::TextBox>(*this, name,
-                                              tk::Geometry{left * kPixel, 436 * kPixel, width * kPixel, 180 * kPixel});
+  const auto textBox = [this](const char* name, const char* tooltip) {
+    auto text = std::make_unique<tk::TextBox>(*this, name, tk::Geometry{});
     text->readOnly = true;
     text->fontName = "DejaVu Sans Mono";
     text->fontSize = 9;
@@ -133,20 +137,20 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
     owned_.push_back(std::move(text));
     return raw;
   };
-  statementText = textBox("statementText", 10, 470, "Условието на задачата");
-  answerText = textBox("answerText", 486, 604, "Отговорът на ученика");
-  passedLabel = AddLabel(10, 622, 1080, 50);
-  passedLabel->border = true;
-  passedLabel->transparent = false;
-  passedLabel->backColour = RGB(255, 255, 255);
-  statusLabel = AddLabel(10, 676, 530, 20);
-  checkLabel = AddLabel(550, 676, 380, 20);
-  auto progress = std::make_unique<tk::ProgressBar>(
-      *this, "checkProgress", tk::Geometry{940 * kPixel, 678 * kPixel, 150 * kPixel, 14 * kPixel});
+  statementText = textBox("statementText", "Условието на задачата");
+  answerText = textBox("answerText", "Отговорът на ученика");
+  // However many files were passed over, each is named whole: the box scrolls.
+  passedText = textBox("passedText", "Пропуснати файлове и папки, които не могат да бъдат прочетени");
+  passedText->fontName = kFont;
+  checkLabel = AddLabel();
+  statusLabel = AddLabel();
+  auto progress = std::make_unique<tk::ProgressBar>(*this, "checkProgress", tk::Geometry{});
   progress->tooltip = W("Докъде е стигнала проверката на програмите");
   progress->visible = false;
   checkProgress = progress.get();
   owned_.push_back(std::move(progress));
+  Arrange();
+  onResize = [this] { Arrange(); };
 
   mnu_File.children = {&mnu_ClassFolder, &mnu_Folder, &mnu_Xlsx, &mnu_Csv, &mnu_Html, &mnu_Close};
   mnu_File.mnemonic = 0;
@@ -199,15 +203,46 @@ void ClassAnswersWindow::Load() {
   if (mnu_ClassFolder.enabled) ReadClassFolder();
 }
 
-tk::Label* ClassAnswersWindow::AddLabel(float left, float top, float width, float height) {
-  auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()),
-                                           tk::Geometry{left * kPixel, top * kPixel, width * kPixel, height * kPixel});
+tk::Label* ClassAnswersWindow::AddLabel() {
+  auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()), tk::Geometry{});
   label->transparent = true;
   label->fontName = kFont;
   label->fontSize = 9;
   tk::Label* raw = label.get();
   owned_.push_back(std::move(label));
   return raw;
+}
+
+void ClassAnswersWindow::Arrange() {
+  // Below its least size the window scrolls; above it, the gradebook takes half of what is more, the
+  // answer's texts three tenths and the list of answers the rest.
+  const float width = std::max(clientWidth() / kPixel, kLeastWidth);
+  const float height = std::max(clientHeight() / kPixel, kLeastHeight);
+  const float more = height - kLeastHeight, inner = width - 20;
+  const auto place = [](tk::Control& control, float left, float top, float w, float h) {
+    control.Move(left * kPixel, top * kPixel, w * kPixel, h * kPixel);
+  };
+  float top = 6;
+  place(*folderLabel, 10, top, inner, 36);
+  top += 40;
+  const float tableHeight = 220 + more * 0.5f, textHeight = 170 + more * 0.3f;
+  place(*gradebookTable, 10, top, inner, tableHeight);
+  top += tableHeight + 6;
+  const float listHeight = 96 + more * 0.2f;
+  place(*rowList, 10, top, inner, listHeight);
+  top += listHeight + 6;
+  const float statementWidth = std::floor((inner - 6) * 0.44f);
+  place(*statementText, 10, top, statementWidth, textHeight);
+  place(*answerText, 16 + statementWidth, top, inner - 6 - statementWidth, textHeight);
+  top += textHeight + 6;
+  place(*passedText, 10, top, inner, 60);
+  top += 62;
+  // Two lines each, so that a reason with a path fits whole; the last ends where the surface's margin
+  // starts.
+  place(*checkLabel, 10, top, inner - 170, 34);
+  place(*checkProgress, width - 170, top + 3, 160, 14);
+  top += 34;
+  place(*statusLabel, 10, top, inner, 34);
 }
 
 std::function<ClassAnswers()> ClassAnswersWindow::Reader(const Source& source) const {
@@ -378,8 +413,8 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
     passed += "Не може да бъде прочетено: " + Shown(p.path, 120) + ": " + p.reason + "\n";
   for (const PassedOver& p : answers_.skipped) passed += "Пропуснат: " + Shown(p.path, 120) + ": " + p.reason + "\n";
   if (passed.empty()) passed = "Всички файлове до тези на урока са прочетени.";
-  if (passed.size() > 4000) passed.resize(4000);
-  passedLabel->caption = W(passed);
+  if (passed.ends_with("\n")) passed.pop_back();
+  if (std::string shown = Shown1251(passed); shown != passedText->text()) passedText->SetText(std::move(shown));
   // The hint follows what is shown; a message of a save or a failure stays until the next one.
   const std::string none = W("Не са намерени файлове с отговори."),
                     hint = W("Щракнете клетка от дневника или ред, за да видите отговора.");

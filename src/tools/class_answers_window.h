@@ -77,11 +77,12 @@ class ClassAnswersWindow : public tk::Window {
   const ClassAnswers& answers() const { return answers_; }
   const Gradebook& gradebook() const { return book_; }
 
-  tk::Label *folderLabel, *passedLabel, *statusLabel, *checkLabel;
+  tk::Label *folderLabel, *statusLabel, *checkLabel;
   tk::Table* gradebookTable;
   tk::ProgressBar* checkProgress;  // shown while a check runs
   tk::ListBox* rowList;
   tk::TextBox *statementText, *answerText;
+  tk::TextBox* passedText;  // the files passed over and what could not be read, with the reasons
   tk::MenuItem mnu_File, mnu_ClassFolder, mnu_Folder, mnu_Xlsx, mnu_Csv, mnu_Html, mnu_Close;
   tk::MenuItem mnu_Check, mnu_CheckPrograms, mnu_StopCheck;
   tk::Timer pollTimer{"pollTimer", kPollMs};
@@ -93,7 +94,9 @@ class ClassAnswersWindow : public tk::Window {
     bool classFolder = false;
     std::vector<std::string> folders;
   };
-  tk::Label* AddLabel(float left, float top, float width, float height);
+  tk::Label* AddLabel();
+  // Places the controls in the window's client area as large as it is now.
+  void Arrange();
   std::function<ClassAnswers()> Reader(const Source& source) const;
   // Reads `source`: beside the window in the background, shown when it has finished.
   void Read(const Source& source);
