@@ -418,9 +418,20 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   // The hint follows what is shown; a message of a save or a failure stays until the next one.
   const std::string none = W("Не са намерени файлове с отговори."),
                     hint = W("Щракнете клетка от дневника или ред, за да видите отговора.");
+  // What could not be read is said first, with its reason, until a reading reads it.
+  std::string trouble;
+  if (const std::size_t n = answers_.unreadable.size(); n > 0)
+    trouble = W("Не може да бъде прочетено: " + Quoted(Shown(answers_.unreadable.front().path, 120)) + ": " +
+                answers_.unreadable.front().reason +
+                (n > 1 ? " (и още " + std::to_string(n - 1) + " – вижте списъка под отговорите)." : "."));
   const std::string& said = statusLabel->caption.get();
-  if ((again < 0 && (said.empty() || said == none || said == hint)) || (!readingSaid_.empty() && said == readingSaid_))
+  const bool readingEnded =
+      (!readingSaid_.empty() && said == readingSaid_) || (!troubleSaid_.empty() && said == troubleSaid_);
+  if (!trouble.empty() && (readingEnded || said.empty() || said == none || said == hint))
+    statusLabel->caption = trouble;
+  else if ((again < 0 && (said.empty() || said == none || said == hint)) || readingEnded)
     statusLabel->caption = answers_.files.empty() ? none : hint;
+  troubleSaid_ = trouble;
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
   mnu_CheckPrograms.enabled = !answers_.files.empty() && !check_;
 }

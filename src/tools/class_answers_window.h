@@ -133,6 +133,7 @@ class ClassAnswersWindow : public tk::Window {
   // nothing waits for them meanwhile.
   std::vector<std::future<ClassAnswers>> abandoned_;
   std::string readingSaid_;  // the status line while a reading of the menu runs
+  std::string troubleSaid_;  // the status line naming what the last reading could not read
   std::vector<std::unique_ptr<tk::Control>> owned_;
   // The results of the checks, by task and answer text.
   std::map<std::pair<int, std::string>, checking::CheckResult> checked_;

@@ -9,12 +9,14 @@
 #include "support/scripted_platform.h"
 #include "support/student_programs.h"
 #include "support/temporary_folder.h"
+#include "tools/answer_files.h"
 #include "tools/class_answers.h"
 #include "tools/class_answers_window.h"
 #include "tools/class_workbook.h"
 #include "tools/settings_checks.h"
 #include "tools/tool_text.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -761,6 +764,91 @@ TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
 
 // The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
 // member reads every run without any other right, one outside the group reads nothing.
+// Why a file or folder could not be read, in the teacher's words, as collect and the window say it.
+TEST(ClassFolderReasons, EachReasonIsSaidInWords) {
+  const struct {
+    int error;
+    const char *folder, *file;
+  } cases[] = {
+      {EACCES, "нямате право да я четете", "нямате право да го четете"},
+      {ENOENT, "няма такава папка", "файлът изчезна, докато се четеше папката"},
+      {ESTALE, "сървърът не отговаря", "сървърът не отговаря"},
+      {ETIMEDOUT, "сървърът не отговаря", "сървърът не отговаря"},
+      {EIO, "входно-изходна грешка на диска или на връзката със сървъра",
+       "входно-изходна грешка на диска или на връзката със сървъра"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(tool::FolderReason(c.error), c.folder);
+    EXPECT_EQ(tool::FileReason(c.error), c.file);
+    BoundedFile file;
+    file.problem = ReadProblem::kOther;
+    file.error = c.error;
+    EXPECT_EQ(tool::ReadReason(file), c.file);
+  }
+  // The reader keeps the error it met: a file that cannot be opened for it.
+  const TemporaryFolder scratch{"lesson-reason"};
+  const BoundedFile missing = ReadBoundedFileAt(AT_FDCWD, (scratch / "gone.txt").string(), 100);
+  EXPECT_EQ(missing.problem, ReadProblem::kMissing);
+  EXPECT_EQ(missing.error, ENOENT);
+}
+
+// A teacher who may not read some of the class folder's files: collect names each with the reason,
+// and ends with status 1; the window's status line names the first, and its list every one.
+TEST_F(ClassFolderTest, WhatCannotBeReadIsNamedWithItsReason) {
+  const bool root = ::getuid() == 0;
+  const std::uint32_t teacher = root ? 65534 : ::getuid();
+  if (root && !MayRunAs(teacher, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts as the teacher cannot reach " << LESSON_SETTINGS_TOOL;
+  const TemporaryFolder lab{"lesson-lab-unreadable"};
+  fs::permissions(lab.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = lab / "class";
+  fs::create_directory(shared);
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (!entry.is_symlink() && entry.is_regular_file()) fs::copy_file(entry.path(), shared / entry.path().filename());
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  for (const auto& entry : fs::directory_iterator(shared))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  // As root the files are root's, closed to the teacher's account; as a user, closed to the user.
+  const fs::path record = shared / "ivanov+lab-07+20261230-105512+run.txt";
+  const fs::path answer = shared / "petrova+lab-08+20261230-105600+FOS9_01.TXT";
+  for (const fs::path& closed : {record, answer}) fs::permissions(closed, fs::perms::none);
+  fs::create_directories(lab / "conf" / "fos9-lesson");
+  Put(lab / "conf" / "fos9-lesson" / "lab.conf", "class-folder=" + shared.string() + "\n");
+  fs::permissions(lab / "conf", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(lab / "conf" / "fos9-lesson", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const fs::path out = lab / "out";
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::all);
+  const int status = RunShellAs(teacher, {},
+                                "XDG_CONFIG_DIRS='" + (lab / "conf").string() +
+                                    "' '" LESSON_SETTINGS_TOOL "' collect >'" + (out / "log").string() + "' 2>&1");
+  std::ifstream log(out / "log");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(status, 1) << text;
+  const std::size_t list = text.find("Не могат да бъдат прочетени:\n");
+  ASSERT_NE(list, std::string::npos) << text;
+  for (const fs::path& closed : {record, answer})
+    EXPECT_NE(text.find("  " + closed.string() + ": нямате право да го четете\n", list), std::string::npos) << text;
+  EXPECT_NE(text.find("petrova"), std::string::npos) << "the rest is read: " << text;
+
+  // The window, reading as its user, where that user may not read: a class folder that is not there.
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string gone = (lab / "gone").string();
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, Accounts(), [gone] { return std::optional<std::string>(gone); }});
+  window.background = false;
+  window.Load();
+  EXPECT_EQ(Text(window.statusLabel->caption), "Не може да бъде прочетено: „" + gone + "“: няма такава папка.");
+  EXPECT_EQ(Text(window.passedText->text()), "Не може да бъде прочетено: " + gone + ": няма такава папка");
+  // Once it can be read, the status line says so no more.
+  fs::copy(folder, gone);
+  window.pollTimer.Tick();
+  EXPECT_EQ(Text(window.statusLabel->caption), "Щракнете клетка от дневника или ред, за да видите отговора.");
+}
+
 TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
   const group* teachers = ::getgrnam("staff");
   if (::getuid() != 0 || !teachers) GTEST_SKIP() << "needs root and a group \"staff\" to act as a teacher";
