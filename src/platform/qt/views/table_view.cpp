@@ -68,6 +68,8 @@ TableView::TableView(QtDesktop& d, tk::Table& table, QWidget* parent) : ControlV
   widget_->setSelectionMode(QAbstractItemView::SingleSelection);
   widget_->setSelectionBehavior(QAbstractItemView::SelectItems);
   widget_->setWordWrap(false);
+  // Tab goes on to the next control, as from every other one; the arrows move from cell to cell.
+  widget_->setTabKeyNavigation(false);
   widget_->verticalHeader()->setVisible(false);
   widget_->horizontalHeader()->setHighlightSections(false);
 }
