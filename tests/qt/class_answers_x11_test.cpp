@@ -13,11 +13,13 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace lesson::testing {
 namespace {
@@ -74,7 +76,20 @@ TEST(ClassAnswersOnX, TheWindowFitsAProjectorAndShowsEveryTextWhole) {
       EXPECT_LE(label->heightForWidth(label->width()), label->height()) << label->text().toStdString();
     }
   }
+  // A class's rows show together: at the least size, eight of them at once.
+  window->resize(least);
+  view.Dispatch([&] {
+    tk::Table::Rows rows;
+    for (int k = 1; k <= 25; ++k) rows.push_back({W("ученик " + std::to_string(k)), W("1: 10:15–10:55, Изход")});
+    answers.gradebookTable->SetContents({W("Ученик"), W("Уроци")}, std::move(rows));
+  });
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  auto* grid = qobject_cast<QTableWidget*>(view.WidgetOf(*answers.gradebookTable));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_GE(grid->viewport()->height() / grid->rowHeight(0), 8) << "rows of " << grid->rowHeight(0) << " pixels";
   // On the larger screen the gradebook takes the room.
+  window->resize(QSize(1270, 960));
+  for (int k = 0; k < 5; ++k) QApplication::processEvents();
   EXPECT_GT(view.WidgetOf(*answers.gradebookTable)->height(), 300);
 }
 

@@ -78,6 +78,12 @@ QWidget* TableView::widget() { return widget_; }
 
 void TableView::Sync() {
   SyncCommon({});
+  // Rows as tall as their line of text needs, so that a class's rows show together.
+  const int rowHeight = widget_->fontMetrics().height() + 8;
+  if (widget_->verticalHeader()->defaultSectionSize() != rowHeight) {
+    widget_->verticalHeader()->setMinimumSectionSize(rowHeight);
+    widget_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  }
   pushing_ = true;
   if (contents_ != table_.contentsRevision()) {
     contents_ = table_.contentsRevision();
