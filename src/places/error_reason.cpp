@@ -19,6 +19,8 @@ std::string ErrorReason(int errnoValue) {
       return "със същото име има файл, който не е папка";
     case ELOOP:
       return "по пътя има връзка, която не води до папка";
+    case EIO:
+      return "входно-изходна грешка на диска или на връзката със сървъра";
     case ETIMEDOUT:
     case EHOSTDOWN:
     case EHOSTUNREACH:

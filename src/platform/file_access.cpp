@@ -41,12 +41,14 @@ BoundedFile ReadBoundedFileAt(int folder, const std::string& name, std::size_t m
   const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (link == LastLink::kRefused ? O_NOFOLLOW : 0);
   const Descriptor in(::openat(folder, name.c_str(), flags));
   if (!in) {
-    file.problem = ProblemOf(errno);
+    file.error = errno;
+    file.problem = ProblemOf(file.error);
     return file;
   }
   struct stat status = {};
   if (::fstat(in.get(), &status) != 0) {
-    file.problem = ProblemOf(errno);
+    file.error = errno;
+    file.problem = ProblemOf(file.error);
     return file;
   }
   file.owner = static_cast<std::uint32_t>(status.st_uid);
@@ -72,7 +74,8 @@ BoundedFile ReadBoundedFileAt(int folder, const std::string& name, std::size_t m
     const ssize_t got = ::read(in.get(), file.bytes.data() + done, file.bytes.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
-      file.problem = ProblemOf(errno);
+      file.error = errno;
+      file.problem = ProblemOf(file.error);
       file.bytes.clear();
       return file;
     }

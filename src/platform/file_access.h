@@ -34,6 +34,7 @@ struct BoundedFile {
   std::uint64_t size = 0;     // the file's size, also when it is too large to be read
   std::uint32_t owner = 0;    // the opened file's owner, when it was opened
   std::int64_t modified = 0;  // its modification time, seconds since 1970
+  int error = 0;              // the system's error number behind kMissing, kNoPermission or kOther
 };
 
 enum class LastLink { kRefused, kFollowed };

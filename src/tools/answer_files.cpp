@@ -1,6 +1,7 @@
 #include "tools/answer_files.h"
 
 #include "config/answers_summary.h"
+#include "places/error_reason.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "tools/tool_text.h"
@@ -74,8 +75,25 @@ std::string FolderReason(int error) {
     case ENOTDIR:
       return "това не е папка";
     default:
-      return "системна грешка " + std::to_string(error);
+      return places::ErrorReason(error);
   }
+}
+
+std::string FileReason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return "нямате право да го четете";
+    case ENOENT:
+      return "файлът изчезна, докато се четеше папката";
+    default:
+      return places::ErrorReason(error);
+  }
+}
+
+std::string ReadReason(const BoundedFile& file) {
+  if (file.error != 0) return FileReason(file.error);
+  return file.problem == ReadProblem::kNoPermission ? FileReason(EACCES) : FileReason(EIO);
 }
 
 CollectedAnswer Answer(int task, const std::string& bytes) {

@@ -3,6 +3,7 @@
 // answers that an answer file FOS9_NN.TXT or a summary holds. Shared by the readers of the homes and of
 // the class folder; the text stays as the lesson wrote it until it is shown.
 
+#include "platform/file_access.h"
 #include "store/lesson_store.h"
 #include "tools/class_answers.h"
 
@@ -21,6 +22,11 @@ bool SummaryName(const std::string& name, const std::vector<std::string>& summar
 
 // Why a folder could not be read, from the system's error number (UTF-8).
 std::string FolderReason(int error);
+// Why a file could not be read, from the system's error number (UTF-8).
+std::string FileReason(int error);
+// Why the reading of `file` failed, where it failed on an error of the system (no right, gone, the
+// server): "нямате право да го четете", "сървърът не отговаря".
+std::string ReadReason(const BoundedFile& file);
 
 // One answer of task `task` from the bytes the lesson wrote (Windows-1251, CR LF).
 CollectedAnswer Answer(int task, const std::string& bytes);

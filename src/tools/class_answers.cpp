@@ -286,7 +286,7 @@ class Collector {
     // Opened where it was listed, never through a link put there since, and judged by what was opened.
     const BoundedFile file = ReadBoundedFileAt(folder, name, kLargestAnswerFile);
     if (file.problem == ReadProblem::kNoPermission || file.problem == ReadProblem::kOther) {
-      result.unreadable.push_back({path.string(), "файлът не може да бъде прочетен"});
+      result.unreadable.push_back({path.string(), ReadReason(file)});
       return;
     }
     if (file.problem == ReadProblem::kLink) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <stop_token>
@@ -23,6 +24,10 @@ namespace {
 
 constexpr float kPixel = 15;  // twips of one pixel at the usual 96 dots per inch
 const char* const kFont = "Arial";
+// The window's least client size in pixels, which a 1024×768 screen holds with the window's frame and
+// menu bar; a larger window gives the gradebook and the texts the room.
+constexpr float kLeastWidth = 1000;
+constexpr float kLeastHeight = 690;
 // The gradebook's columns: the student, the runs, then task 1 and on.
 constexpr int kFirstTaskColumn = 2;
 
@@ -81,7 +86,7 @@ ClassSources SystemClassSources() {
 
 ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& store, Platform& platform,
                                        FileServices& files, ClassSources sources)
-    : tk::Window(desktop, "ClassAnswers", 1100 * kPixel, 700 * kPixel),
+    : tk::Window(desktop, "ClassAnswers", kLeastWidth * kPixel, kLeastHeight * kPixel),
       mnu_File("mnu_AnswersFile", W("Файл")),
       mnu_ClassFolder("mnu_AnswersClassFolder", W("Папката на класа")),
       mnu_Folder("mnu_AnswersFolder", W("Избери папка…")),
@@ -100,31 +105,30 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   backColour = RGB(236, 236, 236);
   fontName = kFont;
   fontSize = 9;
-  resizable = false;
+  resizable = true;
+  scrollable = true;
 
-  folderLabel = AddLabel(10, 8, 1080, 34);
+  // The places are Arrange's, which follows the window's size.
+  folderLabel = AddLabel();
   folderLabel->caption =
       W("Папката на класа не е зададена. Изберете папката с отговорите („Файл“, „Избери папка…“): флашка с по "
         "една папка за компютър или ученик, или папката с домашните папки на учениците.");
-  auto table = std::make_unique<tk::Table>(*this, "gradebookTable",
-                                           tk::Geometry{10 * kPixel, 46 * kPixel, 1080 * kPixel, 260 * kPixel});
+  auto table = std::make_unique<tk::Table>(*this, "gradebookTable", tk::Geometry{});
   table->fontName = kFont;
   table->fontSize = 8;
   table->tooltip = W("Дневник: по един ред за ученик и една колона за задача; щракнете клетка, за да видите отговора");
   table->onClick = [this] { CellChosen(); };
   gradebookTable = table.get();
   owned_.push_back(std::move(table));
-  auto list = std::make_unique<tk::ListBox>(*this, "rowList",
-                                            tk::Geometry{10 * kPixel, 312 * kPixel, 1080 * kPixel, 118 * kPixel});
+  auto list = std::make_unique<tk::ListBox>(*this, "rowList", tk::Geometry{});
   list->fontName = "DejaVu Sans Mono";  // the rows are aligned in columns
   list->fontSize = 8;
   list->tooltip = W("Всички отговори: ученик, време, задача, брой знаци и файл; изберете ред, за да видите текста");
   list->onClick = [this] { RowChosen(); };
   rowList = list.get();
   owned_.push_back(std::move(list));
-  const auto textBox = [this](const char* name, float left, float width, const char* tooltip) {
-    auto text = std::make_unique<tk::TextBox>(*this, name,
-                                              tk::Geometry{left * kPixel, 436 * kPixel, width * kPixel, 180 * kPixel});
+  const auto textBox = [this](const char* name, const char* tooltip) {
+    auto text = std::make_unique<tk::TextBox>(*this, name, tk::Geometry{});
     text->readOnly = true;
     text->fontName = "DejaVu Sans Mono";
     text->fontSize = 9;
@@ -133,20 +137,20 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
     owned_.push_back(std::move(text));
     return raw;
   };
-  statementText = textBox("statementText", 10, 470, "Условието на задачата");
-  answerText = textBox("answerText", 486, 604, "Отговорът на ученика");
-  passedLabel = AddLabel(10, 622, 1080, 50);
-  passedLabel->border = true;
-  passedLabel->transparent = false;
-  passedLabel->backColour = RGB(255, 255, 255);
-  statusLabel = AddLabel(10, 676, 530, 20);
-  checkLabel = AddLabel(550, 676, 380, 20);
-  auto progress = std::make_unique<tk::ProgressBar>(
-      *this, "checkProgress", tk::Geometry{940 * kPixel, 678 * kPixel, 150 * kPixel, 14 * kPixel});
+  statementText = textBox("statementText", "Условието на задачата");
+  answerText = textBox("answerText", "Отговорът на ученика");
+  // However many files were passed over, each is named whole: the box scrolls.
+  passedText = textBox("passedText", "Пропуснати файлове и папки, които не могат да бъдат прочетени");
+  passedText->fontName = kFont;
+  checkLabel = AddLabel();
+  statusLabel = AddLabel();
+  auto progress = std::make_unique<tk::ProgressBar>(*this, "checkProgress", tk::Geometry{});
   progress->tooltip = W("Докъде е стигнала проверката на програмите");
   progress->visible = false;
   checkProgress = progress.get();
   owned_.push_back(std::move(progress));
+  Arrange();
+  onResize = [this] { Arrange(); };
 
   mnu_File.children = {&mnu_ClassFolder, &mnu_Folder, &mnu_Xlsx, &mnu_Csv, &mnu_Html, &mnu_Close};
   mnu_File.mnemonic = 0;
@@ -179,11 +183,14 @@ ClassAnswersWindow::ClassAnswersWindow(tk::Desktop& desktop, const LessonStore& 
   menuBar = {&mnu_File, &mnu_Check};
   pollTimer.onTick = [this] { Poll(); };
   checkTimer.onTick = [this] { CheckPoll(); };
-  timers = {&pollTimer, &checkTimer};
+  readingTimer.onTick = [this] { ReadingPoll(); };
+  readingTimer.enabled = false;
+  timers = {&pollTimer, &checkTimer, &readingTimer};
   // Closed, the window is only hidden until it is made again: its check and its readings end now.
   onClosed = [this] {
     if (check_) check_->stop.request_stop();
     pollTimer.enabled = false;
+    readingTimer.enabled = false;
   };
 }
 
@@ -196,15 +203,46 @@ void ClassAnswersWindow::Load() {
   if (mnu_ClassFolder.enabled) ReadClassFolder();
 }
 
-tk::Label* ClassAnswersWindow::AddLabel(float left, float top, float width, float height) {
-  auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()),
-                                           tk::Geometry{left * kPixel, top * kPixel, width * kPixel, height * kPixel});
+tk::Label* ClassAnswersWindow::AddLabel() {
+  auto label = std::make_unique<tk::Label>(*this, "Label" + std::to_string(owned_.size()), tk::Geometry{});
   label->transparent = true;
   label->fontName = kFont;
   label->fontSize = 9;
   tk::Label* raw = label.get();
   owned_.push_back(std::move(label));
   return raw;
+}
+
+void ClassAnswersWindow::Arrange() {
+  // Below its least size the window scrolls; above it, the gradebook takes half of what is more, the
+  // answer's texts three tenths and the list of answers the rest.
+  const float width = std::max(clientWidth() / kPixel, kLeastWidth);
+  const float height = std::max(clientHeight() / kPixel, kLeastHeight);
+  const float more = height - kLeastHeight, inner = width - 20;
+  const auto place = [](tk::Control& control, float left, float top, float w, float h) {
+    control.Move(left * kPixel, top * kPixel, w * kPixel, h * kPixel);
+  };
+  float top = 6;
+  place(*folderLabel, 10, top, inner, 36);
+  top += 40;
+  const float tableHeight = 220 + more * 0.5f, textHeight = 170 + more * 0.3f;
+  place(*gradebookTable, 10, top, inner, tableHeight);
+  top += tableHeight + 6;
+  const float listHeight = 96 + more * 0.2f;
+  place(*rowList, 10, top, inner, listHeight);
+  top += listHeight + 6;
+  const float statementWidth = std::floor((inner - 6) * 0.44f);
+  place(*statementText, 10, top, statementWidth, textHeight);
+  place(*answerText, 16 + statementWidth, top, inner - 6 - statementWidth, textHeight);
+  top += textHeight + 6;
+  place(*passedText, 10, top, inner, 60);
+  top += 62;
+  // Two lines each, so that a reason with a path fits whole; the last ends where the surface's margin
+  // starts.
+  place(*checkLabel, 10, top, inner - 170, 34);
+  place(*checkProgress, width - 170, top + 3, 160, 14);
+  top += 34;
+  place(*statusLabel, 10, top, inner, 34);
 }
 
 std::function<ClassAnswers()> ClassAnswersWindow::Reader(const Source& source) const {
@@ -220,6 +258,13 @@ std::function<ClassAnswers()> ClassAnswersWindow::Reader(const Source& source) c
   };
 }
 
+std::string ClassAnswersWindow::Where(const Source& source) {
+  if (source.classFolder) return "папката на класа " + Quoted(Shown(source.folders.front(), 120));
+  std::string where;
+  for (const std::string& f : source.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
+  return where;
+}
+
 bool ClassAnswersWindow::ReadClassFolder() {
   const std::optional<std::string> folder = sources_.classFolder ? sources_.classFolder() : std::nullopt;
   if (!folder) {
@@ -228,8 +273,7 @@ bool ClassAnswersWindow::ReadClassFolder() {
         "кабинета. Изберете папка с „Избери папка…“.");
     return false;
   }
-  const Source source{true, {*folder}};
-  Present(source, Reader(source)());
+  Read({true, {*folder}});
   return true;
 }
 
@@ -241,26 +285,48 @@ void ClassAnswersWindow::ChooseFolder() {
   if (const auto folder = platform_.ChooseFile(choice)) Collect({*folder});
 }
 
-void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) {
-  const Source source{false, folders};
-  Present(source, Reader(source)());
+void ClassAnswersWindow::Collect(const std::vector<std::string>& folders) { Read({false, folders}); }
+
+void ClassAnswersWindow::Read(const Source& source) {
+  if (!background) {
+    Present(source, Reader(source)());
+    return;
+  }
+  // The reading of the folder left behind ends on its own and is dropped.
+  if (pending_.valid()) abandoned_.push_back(std::move(pending_));
+  pendingSource_ = source;
+  pending_ = std::async(std::launch::async, Reader(source));
+  readingTimer.enabled = true;
+  readingSaid_ = W((source.classFolder ? "Чете се " : "Четат се отговорите от ") + Where(source) + "…");
+  statusLabel->caption = readingSaid_;
 }
+
+bool ClassAnswersWindow::TakeInReading() {
+  const auto finished = [](const std::future<ClassAnswers>& reading) {
+    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  std::erase_if(abandoned_, finished);
+  if (pending_.valid() && !finished(pending_)) return false;
+  readingTimer.enabled = !abandoned_.empty();
+  if (pending_.valid()) Present(pendingSource_, pending_.get());
+  return true;
+}
+
+void ClassAnswersWindow::ReadingPoll() { TakeInReading(); }
 
 void ClassAnswersWindow::Poll() {
   if (source_.folders.empty()) return;
   if (pending_.valid()) {
-    if (pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    ClassAnswers answers = pending_.get();
-    // A reading of a folder the teacher has since left is dropped.
-    if (pendingSource_.classFolder == source_.classFolder && pendingSource_.folders == source_.folders)
-      Present(source_, std::move(answers));
+    TakeInReading();
     return;
   }
-  pendingSource_ = source_;
-  if (background)
+  if (background) {
+    pendingSource_ = source_;
     pending_ = std::async(std::launch::async, Reader(source_));
-  else
+    readingTimer.enabled = true;
+  } else {
     Present(source_, Reader(source_)());
+  }
 }
 
 void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
@@ -332,13 +398,8 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
   }
   if (again >= 0) CellChosen();
 
-  std::string where;
-  if (source_.classFolder) {
-    where = "Папката на класа " + Quoted(Shown(source_.folders.front(), 120));
-  } else {
-    for (const std::string& f : source_.folders) where += (where.empty() ? "" : ", ") + Quoted(Shown(f, 120));
-    where = "Отговори от " + where;
-  }
+  const std::string where = source_.classFolder ? "Папката на класа " + Quoted(Shown(source_.folders.front(), 120))
+                                                : "Отговори от " + Where(source_);
   const auto count = [](std::size_t n, const char* one, const char* more) {
     return std::to_string(n) + " " + (n == 1 ? one : more);
   };
@@ -352,14 +413,25 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
     passed += "Не може да бъде прочетено: " + Shown(p.path, 120) + ": " + p.reason + "\n";
   for (const PassedOver& p : answers_.skipped) passed += "Пропуснат: " + Shown(p.path, 120) + ": " + p.reason + "\n";
   if (passed.empty()) passed = "Всички файлове до тези на урока са прочетени.";
-  if (passed.size() > 4000) passed.resize(4000);
-  passedLabel->caption = W(passed);
+  if (passed.ends_with("\n")) passed.pop_back();
+  if (std::string shown = Shown1251(passed); shown != passedText->text()) passedText->SetText(std::move(shown));
   // The hint follows what is shown; a message of a save or a failure stays until the next one.
   const std::string none = W("Не са намерени файлове с отговори."),
                     hint = W("Щракнете клетка от дневника или ред, за да видите отговора.");
-  if (again < 0 &&
-      (statusLabel->caption.get().empty() || statusLabel->caption.get() == none || statusLabel->caption.get() == hint))
+  // What could not be read is said first, with its reason, until a reading reads it.
+  std::string trouble;
+  if (const std::size_t n = answers_.unreadable.size(); n > 0)
+    trouble = W("Не може да бъде прочетено: " + Quoted(Shown(answers_.unreadable.front().path, 120)) + ": " +
+                answers_.unreadable.front().reason +
+                (n > 1 ? " (и още " + std::to_string(n - 1) + " – вижте списъка под отговорите)." : "."));
+  const std::string& said = statusLabel->caption.get();
+  const bool readingEnded =
+      (!readingSaid_.empty() && said == readingSaid_) || (!troubleSaid_.empty() && said == troubleSaid_);
+  if (!trouble.empty() && (readingEnded || said.empty() || said == none || said == hint))
+    statusLabel->caption = trouble;
+  else if ((again < 0 && (said.empty() || said == none || said == hint)) || readingEnded)
     statusLabel->caption = answers_.files.empty() ? none : hint;
+  troubleSaid_ = trouble;
   for (tk::MenuItem* item : {&mnu_Xlsx, &mnu_Csv, &mnu_Html}) item->enabled = !answers_.files.empty();
   mnu_CheckPrograms.enabled = !answers_.files.empty() && !check_;
 }

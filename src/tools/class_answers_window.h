@@ -60,10 +60,15 @@ class ClassAnswersWindow : public tk::Window {
 
   // One tick of the poll: takes in a reading that has finished and starts the next.
   void Poll();
-  // Whether a poll reads in the background (tests read at once).
+  // One look at a reading that runs: takes it in when it has finished.
+  void ReadingPoll();
+  bool reading() const { return pending_.valid(); }
+  // Whether the readings run in the background, those of the menu's commands too (tests read at once).
   bool background = true;
   // Milliseconds between two readings while the window is open.
   static constexpr int kPollMs = 5000;
+  // Milliseconds between two looks at a reading that runs.
+  static constexpr int kReadingPollMs = 100;
   // Milliseconds between two looks at a running check.
   static constexpr int kCheckPollMs = 250;
   // The limits each check runs under.
@@ -72,23 +77,33 @@ class ClassAnswersWindow : public tk::Window {
   const ClassAnswers& answers() const { return answers_; }
   const Gradebook& gradebook() const { return book_; }
 
-  tk::Label *folderLabel, *passedLabel, *statusLabel, *checkLabel;
+  tk::Label *folderLabel, *statusLabel, *checkLabel;
   tk::Table* gradebookTable;
   tk::ProgressBar* checkProgress;  // shown while a check runs
   tk::ListBox* rowList;
   tk::TextBox *statementText, *answerText;
+  tk::TextBox* passedText;  // the files passed over and what could not be read, with the reasons
   tk::MenuItem mnu_File, mnu_ClassFolder, mnu_Folder, mnu_Xlsx, mnu_Csv, mnu_Html, mnu_Close;
   tk::MenuItem mnu_Check, mnu_CheckPrograms, mnu_StopCheck;
   tk::Timer pollTimer{"pollTimer", kPollMs};
   tk::Timer checkTimer{"checkTimer", kCheckPollMs};
+  tk::Timer readingTimer{"readingTimer", kReadingPollMs};
 
  private:
   struct Source {
     bool classFolder = false;
     std::vector<std::string> folders;
   };
-  tk::Label* AddLabel(float left, float top, float width, float height);
+  tk::Label* AddLabel();
+  // Places the controls in the window's client area as large as it is now.
+  void Arrange();
   std::function<ClassAnswers()> Reader(const Source& source) const;
+  // Reads `source`: beside the window in the background, shown when it has finished.
+  void Read(const Source& source);
+  // Takes in the reading that has finished; false while it runs.
+  bool TakeInReading();
+  // The folders of `source` as the window names them (UTF-8).
+  static std::string Where(const Source& source);
   void Present(const Source& source, ClassAnswers answers);
   void CellChosen();
   void RowChosen();
@@ -114,6 +129,11 @@ class ClassAnswersWindow : public tk::Window {
   std::vector<Row> rows_;
   std::future<ClassAnswers> pending_;
   Source pendingSource_;
+  // Readings of a folder the teacher has left before they ended: dropped once they have, so that
+  // nothing waits for them meanwhile.
+  std::vector<std::future<ClassAnswers>> abandoned_;
+  std::string readingSaid_;  // the status line while a reading of the menu runs
+  std::string troubleSaid_;  // the status line naming what the last reading could not read
   std::vector<std::unique_ptr<tk::Control>> owned_;
   // The results of the checks, by task and answer text.
   std::map<std::pair<int, std::string>, checking::CheckResult> checked_;

@@ -164,7 +164,14 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
   const std::string code = cp1251::ToUtf8(names.lessonCode);
   const auto pathOf = [&](const std::string& name) { return folder + (folder.ends_with("/") ? "" : "/") + name; };
   std::map<std::string, Group> groups;
-  while (const dirent* d = ::readdir(listing)) {
+  int listingError = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(listing);
+    if (!d) {
+      listingError = errno;
+      break;
+    }
     const std::string name = d->d_name;
     if (name == "." || name == "..") continue;
     if (name.starts_with(".")) {
@@ -188,7 +195,7 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
       continue;
     }
     if (::fstatat(fd, name.c_str(), &entry.status, AT_SYMLINK_NOFOLLOW) != 0) {
-      result.unreadable.push_back({pathOf(name), "файлът не може да бъде прочетен"});
+      result.unreadable.push_back({pathOf(name), FileReason(errno)});
       continue;
     }
     if (!S_ISREG(entry.status.st_mode)) {
@@ -201,6 +208,8 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
     group.machine = Shown(name.substr(plus[0] + 1, plus[1] - plus[0] - 1), 300);
     group.entries.push_back(std::move(entry));
   }
+  // A listing cut short (a server that stopped answering) is said, with what it gave until then.
+  if (listingError != 0) result.unreadable.push_back({folder, FolderReason(listingError)});
   ::closedir(listing);
 
   for (auto& [prefix, group] : groups) {
@@ -218,7 +227,7 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
         if (recorded)
           recordBytes = read[k].bytes;
         else
-          result.unreadable.push_back({pathOf(group.entries[k].name), "файлът не може да бъде прочетен"});
+          result.unreadable.push_back({pathOf(group.entries[k].name), ReadReason(read[k])});
       }
     ClassRun run = Record(prefix, group, recordBytes, recorded);
     const std::optional<Account> account = accounts ? accounts(run.account) : std::nullopt;
@@ -257,7 +266,7 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
         else if (file.problem == ReadProblem::kLink)
           result.skipped.push_back({pathOf(e.name), "това е връзка; връзките не се следват"});
         else
-          result.unreadable.push_back({pathOf(e.name), "файлът не може да бъде прочетен"});
+          result.unreadable.push_back({pathOf(e.name), ReadReason(file)});
         continue;
       }
       CollectedFile collected;

@@ -192,7 +192,7 @@ void SettingsEditor::Build() {
     ClassAnswersWindow& window = answersWindow.Get();
     window.Show();
     // Without a class folder of the lab, the teacher names the folders to read.
-    if (!window.mnu_ClassFolder.enabled && window.answers().files.empty()) window.ChooseFolder();
+    if (!window.mnu_ClassFolder.enabled && !window.reading() && window.answers().files.empty()) window.ChooseFolder();
   };
   menuBar = {&mnu_File, &mnu_Presets, &mnu_Answers};
 

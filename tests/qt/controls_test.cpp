@@ -778,6 +778,34 @@ TEST(QtTable, ACellIsChosenByAClickOrTheArrowsAndNewContentsKeepTheChoice) {
   EXPECT_TRUE(widget->selectedItems().isEmpty());
 }
 
+// Tab leaves the table for the next control, as from any other control; the arrows move within it.
+TEST(QtTable, TabLeavesTheTable) {
+  QtLesson l;
+  tk::Window window{l.model, "Tables", 6000, 5000};
+  tk::Table table{window, "Table", tk::Geometry{100, 100, 5000, 2000}};
+  tk::ListBox after{window, "After", tk::Geometry{100, 2200, 5000, 1000}};
+  int runs = 0;
+  table.onClick = [&] { ++runs; };
+  l.view.Dispatch([&] {
+    table.SetContents({"Student", "Task 1", "Task 2"}, {{"ivan", "saved, 3", ""}, {"maria", "", "typed"}});
+    after.list().add("one");
+    window.Show();
+  });
+  QWidget* shown = l.view.WidgetOf(window);
+  shown->activateWindow();
+  QApplication::setActiveWindow(shown);
+  auto* widget = qobject_cast<QTableWidget*>(l.view.WidgetOf(table));
+  ASSERT_NE(widget, nullptr);
+  widget->setFocus();
+  QTest::keyClick(widget, Qt::Key_Right);
+  ASSERT_EQ(runs, 1) << "the arrows move within the table";
+  const int column = widget->currentColumn();
+  QTest::keyClick(widget, Qt::Key_Tab);
+  EXPECT_EQ(runs, 1) << "Tab chose another cell";
+  EXPECT_EQ(widget->currentColumn(), column);
+  EXPECT_EQ(shown->focusWidget(), l.view.WidgetOf(after));
+}
+
 // A kind of control the adapter has no view for is a programming error, not a control left out.
 TEST(QtControls, AControlOfAnUnknownKindFailsLoudly) {
   struct Unknown : tk::Control {

@@ -9,6 +9,7 @@ It runs itself in a private D-Bus session (dbus-run-session) and starts its own 
 import argparse
 import atexit
 import os
+import pwd
 import shutil
 import signal
 import subprocess
@@ -431,6 +432,74 @@ def case_settings_fit(editor):
         _, sy, _, sh = extents(status)
     check(sy >= wy and sy + sh <= wy + wh, "the status line %r lies outside the window %r" % (
         extents(status), extents(window)))
+
+
+def hand_in(folder, account, machine, stamp, answers):
+    """One run's files in a class folder, as a lesson hands them in: its record, its summary and each
+    answer file (task number -> text), in the lesson's Windows-1251 with CR LF."""
+    prefix = "%s+%s+%s+" % (account, machine, stamp)
+    started = "%s-%s-%sT%s:%s:00+00:00" % (stamp[:4], stamp[4:6], stamp[6:8], stamp[9:11], stamp[11:13])
+    record = ("format=1\naccount=%s\nmachine=%s\nstarted=%s\nended=%s\nend=exit\nsettings=/etc/xdg/fos9-lesson/"
+              "FOS9.UFG\nsettings-sha256=%s\nmandatory=no\nsummary=otgovori@uchilishte.example\n"
+              % (account, machine, started, started, "a" * 64))
+    summary = "Има въведен текст по следните задачи:\n"
+    files = {}
+    for task, text in sorted(answers.items()):
+        summary += "Задача  %d\n%s\n" % (task, text)
+        files["FOS9_%02d.TXT" % task] = text
+        record += "answer=FOS9_%02d.TXT %s\n" % (task, started)
+    files["otgovori@uchilishte.example"] = summary
+    files["run.txt"] = record
+    for name, text in files.items():
+        with open(os.path.join(folder, prefix + name), "wb") as out:
+            out.write(text.replace("\n", "\r\n").encode("cp1251"))
+
+
+def lab_class_folder(editor, runs):
+    """A class folder beside the settings window's own configuration folders, named by its lab.conf, with
+    the runs handed in as the account that runs the test."""
+    account = pwd.getpwuid(os.getuid()).pw_name
+    folder = os.path.join(editor.folder, "klas")
+    os.makedirs(folder)
+    for k, answers in enumerate(runs):
+        hand_in(folder, account, "lab-%02d" % k, "20261230-10%02d00" % k, answers)
+    config = os.path.join(editor.folder, "xdg", "fos9-lesson")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "lab.conf"), "w", encoding="utf-8") as out:
+        out.write("class-folder=%s\n" % folder)
+    return folder
+
+
+def case_answers_fit(editor):
+    """On a 1024×768 projector the class's answers window opens on the class folder within the screen,
+    can be resized, and shows its gradebook, its texts and its status line inside the window."""
+    lab_class_folder(editor, [{1: "#include <stdio.h>\nint main(void) { return 0; }", 3: "fopen отваря файл"},
+                              {2: "текстов и двоичен файл"}])
+    editor.choose_menu(editor.main, "Отговори на класа")
+    answers = editor.window("Отговори на класа")
+    wait_for("the gradebook's cells", lambda: find(answers, lambda n: n.getRole() == pyatspi.ROLE_TABLE_CELL
+                                                    and n.name.startswith("записан")))
+    display = editor.display
+    window_id = x_window(editor, "Отговори на класа")
+
+    def within_screen():
+        (left, top, right, bottom), _ = window_frame(display, window_id)
+        return left >= 0 and top >= 0 and right <= 1024 and bottom <= 768
+
+    wait_for("the window's frame within the 1024×768 screen", within_screen)
+    hints = subprocess.run(["xprop", "-id", window_id, "WM_NORMAL_HINTS"], env=display.env, capture_output=True,
+                           text=True).stdout
+    check("maximum size" not in hints, "the window cannot be resized: %s" % hints)
+    wx, wy, ww, wh = extents(answers)
+    shown = [n for role in (pyatspi.ROLE_LABEL, pyatspi.ROLE_TEXT, pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE)
+             for n in descendants(answers, role) if is_showing(n) and role != pyatspi.ROLE_LABEL or n.name]
+    check(len(shown) >= 6, "the window shows only %r" % [n.name for n in shown])
+    for node in shown:
+        x, y, w, h = extents(node)
+        check(x >= wx and y >= wy and x + w <= wx + ww and y + h <= wy + wh,
+              "%r at %r lies outside the window %r" % (node.name, (x, y, w, h), (wx, wy, ww, wh)))
+    wait_for("the status line", lambda: find(answers, lambda n: n.getRole() == pyatspi.ROLE_LABEL
+                                              and n.name.startswith("Щракнете клетка")))
 
 
 def case_settings_own_folder(editor):
@@ -1304,6 +1373,7 @@ CASES = {
     "settings_keys": (case_settings_keys, dict(window=SettingsWindow)),
     "settings_fit": (case_settings_fit, dict(window=SettingsWindow, display=lambda: Display(size=(1024, 768)))),
     "settings_own_folder": (case_settings_own_folder, dict(window=SettingsWindow, named=False)),
+    "answers_fit": (case_answers_fit, dict(window=SettingsWindow, display=lambda: Display(size=(1024, 768)))),
 }
 
 

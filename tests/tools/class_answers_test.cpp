@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -456,6 +457,11 @@ TEST_F(ClassAnswersTest, TheSettingsWindowShowsTheRowsAndTheTextOfTheRowChosen) 
   ASSERT_TRUE(platform.fileChoices.back().folder);
   tool::ClassAnswersWindow& window = editor.answersWindow.Get();
   EXPECT_TRUE(window.visible());
+  // The folder is read beside the window and shown at a later tick.
+  for (int tick = 0; tick < 2000 && window.reading(); ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    window.readingTimer.Tick();
+  }
   ASSERT_EQ(window.rowList->count(), 5);
   int consulted = -1;
   for (int k = 0; k < window.rowList->count(); ++k)

@@ -9,24 +9,30 @@
 #include "support/scripted_platform.h"
 #include "support/student_programs.h"
 #include "support/temporary_folder.h"
+#include "tools/answer_files.h"
 #include "tools/class_answers.h"
 #include "tools/class_answers_window.h"
 #include "tools/class_workbook.h"
 #include "tools/settings_checks.h"
 #include "tools/tool_text.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -426,6 +432,89 @@ TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
   EXPECT_TRUE(files.files.at("/elsewhere/class.xlsx").starts_with("PK"));
 }
 
+// An account lookup that waits (as one over a directory server may) until the test lets it go on; it
+// gives up after a while, so that a reading done on the window's own thread ends the test instead of
+// hanging it.
+class HeldLookup {
+ public:
+  explicit HeldLookup(tool::AccountLookup accounts) : accounts_(std::move(accounts)) {}
+  tool::AccountLookup Lookup() {
+    return [this](const std::string& account) {
+      if (!released_.load()) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, std::chrono::seconds(20), [this] { return released_.load(); })) timedOut_ = true;
+      }
+      return accounts_(account);
+    };
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+  }
+  bool timedOut() const { return timedOut_; }
+
+ private:
+  tool::AccountLookup accounts_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::atomic<bool> released_{false}, timedOut_{false};
+};
+
+// Ticks the window's reading timer until the reading runs no more.
+void FinishReading(tool::ClassAnswersWindow& window) {
+  for (int tick = 0; tick < 4000 && window.reading(); ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    window.readingTimer.Tick();
+  }
+  ASSERT_FALSE(window.reading());
+}
+
+TEST_F(ClassFolderTest, TheMenusReadingsRunBesideTheWindowWhichGoesOnMeanwhile) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string where = folder.string();
+  HeldLookup held(Accounts());
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, held.Lookup(), [where] { return std::optional<std::string>(where); }});
+  // "Папката на класа" returns while the reading waits, and the window says what it reads.
+  ASSERT_TRUE(window.ReadClassFolder());
+  EXPECT_TRUE(window.reading());
+  EXPECT_EQ(window.gradebookTable->rowCount(), 0);
+  EXPECT_TRUE(window.readingTimer.enabled);
+  EXPECT_EQ(Text(window.statusLabel->caption), "Чете се папката на класа „" + where + "“…");
+  held.Release();
+  FinishReading(window);
+  EXPECT_FALSE(held.timedOut()) << "the reading held the window's own thread";
+  EXPECT_EQ(window.gradebookTable->rowCount(), 3);
+  EXPECT_EQ(Text(window.statusLabel->caption), "Щракнете клетка от дневника или ред, за да видите отговора.");
+  EXPECT_FALSE(window.readingTimer.enabled);
+
+  // Another folder chosen while a reading of the first runs: the first one's result is dropped when it
+  // ends, and the folder chosen last is what the window shows.
+  const TemporaryFolder otherFolder{"lesson-class-other"};
+  fs::create_directory(otherFolder.path() / "novak");
+  Put(otherFolder.path() / "novak" / "FOS9_04.TXT", Lesson("друга папка"));
+  HeldLookup again(Accounts());
+  tool::ClassAnswersWindow second(desktop, store, platform, files,
+                                  {nullptr, again.Lookup(), [where] { return std::optional<std::string>(where); }});
+  ASSERT_TRUE(second.ReadClassFolder());
+  second.Collect({otherFolder.path().string()});
+  EXPECT_EQ(Text(second.statusLabel->caption), "Четат се отговорите от „" + otherFolder.path().string() + "“…");
+  again.Release();
+  FinishReading(second);
+  for (int tick = 0; tick < 4000 && second.readingTimer.enabled; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    second.readingTimer.Tick();
+  }
+  EXPECT_FALSE(second.readingTimer.enabled) << "the dropped reading is never let go";
+  ASSERT_EQ(second.gradebookTable->rowCount(), 1);
+  EXPECT_EQ(Text(second.gradebookTable->cell(0, 0)), "novak");
+}
+
 // A class folder of programs for the check in the window: each student's run hands in one answer of
 // each of the tasks given, as its answer file and in its summary.
 class ClassCheckWindowTest : public ClassFolderTest {
@@ -675,6 +764,91 @@ TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
 
 // The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
 // member reads every run without any other right, one outside the group reads nothing.
+// Why a file or folder could not be read, in the teacher's words, as collect and the window say it.
+TEST(ClassFolderReasons, EachReasonIsSaidInWords) {
+  const struct {
+    int error;
+    const char *folder, *file;
+  } cases[] = {
+      {EACCES, "нямате право да я четете", "нямате право да го четете"},
+      {ENOENT, "няма такава папка", "файлът изчезна, докато се четеше папката"},
+      {ESTALE, "сървърът не отговаря", "сървърът не отговаря"},
+      {ETIMEDOUT, "сървърът не отговаря", "сървърът не отговаря"},
+      {EIO, "входно-изходна грешка на диска или на връзката със сървъра",
+       "входно-изходна грешка на диска или на връзката със сървъра"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(tool::FolderReason(c.error), c.folder);
+    EXPECT_EQ(tool::FileReason(c.error), c.file);
+    BoundedFile file;
+    file.problem = ReadProblem::kOther;
+    file.error = c.error;
+    EXPECT_EQ(tool::ReadReason(file), c.file);
+  }
+  // The reader keeps the error it met: a file that cannot be opened for it.
+  const TemporaryFolder scratch{"lesson-reason"};
+  const BoundedFile missing = ReadBoundedFileAt(AT_FDCWD, (scratch / "gone.txt").string(), 100);
+  EXPECT_EQ(missing.problem, ReadProblem::kMissing);
+  EXPECT_EQ(missing.error, ENOENT);
+}
+
+// A teacher who may not read some of the class folder's files: collect names each with the reason,
+// and ends with status 1; the window's status line names the first, and its list every one.
+TEST_F(ClassFolderTest, WhatCannotBeReadIsNamedWithItsReason) {
+  const bool root = ::getuid() == 0;
+  const std::uint32_t teacher = root ? 65534 : ::getuid();
+  if (root && !MayRunAs(teacher, LESSON_SETTINGS_TOOL))
+    GTEST_SKIP() << "the account that acts as the teacher cannot reach " << LESSON_SETTINGS_TOOL;
+  const TemporaryFolder lab{"lesson-lab-unreadable"};
+  fs::permissions(lab.path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  const fs::path shared = lab / "class";
+  fs::create_directory(shared);
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (!entry.is_symlink() && entry.is_regular_file()) fs::copy_file(entry.path(), shared / entry.path().filename());
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  for (const auto& entry : fs::directory_iterator(shared))
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+  // As root the files are root's, closed to the teacher's account; as a user, closed to the user.
+  const fs::path record = shared / "ivanov+lab-07+20261230-105512+run.txt";
+  const fs::path answer = shared / "petrova+lab-08+20261230-105600+FOS9_01.TXT";
+  for (const fs::path& closed : {record, answer}) fs::permissions(closed, fs::perms::none);
+  fs::create_directories(lab / "conf" / "fos9-lesson");
+  Put(lab / "conf" / "fos9-lesson" / "lab.conf", "class-folder=" + shared.string() + "\n");
+  fs::permissions(lab / "conf", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  fs::permissions(lab / "conf" / "fos9-lesson", fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  const fs::path out = lab / "out";
+  fs::create_directory(out);
+  fs::permissions(out, fs::perms::all);
+  const int status = RunShellAs(teacher, {},
+                                "XDG_CONFIG_DIRS='" + (lab / "conf").string() +
+                                    "' '" LESSON_SETTINGS_TOOL "' collect >'" + (out / "log").string() + "' 2>&1");
+  std::ifstream log(out / "log");
+  const std::string text(std::istreambuf_iterator<char>(log), {});
+  EXPECT_EQ(status, 1) << text;
+  const std::size_t list = text.find("Не могат да бъдат прочетени:\n");
+  ASSERT_NE(list, std::string::npos) << text;
+  for (const fs::path& closed : {record, answer})
+    EXPECT_NE(text.find("  " + closed.string() + ": нямате право да го четете\n", list), std::string::npos) << text;
+  EXPECT_NE(text.find("petrova"), std::string::npos) << "the rest is read: " << text;
+
+  // The window, reading as its user, where that user may not read: a class folder that is not there.
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string gone = (lab / "gone").string();
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, Accounts(), [gone] { return std::optional<std::string>(gone); }});
+  window.background = false;
+  window.Load();
+  EXPECT_EQ(Text(window.statusLabel->caption), "Не може да бъде прочетено: „" + gone + "“: няма такава папка.");
+  EXPECT_EQ(Text(window.passedText->text()), "Не може да бъде прочетено: " + gone + ": няма такава папка");
+  // Once it can be read, the status line says so no more.
+  fs::copy(folder, gone);
+  window.pollTimer.Tick();
+  EXPECT_EQ(Text(window.statusLabel->caption), "Щракнете клетка от дневника или ред, за да видите отговора.");
+}
+
 TEST_F(ClassFolderTest, TheFoldersGroupIsTheOnlyRightTheTeacherNeeds) {
   const group* teachers = ::getgrnam("staff");
   if (::getuid() != 0 || !teachers) GTEST_SKIP() << "needs root and a group \"staff\" to act as a teacher";

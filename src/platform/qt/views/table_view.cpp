@@ -69,6 +69,8 @@ TableView::TableView(ViewHost& d, tk::Table& table, QWidget* parent) : ControlVi
   widget_->setSelectionMode(QAbstractItemView::SingleSelection);
   widget_->setSelectionBehavior(QAbstractItemView::SelectItems);
   widget_->setWordWrap(false);
+  // Tab goes on to the next control, as from every other one; the arrows move from cell to cell.
+  widget_->setTabKeyNavigation(false);
   widget_->verticalHeader()->setVisible(false);
   widget_->horizontalHeader()->setHighlightSections(false);
 }
@@ -77,6 +79,12 @@ QWidget* TableView::widget() { return widget_; }
 
 void TableView::Sync() {
   SyncCommon({});
+  // Rows as tall as their line of text needs, so that a class's rows show together.
+  const int rowHeight = widget_->fontMetrics().height() + 8;
+  if (widget_->verticalHeader()->defaultSectionSize() != rowHeight) {
+    widget_->verticalHeader()->setMinimumSectionSize(rowHeight);
+    widget_->verticalHeader()->setDefaultSectionSize(rowHeight);
+  }
   pushing_ = true;
   if (contents_ != table_.contentsRevision()) {
     contents_ = table_.contentsRevision();
