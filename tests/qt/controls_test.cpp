@@ -793,7 +793,7 @@ TEST(QtTable, TabLeavesTheTable) {
   });
   QWidget* shown = l.view.WidgetOf(window);
   shown->activateWindow();
-  QApplication::setActiveWindow(shown);
+  QApplication::processEvents();
   auto* widget = qobject_cast<QTableWidget*>(l.view.WidgetOf(table));
   ASSERT_NE(widget, nullptr);
   widget->setFocus();
