@@ -346,7 +346,11 @@ TEST(AnswerExports, EachExportWrittenAsItIsMadeHoldsTheSameBytesAsBefore) {
     if (std::string(e.name).ends_with(".xlsx")) {
       const auto parts = WorkbookParts(out / e.name, out / "streamed.txt");
       EXPECT_GE(parts.size(), 8u);
-      EXPECT_EQ(parts, WorkbookParts(expected / e.name, out / "expected.txt"));
+      const auto before = WorkbookParts(expected / e.name, out / "expected.txt");
+      EXPECT_EQ(parts.size(), before.size());
+      for (const auto& [part, bytes] : before) {
+        EXPECT_TRUE(parts.count(part) && parts.at(part) == bytes) << part << " differs";
+      }
     } else {
       EXPECT_EQ(Read(out / e.name), Read(expected / e.name));
       EXPECT_GT(Read(out / e.name).size(), 1000u);
