@@ -51,6 +51,11 @@ std::optional<std::string> DiskFileServices::ReadAtMost(const std::string& name,
 
 namespace {
 
+// A content given whole, as one piece.
+FileServices::Pieces Whole(std::string_view bytes) {
+  return [bytes](const FileServices::Put& put) { return put(bytes); };
+}
+
 WriteOutcome FailureOf(int error) {
   switch (error) {
     case ENOSPC:
@@ -84,6 +89,16 @@ bool UsableLeaf(const std::string& leaf) { return !leaf.empty() && leaf != "." &
 
 }  // namespace
 
+WriteOutcome FileServices::ReplaceInPieces(const std::string& name, const Pieces& pieces) {
+  std::string bytes;
+  if (!pieces([&bytes](std::string_view piece) {
+        bytes += piece;
+        return true;
+      }))
+    return {WriteError::kOther};
+  return Replace(name, bytes);
+}
+
 std::string KeptName(const std::string& name, int n) {
   char number[8];
   std::snprintf(number, sizeof number, ".%03d", n);
@@ -101,6 +116,9 @@ DiskFileServices::DiskFileServices(Seams seams) : seams_(std::move(seams)) {
 #if LESSON_POSIX_FILES
 
 namespace {
+
+// Pieces smaller than this are gathered before they are written.
+constexpr std::size_t kGatheredPiece = 64 * 1024;
 
 // New files: read and write for the owner, read for the others, before the umask.
 constexpr mode_t kNewFileMode = S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH;
@@ -145,14 +163,18 @@ int DiskFileServices::SyncNow(int fd, SyncOf what) const {
 }
 
 WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
-  return Write(name, bytes, true);
+  return Write(name, Whole(bytes), true);
+}
+
+WriteOutcome DiskFileServices::ReplaceInPieces(const std::string& name, const Pieces& pieces) {
+  return Write(name, pieces, true);
 }
 
 WriteOutcome DiskFileServices::Create(const std::string& name, std::string_view bytes) {
-  return Write(name, bytes, false);
+  return Write(name, Whole(bytes), false);
 }
 
-WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view bytes, bool replace) {
+WriteOutcome DiskFileServices::Write(const std::string& name, const Pieces& pieces, bool replace) {
   const Place place = PlaceOf(name);
   if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
   const Descriptor folder = OpenFolder(place.folder);
@@ -171,8 +193,30 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   std::string temporary;
   Descriptor out = CreateTemporaryAt(folder.get(), place.leaf, seams_.temporaryNamePart, kTemporaryFileMode, temporary);
   if (!out) return FailureOf(errno);
-  int error = WriteAll(out.get(), bytes);
-  bool written = error == 0;
+  // Small pieces are gathered, so that a content made line by line is not written a line at a time.
+  int error = 0;
+  std::string gathered;
+  const auto flush = [&]() {
+    error = WriteAll(out.get(), gathered);
+    gathered.clear();
+    return error == 0;
+  };
+  const bool made = pieces([&](std::string_view piece) {
+    if (error != 0) return false;
+    if (gathered.size() + piece.size() < kGatheredPiece) {
+      gathered += piece;
+      return true;
+    }
+    if (!gathered.empty() && !flush()) return false;
+    if (piece.size() < kGatheredPiece) {
+      gathered += piece;
+      return true;
+    }
+    error = WriteAll(out.get(), piece);
+    return error == 0;
+  });
+  if (made && !gathered.empty()) flush();
+  bool written = made && error == 0;
   // The complete file gets its own mode only now; a file system without permissions (FAT) refuses the
   // change, and the file is written all the same.
   const mode_t mode = fileMode_   ? static_cast<mode_t>(*fileMode_)
@@ -199,6 +243,7 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
   }
   if (!written) {
     ::unlinkat(folder.get(), temporary.c_str(), 0);
+    if (error == 0) return {WriteError::kOther};  // the content could not be made
     if (!replace && (error == EEXIST || error == ENOTEMPTY)) {
       struct stat now = {};
       return {taken(now) && !S_ISREG(now.st_mode) ? WriteError::kNotRegularFile : WriteError::kExists};
@@ -282,14 +327,18 @@ int DiskFileServices::RemoveLeftoverTemporaries(std::chrono::seconds age) {
 #else  // without the POSIX file calls: the standard library alone
 
 WriteOutcome DiskFileServices::Replace(const std::string& name, std::string_view bytes) {
-  return Write(name, bytes, true);
+  return Write(name, Whole(bytes), true);
+}
+
+WriteOutcome DiskFileServices::ReplaceInPieces(const std::string& name, const Pieces& pieces) {
+  return Write(name, pieces, true);
 }
 
 WriteOutcome DiskFileServices::Create(const std::string& name, std::string_view bytes) {
-  return Write(name, bytes, false);
+  return Write(name, Whole(bytes), false);
 }
 
-WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view bytes, bool replace) {
+WriteOutcome DiskFileServices::Write(const std::string& name, const Pieces& pieces, bool replace) {
   const Place place = PlaceOf(name);
   if (!UsableLeaf(place.leaf)) return {WriteError::kNotRegularFile};
   std::error_code error;
@@ -301,7 +350,10 @@ WriteOutcome DiskFileServices::Write(const std::string& name, std::string_view b
     std::FILE* out = std::fopen(temporary.string().c_str(), "wbx");  // exclusive
     if (!out && errno == EEXIST) continue;
     if (!out) return FailureOf(errno);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size() && std::fflush(out) == 0;
+    bool written = pieces([out](std::string_view piece) {
+                     return std::fwrite(piece.data(), 1, piece.size(), out) == piece.size();
+                   }) &&
+                   std::fflush(out) == 0;
     const int writeError = errno;
     written = std::fclose(out) == 0 && written;
     if (written && seams_.beforePlacing) seams_.beforePlacing(place.leaf);

@@ -71,6 +71,14 @@ class FileServices {
   // that nobody but the owner and the group may write it. Until it is complete the temporary file
   // may be read by its owner alone.
   virtual WriteOutcome Replace(const std::string& name, std::string_view bytes) = 0;
+  // A content made piece by piece: each piece goes to `put`, which says whether it was taken; false
+  // when the content could not be made whole or a piece was not taken.
+  using Put = std::function<bool(std::string_view piece)>;
+  using Pieces = std::function<bool(const Put& put)>;
+  // Replace, with the content taken in pieces as it is made, so that it is never held whole. A content
+  // that could not be made leaves the earlier file as it was (kOther). This default gathers the pieces
+  // and replaces with them.
+  virtual WriteOutcome ReplaceInPieces(const std::string& name, const Pieces& pieces);
   // Writes a new file as Replace does, but never replaces anything: when something has taken `name`
   // by the time the file is complete, that stays and the outcome is kExists.
   virtual WriteOutcome Create(const std::string& name, std::string_view bytes) = 0;
@@ -125,6 +133,7 @@ class DiskFileServices : public FileServices {
   std::optional<std::uint64_t> Length(const std::string& name) override;
   std::optional<std::string> ReadAtMost(const std::string& name, std::size_t most) override;
   WriteOutcome Replace(const std::string& name, std::string_view bytes) override;
+  WriteOutcome ReplaceInPieces(const std::string& name, const Pieces& pieces) override;
   WriteOutcome Create(const std::string& name, std::string_view bytes) override;
   KeepOutcome KeepAside(const std::string& name) override;
   bool Remove(const std::string& name) override;
@@ -149,7 +158,7 @@ class DiskFileServices : public FileServices {
   static constexpr int kTemporaryNameAttempts = ::lesson::kTemporaryNameAttempts;
 
  private:
-  WriteOutcome Write(const std::string& name, std::string_view bytes, bool replace);
+  WriteOutcome Write(const std::string& name, const Pieces& pieces, bool replace);
   int SyncNow(int fd, SyncOf what) const;
 
   Seams seams_;

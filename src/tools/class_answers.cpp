@@ -480,26 +480,31 @@ std::string AnswersTable(const ClassAnswers& answers) {
   return out;
 }
 
-std::string AnswersCsv(const ClassAnswers& answers) {
-  std::string out = "\xEF\xBB\xBF";
-  out += "Ученик;Акаунт;Име;Време;Задача;Знаци;Бележка;Файл;Отговор\r\n";
+bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put) {
+  if (!put("\xEF\xBB\xBF"
+           "Ученик;Акаунт;Име;Време;Задача;Знаци;Бележка;Файл;Отговор\r\n"))
+    return false;
+  std::string row;
   for (const CollectedFile& file : answers.files)
-    for (const CollectedAnswer& a : file.answers)
-      out += CsvField(file.student) + ";" + CsvField(file.account) + ";" + CsvField(file.fullName) + ";" +
-             LocalTime(file.time) + ";" + std::to_string(a.task) + ";" + std::to_string(a.characters) + ";" +
-             CsvField(Note(file, a)) + ";" + CsvField(file.path) + ";" + CsvField(a.text) + "\r\n";
-  return out;
+    for (const CollectedAnswer& a : file.answers) {
+      row = CsvField(file.student) + ";" + CsvField(file.account) + ";" + CsvField(file.fullName) + ";" +
+            LocalTime(file.time) + ";" + std::to_string(a.task) + ";" + std::to_string(a.characters) + ";" +
+            CsvField(Note(file, a)) + ";" + CsvField(file.path) + ";" + CsvField(a.text) + "\r\n";
+      if (!put(row)) return false;
+    }
+  return true;
 }
 
-std::string AnswersHtml(const ClassAnswers& answers) {
-  std::string out =
-      "<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>Отговори на класа</title>\n"
-      "<style>\nbody { font-family: sans-serif; margin: 2em; }\nh2 { border-bottom: 1px solid #888; }\n"
-      "section { page-break-inside: avoid; }\npre { white-space: pre-wrap; border: 1px solid #ccc; padding: 0.5em; "
-      "}\n.note { color: #a00; font-weight: bold; }\n@media print { h2 { page-break-before: auto; } }\n</style>\n"
-      "</head>\n<body>\n<h1>Отговори на класа</h1>\n";
-  std::string student;
+bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put) {
+  if (!put("<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>Отговори на класа</title>\n"
+           "<style>\nbody { font-family: sans-serif; margin: 2em; }\nh2 { border-bottom: 1px solid #888; }\n"
+           "section { page-break-inside: avoid; }\npre { white-space: pre-wrap; border: 1px solid #ccc; padding: "
+           "0.5em; }\n.note { color: #a00; font-weight: bold; }\n@media print { h2 { page-break-before: auto; } "
+           "}\n</style>\n</head>\n<body>\n<h1>Отговори на класа</h1>\n"))
+    return false;
+  std::string student, out;
   for (const CollectedFile& file : answers.files) {
+    out.clear();
     if (file.student != student) {
       student = file.student;
       out += "<h2>" + Html(student) + "</h2>\n";
@@ -510,10 +515,13 @@ std::string AnswersHtml(const ClassAnswers& answers) {
     for (const CollectedAnswer& a : file.answers) {
       out += "<h4>Задача " + std::to_string(a.task) + " – " + std::to_string(a.characters) + " знака</h4>\n";
       if (a.authorsSolution) out += "<p class=\"note\">" + Html(Note(file, a)) + "</p>\n";
-      out += "<pre>" + Html(a.text) + "</pre>\n";
+      if (!put(out) || !put("<pre>") || !put(Html(a.text)) || !put("</pre>\n")) return false;
+      out.clear();
     }
     out += "</section>\n";
+    if (!put(out)) return false;
   }
+  out.clear();
   if (answers.files.empty()) out += "<p>Не са намерени файлове с отговори.</p>\n";
   if (!answers.skipped.empty() || !answers.unreadable.empty()) {
     out += "<h2>Пропуснато</h2>\n<ul>\n";
@@ -521,7 +529,24 @@ std::string AnswersHtml(const ClassAnswers& answers) {
       for (const PassedOver& p : *list) out += "<li>" + Html(Shown(p.path, 200)) + ": " + Html(p.reason) + "</li>\n";
     out += "</ul>\n";
   }
-  return out + "</body>\n</html>\n";
+  return put(out + "</body>\n</html>\n");
+}
+
+std::string Gathered(const std::function<bool(const ExportPut& put)>& write) {
+  std::string bytes;
+  write([&bytes](std::string_view piece) {
+    bytes += piece;
+    return true;
+  });
+  return bytes;
+}
+
+std::string AnswersCsv(const ClassAnswers& answers) {
+  return Gathered([&](const ExportPut& put) { return WriteAnswersCsv(answers, put); });
+}
+
+std::string AnswersHtml(const ClassAnswers& answers) {
+  return Gathered([&](const ExportPut& put) { return WriteAnswersHtml(answers, put); });
 }
 
 }  // namespace lesson::tool

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lesson::tool {
@@ -142,15 +143,23 @@ std::string LocalTime(std::int64_t time);
 
 // The table for a terminal: one line per student, run and task, then what was passed over.
 std::string AnswersTable(const ClassAnswers& answers);
+// Takes each piece of an export as it is made; false when the piece was not taken, which ends the export.
+using ExportPut = std::function<bool(std::string_view piece)>;
+// The bytes that `write` gives, gathered whole.
+std::string Gathered(const std::function<bool(const ExportPut& put)>& write);
+
 // UTF-8 with a byte-order mark, ";" between fields, one row per student, run and task with the text;
-// no field can start a formula, and no control character but the line break reaches one.
+// no field can start a formula, and no control character but the line break reaches one. Given row by
+// row; false when `put` refused a piece.
+bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put);
 std::string AnswersCsv(const ClassAnswers& answers);
 // A field as a spreadsheet takes it: control characters other than the tab and the line break left
 // out, and a leading apostrophe before "=", "+", "-", "@", a tab or a CR, so it never starts a formula.
 std::string SpreadsheetText(const std::string& utf8);
 // `utf8` without its control characters but the tab and the line break (NUL, CR, escapes).
 std::string WithoutControls(const std::string& utf8);
-// One printable HTML page with every answer's text.
+// One printable HTML page with every answer's text, given piece by piece as WriteAnswersCsv.
+bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put);
 std::string AnswersHtml(const ClassAnswers& answers);
 
 }  // namespace lesson::tool

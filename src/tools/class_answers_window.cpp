@@ -567,7 +567,7 @@ void ClassAnswersWindow::ShowAnswer(std::size_t f, std::size_t a) {
 }
 
 bool ClassAnswersWindow::Export(const char* title, const char* filter, const char* proposed,
-                                const std::optional<std::string>& bytes) {
+                                const FileServices::Pieces& content) {
   FileChoice choice;
   choice.title = W(title);
   choice.filter = W(filter);
@@ -580,7 +580,7 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
          " е в папка, от която се събират отговорите, а в нея нищо не се записва. Изберете друго място.");
     return false;
   }
-  const WriteOutcome outcome = bytes ? files_.Replace(*name, *bytes) : WriteOutcome{WriteError::kOther};
+  const WriteOutcome outcome = files_.ReplaceInPieces(*name, content);
   if (!outcome) {
     const std::string reason = WriteErrorReason(outcome.error);
     Tell("Файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason) +
@@ -593,17 +593,20 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
 
 bool ClassAnswersWindow::SaveXlsx() {
   return Export("Записване на дневника и отговорите като работна книга", "Работни книги (*.xlsx);;Всички файлове (*)",
-                "otgovori-na-klasa.xlsx", AnswersWorkbook(answers_, book_, store_));
+                "otgovori-na-klasa.xlsx",
+                [this](const FileServices::Put& put) { return WriteAnswersWorkbook(answers_, book_, store_, put); });
 }
 
 bool ClassAnswersWindow::SaveCsv() {
   return Export("Записване на отговорите за електронна таблица", "Таблици (*.csv);;Всички файлове (*)",
-                "otgovori-na-klasa.csv", AnswersCsv(answers_));
+                "otgovori-na-klasa.csv",
+                [this](const FileServices::Put& put) { return WriteAnswersCsv(answers_, put); });
 }
 
 bool ClassAnswersWindow::SaveHtml() {
   return Export("Записване на отговорите като страница за печат", "Страници (*.html);;Всички файлове (*)",
-                "otgovori-na-klasa.html", AnswersHtml(answers_));
+                "otgovori-na-klasa.html",
+                [this](const FileServices::Put& put) { return WriteAnswersHtml(answers_, put); });
 }
 
 void ClassAnswersWindow::Tell(const std::string& utf8) {

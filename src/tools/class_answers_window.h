@@ -108,7 +108,8 @@ class ClassAnswersWindow : public tk::Window {
   void CellChosen();
   void RowChosen();
   void ShowAnswer(std::size_t file, std::size_t answer);
-  bool Export(const char* title, const char* filter, const char* proposed, const std::optional<std::string>& bytes);
+  // Writes the export that `content` makes, piece by piece, to the file the teacher chooses.
+  bool Export(const char* title, const char* filter, const char* proposed, const FileServices::Pieces& content);
   void Tell(const std::string& utf8);
   // One look at the running check: its progress, or its results taken in when it has ended.
   void CheckPoll();

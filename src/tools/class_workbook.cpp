@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include <xlsxwriter.h>
 
@@ -16,6 +17,8 @@ namespace {
 
 // A cell holds at most this many characters.
 constexpr std::size_t kLongestCell = 32767;
+// The finished workbook is given on in pieces of this size.
+constexpr std::size_t kGivenPiece = 64 * 1024;
 
 // A text as a cell holds it: without control characters (which XML cannot carry) but the tab and the
 // line break, and cut at the cell's limit.
@@ -118,12 +121,12 @@ void AnswersSheet(Sheet& sheet, const ClassAnswers& answers, const LessonStore& 
 
 }  // namespace
 
-std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gradebook& book,
-                                           const LessonStore& store) {
-  // The library writes only to a file: one in a folder of this run's own, read back and removed.
+bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, const LessonStore& store,
+                          const ExportPut& put) {
+  // The library writes only to a file: one in a folder of this run's own, given on in pieces and removed.
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/lesson-workbook-XXXXXX";
-  if (!::mkdtemp(folder.data())) return std::nullopt;
+  if (!::mkdtemp(folder.data())) return false;
   const std::string name = folder + "/otgovori.xlsx";
   bool made = false;
   if (lxw_workbook* workbook = workbook_new(name.c_str())) {
@@ -137,14 +140,24 @@ std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gr
     }
     made = workbook_close(workbook) == LXW_NO_ERROR && gradebook && all;
   }
-  std::optional<std::string> bytes;
   if (made) {
     std::ifstream in(name, std::ios::binary);
-    bytes = std::string(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) bytes.reset();
+    std::string piece(kGivenPiece, '\0');
+    while (made && in.read(piece.data(), static_cast<std::streamsize>(piece.size())).gcount() > 0)
+      made = put(std::string_view(piece.data(), static_cast<std::size_t>(in.gcount())));
+    if (in.bad() || !in.eof()) made = false;
   }
   std::error_code error;
   std::filesystem::remove_all(folder, error);
+  return made;
+}
+
+std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gradebook& book,
+                                           const LessonStore& store) {
+  bool made = false;
+  std::string bytes =
+      Gathered([&](const ExportPut& put) { return made = WriteAnswersWorkbook(answers, book, store, put); });
+  if (!made) return std::nullopt;
   return bytes;
 }
 

@@ -10,6 +10,10 @@
 
 namespace lesson::tool {
 
+// Makes the workbook and gives its bytes to `put` in pieces; false when it could not be made (no
+// temporary folder, a library failure) or `put` refused a piece.
+bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, const LessonStore& store,
+                          const ExportPut& put);
 // The workbook's bytes; nothing when it could not be made (no temporary folder, a library failure).
 std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gradebook& book,
                                            const LessonStore& store);

@@ -255,15 +255,18 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   std::fputs(tool::AnswersTable(answers).c_str(), stdout);
   if (check) std::fputs(tool::CheckedAnswersReport(answers, {}, tool::TerminalProgress(stderr)).c_str(), stdout);
   int status = kDone;
-  const auto bytesOf = [&](const std::string& name) -> std::optional<std::string> {
-    if (&name == &csv) return tool::AnswersCsv(answers);
-    if (&name == &html) return tool::AnswersHtml(answers);
-    return tool::AnswersWorkbook(answers, tool::BuildGradebook(answers, tool::TasksWithStatement(store)), store);
+  // Each export goes to its file as it is made, never held whole.
+  const auto exportOf = [&](const std::string& name) -> FileServices::Pieces {
+    if (&name == &csv) return [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put); };
+    if (&name == &html) return [&](const FileServices::Put& put) { return tool::WriteAnswersHtml(answers, put); };
+    return [&](const FileServices::Put& put) {
+      return tool::WriteAnswersWorkbook(answers, tool::BuildGradebook(answers, tool::TasksWithStatement(store)), store,
+                                        put);
+    };
   };
   for (const std::string* name : {&csv, &html, &xlsx}) {
     if (name->empty()) continue;
-    const std::optional<std::string> bytes = bytesOf(*name);
-    const WriteOutcome outcome = bytes ? files.Replace(*name, *bytes) : WriteOutcome{WriteError::kOther};
+    const WriteOutcome outcome = files.ReplaceInPieces(*name, exportOf(*name));
     if (outcome) {
       std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(*name, 200)).c_str());
     } else {

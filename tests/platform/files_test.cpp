@@ -333,6 +333,72 @@ TEST_F(DiskFolder, ASaveWhoseFileCannotBeSyncedFailsButAFolderThatCannotIsNoFail
   }
 }
 
+TEST_F(DiskFolder, AContentGivenInPiecesIsWrittenWholeOrNotAtAll) {
+  const fs::path target = lesson / "class.csv";
+  // Pieces of every size: empty, small ones gathered, one larger than what is gathered at once.
+  const std::vector<std::string> pieces = {
+      "", "a;b\r\n", std::string(70000, 'x'), "", "\r\n", std::string(200000, 'y'), std::string(1, 'z')};
+  std::string whole;
+  for (const std::string& piece : pieces) whole += piece;
+  const struct {
+    const char* what;
+    std::size_t givenBeforeFailing;  // pieces given before the content fails; all of them: it does not fail
+    bool earlier;                    // a file held the name before
+  } cases[] = {{"whole, new", pieces.size(), false},
+               {"whole, replacing", pieces.size(), true},
+               {"fails at once", 0, true},
+               {"fails after much was written", 6, true},
+               {"fails, new", 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ignored;
+    fs::remove(target, ignored);
+    if (c.earlier) Put(target, "earlier");
+    DiskFileServices files;
+    std::size_t given = 0;
+    const WriteOutcome outcome = files.ReplaceInPieces(target.string(), [&](const FileServices::Put& put) {
+      for (const std::string& piece : pieces) {
+        if (given == c.givenBeforeFailing) return false;
+        if (!put(piece)) return false;
+        ++given;
+      }
+      return true;
+    });
+    const bool made = c.givenBeforeFailing == pieces.size();
+    EXPECT_EQ(static_cast<bool>(outcome), made);
+    if (!made) {
+      EXPECT_EQ(outcome.error, WriteError::kOther);
+    }
+    EXPECT_EQ(fs::exists(target) ? Get(target) : "<none>", made ? whole : (c.earlier ? "earlier" : "<none>"));
+    // No temporary file is left behind.
+    EXPECT_EQ(Entries(), (made || c.earlier ? std::set<std::string>{"class.csv"} : std::set<std::string>{}));
+  }
+}
+
+TEST_F(DiskFolder, APieceThatCannotBeWrittenEndsTheContentAndSaysWhy) {
+  // A file system with room for a little only: the piece that does not fit is refused, the content is
+  // not asked for more, and the earlier file stays.
+  if (::geteuid() != 0) GTEST_SKIP() << "a small tmpfs needs root";
+  const fs::path small = root / "small";
+  fs::create_directories(small);
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "tmpfs cannot be mounted here";
+  const fs::path target = small / "class.html";
+  Put(target, "earlier");
+  DiskFileServices files;
+  std::size_t asked = 0;
+  const WriteOutcome outcome = files.ReplaceInPieces(target.string(), [&](const FileServices::Put& put) {
+    for (int k = 0; k < 100; ++k) {
+      ++asked;
+      if (!put(std::string(8192, 'p'))) return false;
+    }
+    return true;
+  });
+  EXPECT_EQ(outcome.error, WriteError::kNoSpace);
+  EXPECT_LT(asked, 100u);
+  EXPECT_EQ(Get(target), "earlier");
+  ::umount2(small.c_str(), MNT_DETACH);
+}
+
 TEST_F(DiskFolder, AFileBeingWrittenIsItsOwnersAloneUntilItIsComplete) {
   const mode_t earlierUmask = ::umask(0022);
   mode_t whileWritten = 0;

@@ -9,6 +9,7 @@
 #include "support/scripted_platform.h"
 #include "support/student_programs.h"
 #include "support/temporary_folder.h"
+#include "tools/answer_exports_fixture.h"
 #include "tools/answer_files.h"
 #include "tools/class_answers.h"
 #include "tools/class_answers_window.h"
@@ -288,6 +289,85 @@ std::string Column(std::size_t index) {
   std::string name;
   for (++index; index; index = (index - 1) / 26) name.insert(name.begin(), static_cast<char>('A' + (index - 1) % 26));
   return name;
+}
+
+// Every part of a workbook, by name, but its time of making ("docProps/core.xml").
+std::map<std::string, std::string> WorkbookParts(const fs::path& workbook, const fs::path& out) {
+  const std::string script =
+      "import sys, zipfile\n"
+      "with zipfile.ZipFile(sys.argv[1]) as book, open(sys.argv[2], 'w') as out:\n"
+      "    for name in book.namelist():\n"
+      "        if name != 'docProps/core.xml':\n"
+      "            out.write(name + '\\t' + book.read(name).hex() + '\\n')\n";
+  Put(out.parent_path() / "parts.py", script);
+  const std::string command = "/usr/bin/python3 '" + (out.parent_path() / "parts.py").string() + "' '" +
+                              workbook.string() + "' '" + out.string() + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << workbook;
+  std::map<std::string, std::string> parts;
+  std::ifstream in(out);
+  for (std::string line; std::getline(in, line);)
+    parts[line.substr(0, line.find('\t'))] = line.substr(line.find('\t') + 1);
+  return parts;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The exports are written to their files as they are made; what they hold stays byte for byte what the
+// exports gave when each was made whole first (the files in tests/data/answer-exports).
+TEST(AnswerExports, EachExportWrittenAsItIsMadeHoldsTheSameBytesAsBefore) {
+  const char* zone = std::getenv("TZ");
+  const std::string earlierZone = zone ? zone : "";
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  const tool::ClassAnswers answers = ExportFixture();
+  const LessonStore store;
+  const tool::Gradebook book = tool::BuildGradebook(answers, tool::TasksWithStatement(store));
+  const fs::path expected = fs::path(LESSON_TEST_DATA) / "answer-exports";
+  const TemporaryFolder out{"lesson-exports-test"};
+  DiskFileServices files;
+  const struct {
+    const char* name;
+    FileServices::Pieces content;
+  } exports[] = {
+      {"answers.csv", [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put); }},
+      {"answers.html", [&](const FileServices::Put& put) { return tool::WriteAnswersHtml(answers, put); }},
+      {"answers.xlsx",
+       [&](const FileServices::Put& put) { return tool::WriteAnswersWorkbook(answers, book, store, put); }},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.name);
+    // An earlier file of the name is replaced.
+    Put(out / e.name, "earlier");
+    ASSERT_TRUE(files.ReplaceInPieces((out / e.name).string(), e.content));
+    if (std::string(e.name).ends_with(".xlsx")) {
+      const auto parts = WorkbookParts(out / e.name, out / "streamed.txt");
+      EXPECT_GE(parts.size(), 8u);
+      const auto before = WorkbookParts(expected / e.name, out / "expected.txt");
+      EXPECT_EQ(parts.size(), before.size());
+      for (const auto& [part, bytes] : before) {
+        EXPECT_TRUE(parts.count(part) && parts.at(part) == bytes) << part << " differs";
+      }
+    } else {
+      EXPECT_EQ(Read(out / e.name), Read(expected / e.name));
+      EXPECT_GT(Read(out / e.name).size(), 1000u);
+    }
+  }
+  // Gathered whole, as the tests and the window's text see them, they are the same bytes.
+  EXPECT_EQ(tool::AnswersCsv(answers), Read(expected / "answers.csv"));
+  EXPECT_EQ(tool::AnswersHtml(answers), Read(expected / "answers.html"));
+  // An export whose file refuses a piece stops there.
+  std::size_t taken = 0;
+  EXPECT_FALSE(tool::WriteAnswersCsv(answers, [&](std::string_view) { return ++taken < 3; }));
+  EXPECT_EQ(taken, 3u);
+  if (zone)
+    ::setenv("TZ", earlierZone.c_str(), 1);
+  else
+    ::unsetenv("TZ");
+  ::tzset();
 }
 
 TEST_F(ClassFolderTest, TheWorkbookReadBackByAnotherReaderHoldsTheGradebooksCells) {
