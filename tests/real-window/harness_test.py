@@ -3,8 +3,8 @@
 
     /usr/bin/python3 harness_test.py --lesson PROGRAM --settings-tool TOOL
 
-A window manager that ends at its start, and again on a second display, fails the case with the
-reason, and leaves no X server or other process of the case running.
+A window manager that ends at its start, and again on each new display the harness gives it, fails the
+case with the reason, and leaves no X server or other process of the case running.
 """
 
 import argparse
@@ -17,6 +17,8 @@ import time
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import lesson_driver  # noqa: E402  (the harness whose tries are counted)
 
 
 def marked_processes(mark):
@@ -56,8 +58,9 @@ def window_manager_that_fails(options):
     if "FAILED exit" not in run.stdout:
         problems.append("the case was not reported as failed")
     said = run.stdout + run.stderr
-    if said.count("openbox ended with status 3") != 2 or "once more on a new display" not in said:
-        problems.append("the reason, openbox's end, was not given for the first start and its one retry")
+    if (said.count("openbox ended with status 3") != lesson_driver.WINDOW_MANAGER_STARTS
+            or "once more on a new display" not in said):
+        problems.append("the reason, openbox's end, was not given for the first start and each retry")
     # What the harness ends, it waits for; a moment more lets a process that it only signalled go.
     deadline = time.monotonic() + 3
     left = marked_processes(mark)

@@ -22,6 +22,9 @@ class Failure(AssertionError):
     pass
 
 
+WINDOW_MANAGER_STARTS = 3  # a display's tries at a window manager that ends at its start
+
+
 class WindowManagerEnded(Failure):
     pass
 
@@ -60,14 +63,15 @@ class Display:
         self.home = None
         # Whatever part started before a failure (a window manager that never manages the screen) is
         # ended here: no caller has a display to close yet. A window manager that ends at its start
-        # (openbox does, now and then, on a busy machine) is given a new display once, and said.
-        for attempt in range(2):
+        # (openbox does, now and then, on a busy machine: about one start in fifty under load) is given
+        # a new display up to twice, and each time said.
+        for attempt in range(WINDOW_MANAGER_STARTS):
             try:
                 self.start()
                 return
             except WindowManagerEnded as ended:
                 self.close()
-                if attempt == 1:
+                if attempt == WINDOW_MANAGER_STARTS - 1:
                     raise
                 print("%s: once more on a new display" % ended)
             except BaseException:
