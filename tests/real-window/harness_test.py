@@ -17,6 +17,8 @@ import time
 import uuid
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The driver beside this script is imported from the source tree, which stays as git checked it out.
+sys.dont_write_bytecode = True
 sys.path.insert(0, HERE)
 import lesson_driver  # noqa: E402  (the harness whose tries are counted)
 
