@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPainter>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QScreen>
@@ -226,6 +227,70 @@ TEST(QtRibbons, ThePlanRibbonIsDrawnFromTheModelAfterARoundTripAndAResize) {
   window->resize(window->width() - 200, window->height() - 100);
   QApplication::processEvents();
   ExpectDrawnAsModel(l, t, "after a resize");
+}
+
+// A solid oval's own drawing looks like the general path's antialiased ellipse with its one-pixel
+// border: long ovals either way, a round one, ovals a few pixels thick, scaled screens. Every drawing is
+// premultiplied, as the painter takes it.
+TEST(QtRibbons, ASolidOvalsDrawingIsTheGeneralEllipseOfItsBox) {
+  struct Case {
+    int width, height;
+    double scale;
+    double meanLevels, coverage, ink;  // how far it may stray: mean difference, share of area and of ink
+  };
+  const Case cases[] = {
+      {21, 580, 1, 4, 0.02, 0.03},    {21, 581, 1, 4, 0.02, 0.03}, {800, 21, 1, 4, 0.02, 0.03},
+      {21, 300, 1.5, 10, 0.03, 0.04}, {21, 21, 1, 12, 0.05, 0.25}, {21, 40, 2, 4, 0.03, 0.15},
+      {4, 60, 1, 20, 0.06, 0.05},     {60, 3, 1, 50, 0.1, 0.1},
+  };
+  const Colour fill = RGB(224, 224, 224);
+  for (const Case& c : cases) {
+    const std::string name =
+        std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.scale);
+    const QSize pixels = (QSizeF(c.width, c.height) * c.scale).toSize();
+    const QImage own = qt::ShapeStrip::OvalDrawing(pixels, c.scale, fill);
+    QImage general(pixels, QImage::Format_ARGB32_Premultiplied);
+    general.fill(Qt::transparent);
+    {
+      QPainter painter(&general);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.scale(c.scale, c.scale);
+      QPen pen(QColor(0, 0, 0), 1);
+      pen.setCosmetic(true);
+      painter.setPen(pen);
+      painter.setBrush(QColor(224, 224, 224));
+      painter.drawEllipse(QRectF(0, 0, c.width, c.height).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    ASSERT_EQ(own.size(), general.size()) << name;
+    double difference = 0, ownArea = 0, generalArea = 0, ownInk = 0, generalInk = 0;
+    bool premultiplied = true;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x) {
+        const QRgb a = own.pixel(x, y), b = general.pixel(x, y);
+        difference += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+        premultiplied = premultiplied && std::max({qRed(a), qGreen(a), qBlue(a)}) <= qAlpha(a);
+        ownArea += qAlpha(a);
+        generalArea += qAlpha(b);
+        ownInk += qAlpha(a) - qGreen(a) * 255.0 / 224;  // what of the pixel is border, not fill
+        generalInk += qAlpha(b) - qGreen(b) * 255.0 / 224;
+      }
+    EXPECT_TRUE(premultiplied) << name;
+    EXPECT_LE(difference / (own.width() * own.height()), c.meanLevels) << name;
+    EXPECT_NEAR(ownArea / generalArea, 1, c.coverage) << name;
+    EXPECT_NEAR(ownInk / generalInk, 1, c.ink) << name;
+    // Inside, both are the fill itself.
+    EXPECT_EQ(own.pixel(own.width() / 2, own.height() / 2), qRgba(224, 224, 224, 255)) << name;
+  }
+  // Boxes too small for an inside still show a mark of the border, and nothing else.
+  for (const QSize small : {QSize(1, 1), QSize(2, 2), QSize(21, 1), QSize(1, 21), QSize(21, 2)}) {
+    const QImage own = qt::ShapeStrip::OvalDrawing(small, 1, fill);
+    ASSERT_EQ(own.size(), small);
+    int inked = 0;
+    for (int y = 0; y < small.height(); ++y)
+      for (int x = 0; x < small.width(); ++x) inked += qAlpha(own.pixel(x, y)) > 0 ? 1 : 0;
+    EXPECT_GT(inked, 0) << small.width() << "x" << small.height();
+  }
 }
 
 // The ribbons repaint only what each step changes: what reaches the screen after every step is what

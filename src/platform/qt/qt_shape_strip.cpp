@@ -4,6 +4,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace lesson::qt {
 
@@ -12,7 +15,80 @@ namespace {
 // Shapes this close (in pixels) count as lying together.
 constexpr int kTouching = 2;
 
+// How far from the outline, in device pixels, a pixel can still take some of the border's ink.
+constexpr double kReach = 1.5;
+
+// The whole number at or below `x`, for the few pixels' positions round a drawing.
+int Floor(double x) {
+  const int truncated = int(x);
+  return truncated - (x < truncated ? 1 : 0);
+}
+
+// Half the width of an ellipse of radii `rx`, `ry` at `v` from its centre; 0 beyond it.
+double HalfWidth(double rx, double ry, double v) {
+  const double d = v / ry;
+  return d * d >= 1 ? 0 : rx * std::sqrt(1 - d * d);
+}
+
 }  // namespace
+
+QImage ShapeStrip::OvalDrawing(QSize pixels, double scale, Colour fill) {
+  QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+  if (image.isNull()) return image;
+  // The outline runs half a pixel inside the box, and the border is a line one device pixel wide
+  // centred on it, drawn over the fill within it.
+  const double cx = pixels.width() / 2.0, cy = pixels.height() / 2.0;
+  const double rx = std::max((pixels.width() - scale) / 2, 0.01), ry = std::max((pixels.height() - scale) / 2, 0.01);
+  const int red = RedOf(fill), green = GreenOf(fill), blue = BlueOf(fill);
+  const QRgb inside = qRgba(red, green, blue, 255), outside = qRgba(0, 0, 0, 0);
+  // A pixel's colour from its centre's distance `d` to the outline (negative inside).
+  const auto shade = [&](double d) {
+    const double ink = std::clamp(1 - std::abs(d), 0.0, 1.0);
+    const double filled = (1 - ink) * std::clamp(0.5 - d, 0.0, 1.0);
+    return qRgba(int(red * filled + 0.5), int(green * filled + 0.5), int(blue * filled + 0.5),
+                 int(255 * (ink + filled) + 0.5));
+  };
+  // The distance to first order from the ellipse's equation, where the outline runs across the line.
+  const double ia = 1 / (rx * rx), ib = 1 / (ry * ry);
+  const auto distance = [&](double u, double v) {
+    const double f = u * u * ia + v * v * ib - 1;
+    const double gu = u * ia, gv = v * ib;  // half the gradient
+    return 0.5 * f / std::sqrt(std::max(gu * gu + gv * gv, 1e-18));
+  };
+  // The drawing is symmetric about both axes: the upper left quarter is worked out and mirrored.
+  const int width = pixels.width(), height = pixels.height(), half = (width + 1) / 2;
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
+  for (int y = 0; y < (height + 1) / 2; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+    const double v = cy - (y + 0.5);
+    // Where the outline crosses the rows within reach of this one: its widest and narrowest there.
+    const double nearest = std::max(0.0, v - kReach);
+    if (nearest >= ry) {
+      std::fill(line, line + width, outside);
+    } else {
+      const double widest = HalfWidth(rx, ry, nearest), narrowest = HalfWidth(rx, ry, v + kReach);
+      // Along the sides the outline is steep, and the distance is the offset from where it crosses
+      // the line's middle, foreshortened by its slope.
+      const double crossing = HalfWidth(rx, ry, v);
+      const double slope = crossing > 0 ? v * ib / (crossing * ia) : 1e9;  // |du/dv|
+      const bool steep = slope < 1;
+      const double foreshortening = 1 / std::sqrt(1 + slope * slope);
+      // Pixels wholly outside are clear, those wholly inside the fill, those near the outline shaded.
+      const int from = std::clamp(Floor(cx - widest - kReach - 0.5), 0, half);
+      const int solid = std::clamp(-Floor(-(cx - narrowest + kReach - 0.5)), from, half);
+      std::fill(line, line + from, outside);
+      for (int x = from; x < solid; ++x) {
+        const double u = cx - (x + 0.5);
+        line[x] = shade(steep ? (u - crossing) * foreshortening : distance(u, v));
+      }
+      std::fill(line + solid, line + half, inside);
+      std::reverse_copy(line, line + width / 2, line + half);
+    }
+    std::memcpy(bits + (height - 1 - y) * stride, line, width * sizeof(QRgb));
+  }
+  return image;
+}
 
 ShapeStrip::ShapeStrip(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -28,7 +104,7 @@ bool ShapeStrip::Touches(const QRect& box) const {
 }
 
 void ShapeStrip::Add(const tk::Shape& shape, bool first) {
-  members_.insert(first ? members_.begin() : members_.end(), Member{&shape, {}, false, {}});
+  members_.insert(first ? members_.begin() : members_.end(), Member{&shape, {}, false, {}, {}, {}});
 }
 
 QRect ShapeStrip::Bounds() const {
@@ -85,6 +161,19 @@ bool ShapeStrip::Drawn(const tk::Shape& shape) const {
 }
 
 void ShapeStrip::Draw(QPainter& painter, const Member& m) {
+  if (m.look.kind == tk::Shape::Kind::Oval && m.look.border == tk::Shape::Border::Solid) {
+    // A solid oval is drawn from an image of its own, made again only when its size or look changes,
+    // at a fraction of the general path's cost: a long oval's whole outline changes at every step.
+    const double scale = painter.device()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(m.box.size()) * scale).toSize();
+    if (m.drawing.size() != pixels || m.drawing.devicePixelRatio() != scale || !(m.drawnLook == m.look)) {
+      m.drawing = OvalDrawing(pixels, scale, m.look.fill);
+      m.drawing.setDevicePixelRatio(scale);
+      m.drawnLook = m.look;
+    }
+    painter.drawImage(QPointF(0, 0), m.drawing);
+    return;
+  }
   // A cosmetic pen one pixel wide draws the same outline as a one-pixel pen without building a stroke
   // outline, which is most of an ellipse's cost.
   QPen pen(QColor(0, 0, 0), 1);

@@ -6,6 +6,7 @@
 
 #include "platform/toolkit.h"
 
+#include <QImage>
 #include <QRect>
 #include <QWidget>
 
@@ -31,6 +32,10 @@ class ShapeStrip : public QWidget {
   QRect Box(const tk::Shape& shape) const;
   bool Drawn(const tk::Shape& shape) const;
 
+  // A solid oval of this fill with a black border one device pixel wide, antialiased, filling a box of
+  // `pixels` device pixels at `scale` device pixels a pixel; transparent round it.
+  static QImage OvalDrawing(QSize pixels, double scale, Colour fill);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -47,6 +52,9 @@ class ShapeStrip : public QWidget {
     bool visible = false;
     Look look;
     bool drawn() const { return visible && !box.isEmpty(); }
+    // A solid oval's drawing at its box's size in device pixels, and the look it was made in.
+    mutable QImage drawing;
+    mutable Look drawnLook;
   };
   // The pixels a member's drawing can touch, in the parent's pixels.
   static QRect Painted(const Member& m);
