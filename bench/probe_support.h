@@ -46,7 +46,8 @@ inline bool BelongsToMainWindow(QObject* object, const QString& windowName) {
 
 // Calls `onFrame` once, when the named main window has flushed its first complete frame: the first
 // frame after which every widget of the window that can be seen (shown, with some area not covered by
-// other widgets) has painted at least once. Installed as an application event filter, it lets the window
+// other widgets, and taking part in painting: a widget with its updates off draws nothing) has painted
+// at least once. Installed as an application event filter, it lets the window
 // handle its update request (paint every dirty widget and flush the frame) and only then looks.
 class FirstFrameWatcher : public QObject {
  public:
@@ -86,7 +87,8 @@ class FirstFrameWatcher : public QObject {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
     widgets.push_back(window);
     for (QWidget* w : widgets)
-      if (w->window() == window && w->isVisible() && !w->visibleRegion().isEmpty() && !painted_.contains(w))
+      if (w->window() == window && w->isVisible() && w->updatesEnabled() && !w->visibleRegion().isEmpty() &&
+          !painted_.contains(w))
         return false;
     return true;
   }

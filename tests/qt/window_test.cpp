@@ -5,6 +5,7 @@
 #include "platform/qt/qt_shape_strip.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPainter>
@@ -324,6 +325,77 @@ TEST(QtRibbons, AfterEveryStepTheScreenShowsWhatDrawingTheWholeWindowGives) {
     previous = shown;
   }
   EXPECT_GE(steps, 7);  // both ribbons moved, and the point changed
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Each step of the time ribbon repaints the ribbon alone: it paints the window's background beneath
+// its shapes itself, and the transparent label over it, which draws nothing, takes no part. A control
+// put beneath the ribbon shows through it again. The screen shows what drawing the whole window gives
+// throughout.
+TEST(QtRibbons, AStepRepaintsTheRibbonAloneUnlessSomethingLiesBeneathIt) {
+  MessageBoxCloser closer;  // the missing-settings message
+  QtLesson l;
+  for (int n : {10, 13}) l.store.PermissionFlags.set(n, "1");
+  l.store.Wremena[2].set(1, "20");
+  l.view.Dispatch([&l] { l.session.tavin().Show(); });
+  Tavin& t = l.session.tavin();
+  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  };
+  settle();
+  l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(0); });
+  QTimer* timer1 = window->findChildren<QTimer*>().front();
+  timer1->stop();  // the test delivers the ticks itself
+  const auto seconds = [&](int count) {
+    for (int second = 0; second < count; ++second) {
+      for (int tick = 0; tick < 10; ++tick) QMetaObject::invokeMethod(timer1, "timeout", Qt::DirectConnection);
+      settle();
+    }
+  };
+  seconds(1);
+  QWidget* strip = l.view.WidgetOf(*t.Shape_Lenta[1]);
+  QWidget* surface = window->centralWidget();
+  QWidget* label = l.view.WidgetOf(*t.Label_U[2]);
+  ASSERT_TRUE(strip->isVisible());
+  ASSERT_TRUE(label->isVisible());
+  ASSERT_TRUE(label->geometry().intersects(strip->geometry()));
+  PaintCounter onStrip, onSurface, onLabel;
+  strip->installEventFilter(&onStrip);
+  surface->installEventFilter(&onSurface);
+  label->installEventFilter(&onLabel);
+  const auto screen = [window] { return window->screen()->grabWindow(window->winId()).toImage(); };
+  seconds(3);
+  EXPECT_GE(onStrip.paints, 3);
+  EXPECT_EQ(onSurface.paints, 0);
+  EXPECT_EQ(onLabel.paints, 0);
+  EXPECT_EQ(screen(), window->grab().toImage());
+  EXPECT_FALSE(label->toolTip().isEmpty());  // it still tells what the ribbon shows
+
+  // A plain coloured panel beneath the ribbon, as any control could be.
+  auto* beneath = new QLabel(surface);
+  beneath->setAutoFillBackground(true);
+  QPalette palette = beneath->palette();
+  palette.setColor(QPalette::Window, QColor(0, 0, 255));
+  beneath->setPalette(palette);
+  beneath->setGeometry(strip->geometry().adjusted(-4, -4, 4, 4));
+  beneath->stackUnder(strip);
+  beneath->show();
+  seconds(2);
+  ASSERT_TRUE(strip->isVisible());
+  ASSERT_GT(t.PointSecondsLeft[1], 0);
+  const QImage shown = screen();
+  EXPECT_EQ(shown, window->grab().toImage());
+  const QPoint corner = strip->mapTo(window, QPoint(0, 0));  // outside the oval: what lies beneath
+  EXPECT_EQ(shown.pixelColor(corner), QColor(0, 0, 255));
 }
 
 }  // namespace

@@ -142,6 +142,23 @@ void ShapeStrip::Show(const tk::Shape& shape, const QRect& box, bool visible) {
     update(changed.translated(-bounds.topLeft()));
   }
   if (isVisibleTo(parentWidget()) != anyShown) setVisible(anyShown);
+  KeepOpaqueWhereItCan();
+}
+
+bool ShapeStrip::KeepOpaqueWhereItCan() {
+  // Over nothing but the window's plain background the strip paints that background itself, so that a
+  // step repaints the strip alone rather than the window beneath it first.
+  QWidget* window = parentWidget();
+  bool alone = window && window->autoFillBackground() &&
+               window->palette().brush(window->backgroundRole()).style() == Qt::SolidPattern;
+  for (QObject* child : window ? window->children() : QObjectList()) {
+    if (!alone || child == this) break;
+    const auto* below = qobject_cast<QWidget*>(child);
+    alone = !below || below->isHidden() || !below->geometry().intersects(geometry());
+  }
+  if (testAttribute(Qt::WA_OpaquePaintEvent) == alone) return false;
+  setAttribute(Qt::WA_OpaquePaintEvent, alone);
+  return true;
 }
 
 const ShapeStrip::Member* ShapeStrip::Find(const tk::Shape& shape) const {
@@ -190,12 +207,20 @@ void ShapeStrip::Draw(QPainter& painter, const Member& m) {
 }
 
 void ShapeStrip::paintEvent(QPaintEvent* event) {
+  // A control shown beneath the strip since it last moved makes it transparent again, from the
+  // next frame on.
+  if (KeepOpaqueWhereItCan()) update();
   const QPoint origin = geometry().topLeft();
   std::vector<const Member*> reached;
   for (const Member& m : members_)
     if (m.drawn() && event->region().intersects(m.box.translated(-origin))) reached.push_back(&m);
-  if (reached.empty()) return;
+  const bool opaque = testAttribute(Qt::WA_OpaquePaintEvent);
+  if (reached.empty() && !opaque) return;
   QPainter painter(this);
+  if (opaque) {
+    const QWidget* window = parentWidget();
+    for (const QRect& r : event->region()) painter.fillRect(r, window->palette().brush(window->backgroundRole()));
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   for (const Member* m : reached) {
     // Each shape is drawn as if it had the strip to itself at its own box.

@@ -60,6 +60,9 @@ class ShapeStrip : public QWidget {
   static QRect Painted(const Member& m);
   static void Draw(QPainter& painter, const Member& m);
   const Member* Find(const tk::Shape& shape) const;
+  // Opaque, painting the window's background itself, while nothing but that background lies beneath;
+  // true when that changed.
+  bool KeepOpaqueWhereItCan();
   // The strip's box: around every member's box, shown or not, so that it keeps still while they move.
   QRect Bounds() const;
 

@@ -16,7 +16,7 @@ class ModelLabel : public QLabel {
  protected:
   void mousePressEvent(QMouseEvent* e) override { e->accept(); }  // a click on a label is not a click on the window
   // A label without caption or frame draws nothing of its own (a background it has is filled before):
-  // its paint is skipped. The transparent labels over the ribbons are repainted with every step.
+  // its paint is skipped.
   void paintEvent(QPaintEvent* e) override {
     if (text().isEmpty() && frameShape() == QFrame::NoFrame) return;
     QLabel::paintEvent(e);
@@ -42,6 +42,11 @@ void LabelView::Sync() {
   const QFrame::Shape frame = label_.border ? QFrame::Box : QFrame::NoFrame;
   if (widget_->frameShape() != frame) widget_->setFrameShape(frame);
   ApplyColours(kLabelRoles, label_.transparent);
+  // A transparent label without caption or frame (the ones over the ribbons, there for their tooltips)
+  // draws nothing at all: it takes no part in painting, so that a step of the ribbon beneath repaints
+  // the ribbon alone.
+  const bool draws = !label_.transparent || !widget_->text().isEmpty() || frame != QFrame::NoFrame;
+  if (widget_->updatesEnabled() != draws) widget_->setUpdatesEnabled(draws);
 }
 
 }  // namespace lesson::qt
