@@ -4,7 +4,9 @@
 #include "tools/class_answers.h"
 #include "lesson/session.h"
 #include "lesson/tavin.h"
+#include "places/sha256.h"
 #include "platform/cp1251.h"
+#include "tools/answer_files.h"
 #include "platform/files.h"
 #include "support/memory_files.h"
 #include "support/run_as.h"
@@ -117,12 +119,20 @@ TEST_F(ClassAnswersTest, EveryRunsAnswersAreFoundWithTheirStudent) {
 
   // Student, file, task, characters and the answer's first word; the author's solution is marked.
   std::vector<std::string> rows;
-  for (const auto& file : found.files)
-    for (const auto& a : file.answers)
+  for (const auto& file : found.files) {
+    // Each text read again from its file, where it stays until it is needed.
+    const auto texts = tool::TextsOf(file);
+    ASSERT_TRUE(texts) << file.path;
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      const tool::CollectedAnswer& a = file.answers[k];
+      EXPECT_FALSE(a.text) << "no text is held once collected";
+      const std::string& text = (*texts)[k];
       rows.push_back(file.student + " " + fs::path(file.path).filename().string() + " " + std::to_string(a.task) + " " +
                      (a.authorsSolution ? "author's solution"
-                                        : std::to_string(a.characters) + " " + a.text.substr(0, a.text.find(' '))) +
+                                        : std::to_string(a.characters) + " " + text.substr(0, text.find(' '))) +
                      (a.alsoInSummary ? " and in the summary" : ""));
+    }
+  }
   std::sort(rows.begin(), rows.end());
   const std::string summary = names.summaryNames[1];
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -342,10 +352,11 @@ TEST(ClassAnswersSwapped, AnAnswerFileSwappedForALinkIsNeverFollowed) {
   // loop may stop for a whole time slice with the name a link.
   for (; (runs < 300 || swaps - first < 600 || own == 0) && runs < 100000; ++runs) {
     const tool::ClassAnswers found = tool::CollectAnswers({homes.path().string()}, store, names, nullptr);
+    // What was collected, known by its digest: the texts stay in the files.
     for (const tool::CollectedFile& file : found.files)
       for (const tool::CollectedAnswer& answer : file.answers) {
-        if (answer.text.find("someone else") != std::string::npos) ++leaked;
-        if (answer.text == "my own answer") ++own;
+        if (answer.digest == places::Sha256("someone else's text")) ++leaked;
+        if (answer.digest == places::Sha256("my own answer")) ++own;
       }
   }
   done = true;
@@ -407,18 +418,24 @@ TEST(ClassAnswersDeep, ATreeDeeperThanAnyPathIsReadToTheBottom) {
   const LessonStore store;
   const tool::ClassAnswers found =
       tool::CollectAnswers({homes.path().string()}, store, tool::LessonAnswerNames(store), nullptr);
+  // Read again by a path longer than the system takes, as an export reads it.
+  std::vector<std::string> texts;
+  for (const tool::CollectedFile& file : found.files)
+    texts.push_back(tool::TextsOf(file).value_or(std::vector<std::string>{"not read again"}).at(0));
   RemoveDeep(homes / "deep");
   EXPECT_TRUE(found.unreadable.empty()) << found.unreadable.front().path.size() << ": "
                                         << found.unreadable.front().reason;
   std::size_t deepest = 0, besideFound = 0;
-  for (const tool::CollectedFile& file : found.files) {
+  for (std::size_t f = 0; f < found.files.size(); ++f) {
+    const tool::CollectedFile& file = found.files[f];
     ASSERT_EQ(file.answers.size(), 1u);
-    if (file.answers[0].text == "the deepest answer") {
+    const std::string& text = texts[f];
+    if (text == "the deepest answer") {
       ++deepest;
       EXPECT_GT(file.path.size(), static_cast<std::size_t>(PATH_MAX));
       EXPECT_TRUE(file.path.ends_with("/d/d/FOS9_03.TXT")) << file.path.substr(file.path.size() - 40);
     }
-    if (file.answers[0].text == "beside") ++besideFound;
+    if (text == "beside") ++besideFound;
   }
   EXPECT_EQ(deepest, 1u);
   EXPECT_EQ(besideFound, beside.size());
