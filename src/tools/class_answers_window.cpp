@@ -615,24 +615,20 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
 
 bool ClassAnswersWindow::SaveXlsx() {
   return Export("Записване на дневника и отговорите като работна книга", "Работни книги (*.xlsx);;Всички файлове (*)",
-                "otgovori-na-klasa.xlsx",
-                [this](const FileServices::Put& put, std::string* trouble) {
+                "otgovori-na-klasa.xlsx", [this](const FileServices::Put& put, std::string* trouble) {
                   return WriteAnswersWorkbook(answers_, book_, store_, put, trouble);
                 });
 }
 
 bool ClassAnswersWindow::SaveCsv() {
-  return Export("Записване на отговорите за електронна таблица", "Таблици (*.csv);;Всички файлове (*)",
-                "otgovori-na-klasa.csv",
-                [this](const FileServices::Put& put, std::string* trouble) {
-                  return WriteAnswersCsv(answers_, put, trouble);
-                });
+  return Export(
+      "Записване на отговорите за електронна таблица", "Таблици (*.csv);;Всички файлове (*)", "otgovori-na-klasa.csv",
+      [this](const FileServices::Put& put, std::string* trouble) { return WriteAnswersCsv(answers_, put, trouble); });
 }
 
 bool ClassAnswersWindow::SaveHtml() {
   return Export("Записване на отговорите като страница за печат", "Страници (*.html);;Всички файлове (*)",
-                "otgovori-na-klasa.html",
-                [this](const FileServices::Put& put, std::string* trouble) {
+                "otgovori-na-klasa.html", [this](const FileServices::Put& put, std::string* trouble) {
                   return WriteAnswersHtml(answers_, put, trouble);
                 });
 }

@@ -259,7 +259,8 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   // file as it comes.
   std::string trouble;
   const auto exportOf = [&](const std::string& name) -> FileServices::Pieces {
-    if (&name == &csv) return [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put, &trouble); };
+    if (&name == &csv)
+      return [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put, &trouble); };
     if (&name == &html)
       return [&](const FileServices::Put& put) { return tool::WriteAnswersHtml(answers, put, &trouble); };
     return [&](const FileServices::Put& put) {

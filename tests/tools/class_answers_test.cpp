@@ -6,12 +6,12 @@
 #include "lesson/tavin.h"
 #include "places/sha256.h"
 #include "platform/cp1251.h"
-#include "tools/answer_files.h"
 #include "platform/files.h"
 #include "support/memory_files.h"
 #include "support/run_as.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
+#include "tools/answer_files.h"
 #include "tools/settings_editor.h"
 #include "workspace/tavin_n.h"
 
