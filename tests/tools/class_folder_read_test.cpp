@@ -907,10 +907,10 @@ TEST_F(ClassFolderTest, AFileChangedAfterCollectingIsNeverExportedAsIfItWereTheS
       // The same length, another text.
       {"changed", answerFile, [](const std::string& f) { Put(f, Lesson("fopen(\"a.txt\", \"w\")")); },
        "е променен, след като отговорите бяха събрани"},
-      {"truncated", summary,
-       [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 5); },
+      {"truncated", summary, [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 5); },
        "е променен, след като отговорите бяха събрани"},
-      {"removed", answerFile, [](const std::string& f) { fs::remove(f); }, "е изтрит или преместен, след като отговорите бяха събрани"},
+      {"removed", answerFile, [](const std::string& f) { fs::remove(f); },
+       "е изтрит или преместен, след като отговорите бяха събрани"},
       // A link to a file with the very bytes collected: refused as a link all the same.
       {"a link", answerFile,
        [&](const std::string& f) {
@@ -995,6 +995,28 @@ TEST_F(ClassFolderTest, TheWindowNeverShowsAnotherTextThanTheOneCollected) {
   window.pollTimer.Tick();
   table.UserClick(0, 4);
   EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://y\")\tнов опит"));
+}
+
+// A check of the programs never checks what lies in a changed file in place of the answer collected.
+TEST(ClassAnswersWindowReadAgain, TheCheckPassesOverAnAnswerWhoseFileChangedAndSaysSo) {
+  const TemporaryFolder homes{"lesson-check-changed"};
+  fs::create_directories(homes / "pc01");
+  const std::string answer = (homes / "pc01" / "FOS9_02.TXT").string();
+  Put(answer, Lesson("не е програма"));
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const LessonStore store;
+  tool::ClassAnswersWindow window(desktop, store, platform, files, {nullptr, nullptr, nullptr});
+  window.background = false;
+  window.Collect({homes.path().string()});
+  ASSERT_EQ(window.gradebookTable->rowCount(), 1);
+  Put(answer, Lesson("#include <stdio.h>\nint main(void) { return 0; }\n"));
+  EXPECT_FALSE(window.CheckPrograms());
+  EXPECT_FALSE(window.checking());
+  EXPECT_EQ(Text(window.checkLabel->caption), "Не е проверено: файлът с отговори „" + answer +
+                                                  "“ е променен, след като отговорите бяха събрани; съберете "
+                                                  "отговорите отново.");
 }
 
 // The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
