@@ -365,6 +365,56 @@ TEST(ClassAnswersSwapped, AnAnswerFileSwappedForALinkIsNeverFollowed) {
   EXPECT_GT(own, 0) << "the answer itself is read whenever it is the file";
 }
 
+// The answer file changes again and again while the command collects and exports: each export either
+// holds the very text whose length the table gave, or is refused on standard error with the file named
+// and status 1, the earlier export kept.
+TEST(ClassAnswersChanging, TheCommandNeverExportsAnotherTextThanTheOneCollected) {
+  const TemporaryFolder homes{"lesson-collect-changing"};
+  const TemporaryFolder other{"lesson-collect-changing-other"};
+  const TemporaryFolder out{"lesson-collect-changing-out"};
+  fs::create_directories(homes / "pc01");
+  const std::string answer = (homes / "pc01" / "FOS9_01.TXT").string(), swapped = (other / "FOS9_01.TXT").string();
+  std::ofstream(answer, std::ios::binary) << "aaa";
+  std::ofstream(swapped, std::ios::binary) << "bbbbbbb";
+  std::atomic<bool> done{false};
+  std::thread student([&] {
+    while (!done) ::renameat2(AT_FDCWD, answer.c_str(), AT_FDCWD, swapped.c_str(), RENAME_EXCHANGE);
+  });
+  const std::string csv = (out / "class.csv").string(), log = (out / "log").string();
+  const std::string command = "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' --csv '" + csv +
+                              "' >'" + log + "' 2>'" + log + ".err'";
+  const std::string refused = "lesson-settings: файлът „" + csv + "“ не може да бъде записан: файлът с отговори „" +
+                              answer + "“ е променен, след като отговорите бяха събрани; съберете отговорите отново\n";
+  int written = 0, refusals = 0, runs = 0;
+  for (; (written == 0 || refusals == 0) && runs < 2000; ++runs) {
+    std::ofstream(csv, std::ios::binary) << "earlier";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream table(log), said(log + ".err"), exported(csv, std::ios::binary);
+    const std::string printed(std::istreambuf_iterator<char>(table), {});
+    const std::string error(std::istreambuf_iterator<char>(said), {});
+    const std::string bytes(std::istreambuf_iterator<char>(exported), {});
+    const bool three = printed.find(" 1      3      FOS9_01.TXT") != std::string::npos;
+    const bool seven = printed.find(" 1      7      FOS9_01.TXT") != std::string::npos;
+    ASSERT_TRUE(three != seven) << printed;
+    if (status == 0) {
+      ++written;
+      ASSERT_NE(bytes.find(three ? ";1;3;;" + answer + ";aaa\r\n" : ";1;7;;" + answer + ";bbbbbbb\r\n"),
+                std::string::npos)
+          << printed << bytes;
+    } else {
+      ++refusals;
+      ASSERT_EQ(status, 1) << error;
+      ASSERT_EQ(error, refused);
+      ASSERT_EQ(bytes, "earlier");
+    }
+  }
+  done = true;
+  student.join();
+  EXPECT_GT(written, 0) << runs << " runs";
+  EXPECT_GT(refusals, 0) << runs << " runs";
+}
+
 // Folders "d" one in another, 3,000 deep: far past the longest path the system takes.
 void MakeDeep(const fs::path& top, int depth, const std::set<int>& besideAt) {
   fs::create_directory(top);
