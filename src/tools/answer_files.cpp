@@ -2,6 +2,7 @@
 
 #include "config/answers_summary.h"
 #include "places/error_reason.h"
+#include "places/sha256.h"
 #include "platform/cp1251.h"
 #include "platform/numbers.h"
 #include "tools/tool_text.h"
@@ -9,7 +10,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <utility>
+
+#include <fcntl.h>
 
 namespace lesson::tool {
 
@@ -39,6 +43,64 @@ std::string AuthorsSolution(const LessonStore& store, int t) {
   std::string solution;
   for (int i = ToInt32(first); i < lines.count(); ++i) solution += "\r\n" + lines.at(i);
   return solution;
+}
+
+// The bytes of the answer that a task's answer file holds: all of them, or what follows "Представено
+// решение:" after "Условие на задачата:" and the statement.
+std::string AnswerPart(const std::string& bytes) {
+  const std::string statement = W("Условие на задачата:") + "\r\n";
+  const std::string given = "\r\n" + W("Представено решение:") + "\r\n";
+  if (bytes.starts_with(statement))
+    if (const std::size_t at = bytes.find(given, statement.size()); at != std::string::npos)
+      return bytes.substr(at + given.size());
+  return bytes;
+}
+
+// Reads the file at `path` again however long the path: where it is longer than the system takes, its
+// folders are opened a piece at a time, each piece relative to the one before.
+BoundedFile ReadAgain(const std::string& path) {
+  Descriptor folder;
+  std::size_t from = 0;
+  while (path.size() - from >= PATH_MAX) {
+    const std::size_t cut = path.rfind('/', from + PATH_MAX - 1);
+    if (cut == std::string::npos || cut <= from) break;  // a name longer than any: the reading says why
+    Descriptor next(::openat(folder ? folder.get() : AT_FDCWD, path.substr(from, cut - from).c_str(),
+                             O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC));
+    if (!next) {
+      BoundedFile gone;
+      gone.error = errno;
+      gone.problem = gone.error == ENOENT || gone.error == ENOTDIR ? ReadProblem::kMissing : ReadProblem::kOther;
+      return gone;
+    }
+    folder = std::move(next);
+    from = cut + 1;
+  }
+  return ReadBoundedFileAt(folder ? folder.get() : AT_FDCWD, path.substr(from), kLargestAnswerFile);
+}
+
+// Why a file that gave answers when they were collected does not give them now.
+std::string GoneTrouble(const std::string& path, const BoundedFile& read) {
+  const std::string since = ", след като отговорите бяха събрани";
+  std::string what;
+  switch (read.problem) {
+    case ReadProblem::kNone:
+    case ReadProblem::kTooLarge:
+      what = "е променен" + since;
+      break;
+    case ReadProblem::kMissing:
+      what = "е изтрит или преместен" + since;
+      break;
+    case ReadProblem::kLink:
+      what = "е заменен с връзка" + since;
+      break;
+    case ReadProblem::kFolder:
+    case ReadProblem::kNotRegularFile:
+      what = "е заменен с нещо, което не е обикновен файл" + since;
+      break;
+    default:
+      what = "не може да бъде прочетен отново: " + ReadReason(read);
+  }
+  return "файлът с отговори " + Quoted(Shown(path, 200)) + " " + what + "; съберете отговорите отново";
 }
 
 }  // namespace
@@ -96,12 +158,17 @@ std::string ReadReason(const BoundedFile& file) {
   return file.problem == ReadProblem::kNoPermission ? FileReason(EACCES) : FileReason(EIO);
 }
 
+TextDigest DigestOf(const CollectedAnswer& answer) {
+  return answer.text ? places::Sha256(*answer.text) : answer.digest;
+}
+
 CollectedAnswer Answer(int task, const std::string& bytes) {
   CollectedAnswer answer;
   answer.task = task;
   answer.text = Readable(bytes);
   // A line break counts as one character, as the student typed it, not as the file's CR LF.
-  answer.characters = Characters(answer.text);
+  answer.characters = Characters(*answer.text);
+  answer.digest = places::Sha256(*answer.text);
   return answer;
 }
 
@@ -146,16 +213,48 @@ std::optional<std::vector<CollectedAnswer>> SummaryAnswers(const std::string& by
 }
 
 CollectedAnswer TaskAnswer(int task, const std::string& bytes, const LessonStore& store) {
-  const std::string statement = W("Условие на задачата:") + "\r\n";
-  const std::string given = "\r\n" + W("Представено решение:") + "\r\n";
-  std::string answer = bytes;
-  if (bytes.starts_with(statement))
-    if (const std::size_t at = bytes.find(given, statement.size()); at != std::string::npos)
-      answer = bytes.substr(at + given.size());
+  const std::string answer = AnswerPart(bytes);
   CollectedAnswer collected = Answer(task, answer);
   const std::string solution = AuthorsSolution(store, task);
   collected.authorsSolution = !solution.empty() && answer == solution;
   return collected;
+}
+
+std::optional<std::vector<CollectedAnswer>> FileAnswers(int task, const std::string& bytes, const LessonStore& store) {
+  auto answers = task ? std::vector<CollectedAnswer>{TaskAnswer(task, bytes, store)} : SummaryAnswers(bytes);
+  if (answers)
+    for (std::size_t k = 0; k < answers->size(); ++k) {
+      (*answers)[k].place = k;
+      (*answers)[k].text.reset();
+    }
+  return answers;
+}
+
+std::optional<std::vector<std::string>> TextsOf(const CollectedFile& file, std::string* trouble) {
+  std::vector<std::string> texts;
+  std::optional<BoundedFile> read;
+  std::optional<std::vector<CollectedAnswer>> again;
+  for (const CollectedAnswer& answer : file.answers) {
+    if (answer.text) {
+      texts.push_back(*answer.text);
+      continue;
+    }
+    if (!read) {
+      // By its path, never through a link at its name; whatever lies there now is judged by the digests.
+      read = ReadAgain(file.path);
+      if (read->problem == ReadProblem::kNone)
+        again = file.summary ? SummaryAnswers(read->bytes)
+                             : std::vector<CollectedAnswer>{Answer(answer.task, AnswerPart(read->bytes))};
+    }
+    const bool same = again && answer.place < again->size() && (*again)[answer.place].task == answer.task &&
+                      (*again)[answer.place].digest == answer.digest;
+    if (!same) {
+      if (trouble) *trouble = GoneTrouble(file.path, *read);
+      return std::nullopt;
+    }
+    texts.push_back(std::move(*(*again)[answer.place].text));
+  }
+  return texts;
 }
 
 }  // namespace lesson::tool

@@ -7,6 +7,7 @@
 #include "store/lesson_store.h"
 #include "tools/class_answers.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,19 @@ std::optional<std::vector<CollectedAnswer>> SummaryAnswers(const std::string& by
 // One task's answer file: the answer alone, or after "Условие на задачата:" the statement and then
 // "Представено решение:" with the answer; marked when it is the author's solution.
 CollectedAnswer TaskAnswer(int task, const std::string& bytes, const LessonStore& store);
+
+// No answer file or summary the lesson writes comes near this; a larger file is not one of them.
+inline constexpr std::size_t kLargestAnswerFile = 1024 * 1024;
+
+// The answers of a file as they are collected: task `task`'s answer file, or for task 0 a summary
+// (nothing when it lacks its header line). Each keeps its digest and its place, not its text.
+std::optional<std::vector<CollectedAnswer>> FileAnswers(int task, const std::string& bytes, const LessonStore& store);
+
+// The texts of a collected file's answers, read again from the file with the parsing that collected
+// them, or those held; one per answer, in the file's order. When the file no longer gives every one of
+// them as it was collected (changed, removed, a link or no ordinary file now), no text at all, and
+// `trouble` (UTF-8) names the file and says to collect again.
+std::optional<std::vector<std::string>> TextsOf(const CollectedFile& file, std::string* trouble = nullptr);
 
 }  // namespace lesson::tool
 

@@ -30,9 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No answer or summary the lesson writes comes near this; a larger file is not one of them.
-constexpr std::size_t kLargestAnswerFile = 1024 * 1024;
-
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -304,18 +301,14 @@ class Collector {
     }
     CollectedFile collected;
     collected.path = path.string();
-    if (task) {
-      collected.answers.push_back(TaskAnswer(task, file.bytes, store_));
-    } else {
-      auto answers = SummaryAnswers(file.bytes);
-      if (!answers) {
-        result.skipped.push_back(
-            {path.string(), "името е на обобщение, но файлът не започва с „Има въведен текст по следните задачи:“"});
-        return;
-      }
-      collected.summary = true;
-      collected.answers = std::move(*answers);
+    auto answers = FileAnswers(task, file.bytes, store_);
+    if (!answers) {
+      result.skipped.push_back(
+          {path.string(), "името е на обобщение, но файлът не започва с „Има въведен текст по следните задачи:“"});
+      return;
     }
+    collected.summary = !task;
+    collected.answers = std::move(*answers);
     collected.time = file.modified;
     if (const auto owner = owners_ ? owners_(file.owner) : std::nullopt) {
       collected.account = owner->account;
@@ -480,22 +473,26 @@ std::string AnswersTable(const ClassAnswers& answers) {
   return out;
 }
 
-bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put) {
+bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put, std::string* trouble) {
   if (!put("\xEF\xBB\xBF"
            "Ученик;Акаунт;Име;Време;Задача;Знаци;Бележка;Файл;Отговор\r\n"))
     return false;
   std::string row;
-  for (const CollectedFile& file : answers.files)
-    for (const CollectedAnswer& a : file.answers) {
+  for (const CollectedFile& file : answers.files) {
+    const auto texts = TextsOf(file, trouble);
+    if (!texts) return false;
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      const CollectedAnswer& a = file.answers[k];
       row = CsvField(file.student) + ";" + CsvField(file.account) + ";" + CsvField(file.fullName) + ";" +
             LocalTime(file.time) + ";" + std::to_string(a.task) + ";" + std::to_string(a.characters) + ";" +
-            CsvField(Note(file, a)) + ";" + CsvField(file.path) + ";" + CsvField(a.text) + "\r\n";
+            CsvField(Note(file, a)) + ";" + CsvField(file.path) + ";" + CsvField((*texts)[k]) + "\r\n";
       if (!put(row)) return false;
     }
+  }
   return true;
 }
 
-bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put) {
+bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put, std::string* trouble) {
   if (!put("<!DOCTYPE html>\n<html lang=\"bg\">\n<head>\n<meta charset=\"utf-8\">\n<title>Отговори на класа</title>\n"
            "<style>\nbody { font-family: sans-serif; margin: 2em; }\nh2 { border-bottom: 1px solid #888; }\n"
            "section { page-break-inside: avoid; }\npre { white-space: pre-wrap; border: 1px solid #ccc; padding: "
@@ -512,10 +509,13 @@ bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put) {
     out += "<section>\n<h3>" + Html(LocalTime(file.time)) + " – " + Html(fs::path(file.path).filename().string()) +
            (file.summary ? " (обобщение)" : "") + "</h3>\n";
     if (file.answers.empty() && !file.merged) out += "<p>Няма отговори.</p>\n";
-    for (const CollectedAnswer& a : file.answers) {
+    const auto texts = TextsOf(file, trouble);
+    if (!texts) return false;
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      const CollectedAnswer& a = file.answers[k];
       out += "<h4>Задача " + std::to_string(a.task) + " – " + std::to_string(a.characters) + " знака</h4>\n";
       if (a.authorsSolution) out += "<p class=\"note\">" + Html(Note(file, a)) + "</p>\n";
-      if (!put(out) || !put("<pre>") || !put(Html(a.text)) || !put("</pre>\n")) return false;
+      if (!put(out) || !put("<pre>") || !put(Html((*texts)[k])) || !put("</pre>\n")) return false;
       out.clear();
     }
     out += "</section>\n";

@@ -4,6 +4,7 @@
 // copies NAME.001 ...) found below the folders a teacher names, each with the student it belongs to, as
 // one table, a gradebook, a CSV file and a printable page. The folders are only read, never written.
 
+#include "places/sha256.h"
 #include "store/lesson_store.h"
 
 #include <cstdint>
@@ -37,13 +38,23 @@ struct Account {
 using AccountLookup = std::function<std::optional<Account>(const std::string& account)>;
 AccountLookup SystemAccounts();
 
+// Knows an answer's text again without holding it: its SHA-256 (of the UTF-8 with LF).
+using TextDigest = places::Sha256Digest;
+
 struct CollectedAnswer {
   int task = 0;
-  std::string text;  // UTF-8, line ends as LF
+  // The text (UTF-8, line ends as LF) while it is held: as a file is parsed, and for an answer made in
+  // memory. A collected answer keeps only its digest and its place; its text stays in its file until it
+  // is needed, and is read from there again (TextsOf).
+  std::optional<std::string> text;
   std::size_t characters = 0;
   bool authorsSolution = false;  // the file holds the author's solution, saved after "Консултант"
   bool alsoInSummary = false;    // the run's summary holds the same answer, which is not listed twice
+  TextDigest digest{};           // of the text, for a collected answer
+  std::size_t place = 0;         // which of the answers its file gives it is (a summary's first is 0)
 };
+// The digest of the answer's text, from the text itself while that is held.
+TextDigest DigestOf(const CollectedAnswer& answer);
 
 struct CollectedFile {
   std::string path;     // the file as found
@@ -150,8 +161,9 @@ std::string Gathered(const std::function<bool(const ExportPut& put)>& write);
 
 // UTF-8 with a byte-order mark, ";" between fields, one row per student, run and task with the text;
 // no field can start a formula, and no control character but the line break reaches one. Given row by
-// row; false when `put` refused a piece.
-bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put);
+// row, each file's texts read again as it comes; false when `put` refused a piece, or when a file no
+// longer holds the text collected, which `trouble` then names.
+bool WriteAnswersCsv(const ClassAnswers& answers, const ExportPut& put, std::string* trouble = nullptr);
 std::string AnswersCsv(const ClassAnswers& answers);
 // A field as a spreadsheet takes it: control characters other than the tab and the line break left
 // out, and a leading apostrophe before "=", "+", "-", "@", a tab or a CR, so it never starts a formula.
@@ -159,7 +171,7 @@ std::string SpreadsheetText(const std::string& utf8);
 // `utf8` without its control characters but the tab and the line break (NUL, CR, escapes).
 std::string WithoutControls(const std::string& utf8);
 // One printable HTML page with every answer's text, given piece by piece as WriteAnswersCsv.
-bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put);
+bool WriteAnswersHtml(const ClassAnswers& answers, const ExportPut& put, std::string* trouble = nullptr);
 std::string AnswersHtml(const ClassAnswers& answers);
 
 }  // namespace lesson::tool

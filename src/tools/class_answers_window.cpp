@@ -62,6 +62,9 @@ std::string CellCheckText(const checking::CheckResult& result) {
 // "1 отговор", "5 отговора".
 std::string AnswerCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " отговор" : " отговора"); }
 
+// What a check passed over: an answer whose file no longer holds the text collected.
+std::string Unchecked(const std::string& trouble) { return "Не е проверено: " + trouble + "."; }
+
 // Results that say nothing of the answer itself are not kept: it is checked again the next time.
 bool Lasting(const checking::CheckResult& result) {
   return result.verdict != checking::Verdict::kStopped && result.verdict != checking::Verdict::kMissingTools;
@@ -71,9 +74,10 @@ bool Lasting(const checking::CheckResult& result) {
 
 // A check that runs beside the window: the answers' keys in the order checked, and how far it is.
 struct ClassAnswersWindow::RunningCheck {
-  std::vector<std::pair<int, std::string>> keys;
+  std::vector<std::pair<int, TextDigest>> keys;
   std::stop_source stop;
   std::shared_ptr<std::atomic<std::size_t>> done = std::make_shared<std::atomic<std::size_t>>(0);
+  std::string trouble;  // UTF-8: the first file that no longer held its answer's text, which is not checked
   std::future<std::vector<checking::CheckResult>> results;
 };
 
@@ -437,7 +441,7 @@ void ClassAnswersWindow::Present(const Source& source, ClassAnswers answers) {
 }
 
 const checking::CheckResult* ClassAnswersWindow::CheckOf(const CollectedAnswer& answer) const {
-  const auto at = checked_.find({answer.task, answer.text});
+  const auto at = checked_.find({answer.task, DigestOf(answer)});
   return at == checked_.end() ? nullptr : &at->second;
 }
 
@@ -445,17 +449,28 @@ bool ClassAnswersWindow::CheckPrograms() {
   if (check_) return false;
   // Each cell's answer once; a text of a task checked before keeps its result.
   auto check = std::make_unique<RunningCheck>();
-  std::set<std::pair<int, std::string>> seen;
+  std::set<std::pair<int, TextDigest>> seen;
   std::vector<checking::AnswerToCheck> toCheck;
+  std::string trouble;  // the first file that no longer holds its answer's text
   for (const GradebookRow& row : book_.rows)
     for (const GradebookCell& cell : row.cells) {
       if (cell.state == CellState::kEmpty) continue;
       const CollectedAnswer& answer = answers_.files[cell.file].answers[cell.answer];
-      if (CheckOf(answer) || !seen.insert({answer.task, answer.text}).second) continue;
-      check->keys.emplace_back(answer.task, answer.text);
-      toCheck.push_back({answer.task, answer.text});
+      const std::pair<int, TextDigest> key{answer.task, DigestOf(answer)};
+      if (CheckOf(answer) || seen.contains(key)) continue;
+      // The text is read from its file for the check, only when it is still the one collected.
+      const auto texts = TextsOf(answers_.files[cell.file], trouble.empty() ? &trouble : nullptr);
+      if (!texts) continue;
+      seen.insert(key);
+      check->keys.push_back(key);
+      toCheck.push_back({answer.task, (*texts)[cell.answer]});
     }
+  check->trouble = trouble;
   if (toCheck.empty()) {
+    if (!trouble.empty()) {
+      checkLabel->caption = W(Unchecked(trouble));
+      return false;
+    }
     checkLabel->caption =
         W(book_.rows.empty() ? "В дневника няма отговори за проверка." : "Всички отговори в дневника са проверени.");
     return false;
@@ -501,6 +516,7 @@ void ClassAnswersWindow::CheckPoll() {
       ++kept;
     }
   const bool stopped = check_->stop.stop_requested();
+  const std::string trouble = check_->trouble;
   check_.reset();
   checkTimer.enabled = false;
   mnu_StopCheck.enabled = false;
@@ -513,7 +529,7 @@ void ClassAnswersWindow::CheckPoll() {
     said = "Програмите не са проверени: " + missingTools_ + ".";
   else
     said = total == 1 ? std::string("Проверен е 1 отговор.") : "Проверени са всички " + AnswerCount(total) + ".";
-  checkLabel->caption = W(said);
+  checkLabel->caption = W(trouble.empty() ? said : said + " " + Unchecked(trouble));
   Present(source_, ClassAnswers(answers_));
 }
 
@@ -563,11 +579,15 @@ void ClassAnswersWindow::ShowAnswer(std::size_t f, std::size_t a) {
         "написаното от ученика. Написаното е в обобщението.\n";
   if (const checking::CheckResult* result = CheckOf(answer))
     text += "Проверка: " + checking::ResultText(*result) + "\n";
-  answerText->SetText(Shown1251(text + "\n" + answer.text));
+  // The text as it was collected, read again from its file; never another one in its place.
+  std::string trouble;
+  const auto texts = TextsOf(file, &trouble);
+  text += texts ? "\n" + (*texts)[a] : "\nТекстът на отговора не е показан: " + trouble + ".";
+  answerText->SetText(Shown1251(text));
 }
 
 bool ClassAnswersWindow::Export(const char* title, const char* filter, const char* proposed,
-                                const FileServices::Pieces& content) {
+                                const ExportContent& content) {
   FileChoice choice;
   choice.title = W(title);
   choice.filter = W(filter);
@@ -580,9 +600,11 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
          " е в папка, от която се събират отговорите, а в нея нищо не се записва. Изберете друго място.");
     return false;
   }
-  const WriteOutcome outcome = files_.ReplaceInPieces(*name, content);
+  std::string trouble;
+  const WriteOutcome outcome =
+      files_.ReplaceInPieces(*name, [&](const FileServices::Put& put) { return content(put, &trouble); });
   if (!outcome) {
-    const std::string reason = WriteErrorReason(outcome.error);
+    const std::string reason = trouble.empty() ? WriteErrorReason(outcome.error) : trouble;
     Tell("Файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason) +
          ".");
     return false;
@@ -593,20 +615,22 @@ bool ClassAnswersWindow::Export(const char* title, const char* filter, const cha
 
 bool ClassAnswersWindow::SaveXlsx() {
   return Export("Записване на дневника и отговорите като работна книга", "Работни книги (*.xlsx);;Всички файлове (*)",
-                "otgovori-na-klasa.xlsx",
-                [this](const FileServices::Put& put) { return WriteAnswersWorkbook(answers_, book_, store_, put); });
+                "otgovori-na-klasa.xlsx", [this](const FileServices::Put& put, std::string* trouble) {
+                  return WriteAnswersWorkbook(answers_, book_, store_, put, trouble);
+                });
 }
 
 bool ClassAnswersWindow::SaveCsv() {
-  return Export("Записване на отговорите за електронна таблица", "Таблици (*.csv);;Всички файлове (*)",
-                "otgovori-na-klasa.csv",
-                [this](const FileServices::Put& put) { return WriteAnswersCsv(answers_, put); });
+  return Export(
+      "Записване на отговорите за електронна таблица", "Таблици (*.csv);;Всички файлове (*)", "otgovori-na-klasa.csv",
+      [this](const FileServices::Put& put, std::string* trouble) { return WriteAnswersCsv(answers_, put, trouble); });
 }
 
 bool ClassAnswersWindow::SaveHtml() {
   return Export("Записване на отговорите като страница за печат", "Страници (*.html);;Всички файлове (*)",
-                "otgovori-na-klasa.html",
-                [this](const FileServices::Put& put) { return WriteAnswersHtml(answers_, put); });
+                "otgovori-na-klasa.html", [this](const FileServices::Put& put, std::string* trouble) {
+                  return WriteAnswersHtml(answers_, put, trouble);
+                });
 }
 
 void ClassAnswersWindow::Tell(const std::string& utf8) {

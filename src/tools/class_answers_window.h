@@ -108,8 +108,11 @@ class ClassAnswersWindow : public tk::Window {
   void CellChosen();
   void RowChosen();
   void ShowAnswer(std::size_t file, std::size_t answer);
+  // Makes an export piece by piece; false when it cannot, with the trouble when a file that gave an
+  // answer no longer holds its text.
+  using ExportContent = std::function<bool(const FileServices::Put& put, std::string* trouble)>;
   // Writes the export that `content` makes, piece by piece, to the file the teacher chooses.
-  bool Export(const char* title, const char* filter, const char* proposed, const FileServices::Pieces& content);
+  bool Export(const char* title, const char* filter, const char* proposed, const ExportContent& content);
   void Tell(const std::string& utf8);
   // One look at the running check: its progress, or its results taken in when it has ended.
   void CheckPoll();
@@ -136,8 +139,8 @@ class ClassAnswersWindow : public tk::Window {
   std::string readingSaid_;  // the status line while a reading of the menu runs
   std::string troubleSaid_;  // the status line naming what the last reading could not read
   std::vector<std::unique_ptr<tk::Control>> owned_;
-  // The results of the checks, by task and answer text.
-  std::map<std::pair<int, std::string>, checking::CheckResult> checked_;
+  // The results of the checks, by task and the digest of the answer's text.
+  std::map<std::pair<int, TextDigest>, checking::CheckResult> checked_;
   std::string missingTools_;  // what the last check said to install (UTF-8), empty when nothing
   std::unique_ptr<RunningCheck> check_;
 };

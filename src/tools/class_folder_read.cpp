@@ -26,7 +26,8 @@ namespace lesson::tool {
 
 namespace {
 
-constexpr std::size_t kLargestCopy = 1024 * 1024;
+// A copy is the lesson's answer file or summary byte for byte.
+constexpr std::size_t kLargestCopy = kLargestAnswerFile;
 constexpr std::size_t kLargestRecord = 64 * 1024;
 
 // "2026-12-30T10:15:03+02:00" (or with "Z") as seconds since 1970; 0 when it is not such a time.
@@ -275,18 +276,17 @@ ClassAnswers ReadClassFolder(const std::string& folder, const LessonStore& store
       collected.fullName = account ? account->fullName : std::string();
       collected.student = collected.fullName.empty() ? run.account : run.account + " (" + collected.fullName + ")";
       collected.summary = summary;
+      auto answers = FileAnswers(summary ? 0 : task, file.bytes, store);
+      if (!answers) {
+        result.skipped.push_back({collected.path,
+                                  "името е на обобщение, но файлът не започва с „Има въведен "
+                                  "текст по следните задачи:“"});
+        continue;
+      }
+      collected.answers = std::move(*answers);
       if (summary) {
-        auto answers = SummaryAnswers(file.bytes);
-        if (!answers) {
-          result.skipped.push_back({collected.path,
-                                    "името е на обобщение, но файлът не започва с „Има въведен "
-                                    "текст по следните задачи:“"});
-          continue;
-        }
-        collected.answers = std::move(*answers);
         collected.time = run.ended;
       } else {
-        collected.answers.push_back(TaskAnswer(task, file.bytes, store));
         const auto saved = answerTimes.find(e.rest);
         collected.time = saved != answerTimes.end() && saved->second ? saved->second : file.modified;
       }

@@ -91,7 +91,7 @@ void MergeSummaries(ClassAnswers& answers) {
     std::vector<CollectedAnswer> kept;
     for (CollectedAnswer& a : file.answers) {
       const auto same = saved.find({file.student, file.run, a.task});
-      if (same != saved.end() && same->second->text == a.text) {
+      if (same != saved.end() && DigestOf(*same->second) == DigestOf(a)) {
         same->second->alsoInSummary = true;
         ++file.merged;
       } else {

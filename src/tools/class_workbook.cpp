@@ -91,13 +91,17 @@ void GradebookSheet(Sheet& sheet, const ClassAnswers& answers, const Gradebook& 
   worksheet_freeze_panes(sheet.sheet(), 1, 1);
 }
 
-void AnswersSheet(Sheet& sheet, const ClassAnswers& answers, const LessonStore& store) {
+// False when a file no longer holds the text collected.
+bool AnswersSheet(Sheet& sheet, const ClassAnswers& answers, const LessonStore& store, std::string* trouble) {
   const char* const headers[] = {"Ученик",    "Акаунт", "Име",  "Компютър", "Време",  "Задача",
                                  "Състояние", "Знаци",  "Файл", "Условие",  "Отговор"};
   for (lxw_col_t c = 0; c < std::size(headers); ++c) sheet.Text(0, c, headers[c]);
   lxw_row_t row = 1;
-  for (const CollectedFile& file : answers.files)
-    for (const CollectedAnswer& a : file.answers) {
+  for (const CollectedFile& file : answers.files) {
+    const auto texts = TextsOf(file, trouble);
+    if (!texts) return false;
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      const CollectedAnswer& a = file.answers[k];
       sheet.Text(row, 0, file.student);
       sheet.Text(row, 1, file.account);
       sheet.Text(row, 2, file.fullName);
@@ -108,21 +112,23 @@ void AnswersSheet(Sheet& sheet, const ClassAnswers& answers, const LessonStore& 
       sheet.Number(row, 7, static_cast<double>(a.characters));
       sheet.Text(row, 8, std::filesystem::path(file.path).filename().string());
       sheet.Text(row, 9, TaskStatement(store, a.task), true);
-      sheet.Text(row, 10, a.text, true);
+      sheet.Text(row, 10, (*texts)[k], true);
       ++row;
     }
+  }
   sheet.Width(0, 0, 28);
   sheet.Width(1, 4, 16);
   sheet.Width(6, 6, 24);
   sheet.Width(8, 8, 30);
   sheet.Width(9, 10, 60);
   worksheet_freeze_panes(sheet.sheet(), 1, 1);
+  return true;
 }
 
 }  // namespace
 
 bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, const LessonStore& store,
-                          const ExportPut& put) {
+                          const ExportPut& put, std::string* trouble) {
   // The library writes only to a file: one in a folder of this run's own, given on in pieces and removed.
   const char* tmp = std::getenv("TMPDIR");
   std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/lesson-workbook-XXXXXX";
@@ -134,11 +140,12 @@ bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, co
     format_set_text_wrap(wrap);
     format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
     Sheet gradebook(workbook, "Дневник", wrap), all(workbook, "Отговори", wrap);
-    if (gradebook && all) {
+    bool whole = gradebook && all;
+    if (whole) {
       GradebookSheet(gradebook, answers, book);
-      AnswersSheet(all, answers, store);
+      whole = AnswersSheet(all, answers, store, trouble);
     }
-    made = workbook_close(workbook) == LXW_NO_ERROR && gradebook && all;
+    made = workbook_close(workbook) == LXW_NO_ERROR && whole;
   }
   if (made) {
     std::ifstream in(name, std::ios::binary);

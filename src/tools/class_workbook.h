@@ -11,9 +11,10 @@
 namespace lesson::tool {
 
 // Makes the workbook and gives its bytes to `put` in pieces; false when it could not be made (no
-// temporary folder, a library failure) or `put` refused a piece.
+// temporary folder, a library failure, a file that no longer holds the text collected, which `trouble`
+// then names) or `put` refused a piece.
 bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, const LessonStore& store,
-                          const ExportPut& put);
+                          const ExportPut& put, std::string* trouble = nullptr);
 // The workbook's bytes; nothing when it could not be made (no temporary folder, a library failure).
 std::optional<std::string> AnswersWorkbook(const ClassAnswers& answers, const Gradebook& book,
                                            const LessonStore& store);

@@ -255,22 +255,27 @@ int Collect(const LessonStore& store, FileServices& files, const std::vector<std
   std::fputs(tool::AnswersTable(answers).c_str(), stdout);
   if (check) std::fputs(tool::CheckedAnswersReport(answers, {}, tool::TerminalProgress(stderr)).c_str(), stdout);
   int status = kDone;
-  // Each export goes to its file as it is made, never held whole.
+  // Each export goes to its file as it is made, never held whole, each answer's text read again from its
+  // file as it comes.
+  std::string trouble;
   const auto exportOf = [&](const std::string& name) -> FileServices::Pieces {
-    if (&name == &csv) return [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put); };
-    if (&name == &html) return [&](const FileServices::Put& put) { return tool::WriteAnswersHtml(answers, put); };
+    if (&name == &csv)
+      return [&](const FileServices::Put& put) { return tool::WriteAnswersCsv(answers, put, &trouble); };
+    if (&name == &html)
+      return [&](const FileServices::Put& put) { return tool::WriteAnswersHtml(answers, put, &trouble); };
     return [&](const FileServices::Put& put) {
       return tool::WriteAnswersWorkbook(answers, tool::BuildGradebook(answers, tool::TasksWithStatement(store)), store,
-                                        put);
+                                        put, &trouble);
     };
   };
   for (const std::string* name : {&csv, &html, &xlsx}) {
     if (name->empty()) continue;
+    trouble.clear();
     const WriteOutcome outcome = files.ReplaceInPieces(*name, exportOf(*name));
     if (outcome) {
       std::printf("lesson-settings: записан е файлът %s\n", Quoted(Shown(*name, 200)).c_str());
     } else {
-      const std::string reason = WriteErrorReason(outcome.error);
+      const std::string reason = trouble.empty() ? WriteErrorReason(outcome.error) : trouble;
       Say("файлът " + Quoted(Shown(*name, 80)) + " не може да бъде записан" + (reason.empty() ? "" : ": " + reason));
       status = kFileTrouble;
     }

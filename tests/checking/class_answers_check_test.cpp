@@ -85,6 +85,29 @@ TEST_F(ClassCheck, EveryAnswerOfAClassFolderGetsItsResult) {
   }
 }
 
+// A file changed after collecting: its answer's line says so instead of a result, and the program that
+// lies there now is never checked in its place; the other answers are checked as ever.
+TEST(ClassCheckReadAgain, AnAnswerWhoseFileChangedIsNotCheckedAndItsLineSaysWhy) {
+  const testing::TemporaryFolder root("class-check-changed");
+  SaveAnswer(root / "ivan/FOS9_01.TXT", "izvor.txt се отваря с \"r\".\n");
+  SaveAnswer(root / "maria/FOS9_01.TXT", "kopie.txt се отваря с \"w\".\n");
+  const LessonStore store;
+  const tool::ClassAnswers answers =
+      tool::CollectAnswers({root.path().string()}, store, tool::LessonAnswerNames(store), nullptr);
+  ASSERT_EQ(answers.files.size(), 2u);
+  SaveAnswer(root / "maria/FOS9_01.TXT", std::string(kRightTask2));
+  std::size_t total = 0;
+  const std::string report =
+      tool::CheckedAnswersReport(answers, {}, [&](std::size_t, std::size_t all) { total = all; });
+  EXPECT_EQ(total, 1u) << report;
+  EXPECT_NE(report.find("  ivan, "), std::string::npos) << report;
+  EXPECT_NE(report.find(", задача 1: не е програма"), std::string::npos) << report;
+  EXPECT_NE(report.find(", задача 1: файлът с отговори „" + (root / "maria/FOS9_01.TXT").string() +
+                        "“ е променен, след като отговорите бяха събрани; съберете отговорите отново\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST_F(ClassCheck, StopsWhenAsked) {
   // Programs that would each run until their 30 s limit: once stopped, those running end at once and
   // the rest never start, so every result says the check was stopped rather than the time ran out.

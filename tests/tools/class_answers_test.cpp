@@ -4,12 +4,14 @@
 #include "tools/class_answers.h"
 #include "lesson/session.h"
 #include "lesson/tavin.h"
+#include "places/sha256.h"
 #include "platform/cp1251.h"
 #include "platform/files.h"
 #include "support/memory_files.h"
 #include "support/run_as.h"
 #include "support/scripted_platform.h"
 #include "support/temporary_folder.h"
+#include "tools/answer_files.h"
 #include "tools/settings_editor.h"
 #include "workspace/tavin_n.h"
 
@@ -117,12 +119,20 @@ TEST_F(ClassAnswersTest, EveryRunsAnswersAreFoundWithTheirStudent) {
 
   // Student, file, task, characters and the answer's first word; the author's solution is marked.
   std::vector<std::string> rows;
-  for (const auto& file : found.files)
-    for (const auto& a : file.answers)
+  for (const auto& file : found.files) {
+    // Each text read again from its file, where it stays until it is needed.
+    const auto texts = tool::TextsOf(file);
+    ASSERT_TRUE(texts) << file.path;
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      const tool::CollectedAnswer& a = file.answers[k];
+      EXPECT_FALSE(a.text) << "no text is held once collected";
+      const std::string& text = (*texts)[k];
       rows.push_back(file.student + " " + fs::path(file.path).filename().string() + " " + std::to_string(a.task) + " " +
                      (a.authorsSolution ? "author's solution"
-                                        : std::to_string(a.characters) + " " + a.text.substr(0, a.text.find(' '))) +
+                                        : std::to_string(a.characters) + " " + text.substr(0, text.find(' '))) +
                      (a.alsoInSummary ? " and in the summary" : ""));
+    }
+  }
   std::sort(rows.begin(), rows.end());
   const std::string summary = names.summaryNames[1];
   EXPECT_EQ(rows, (std::vector<std::string>{
@@ -342,16 +352,67 @@ TEST(ClassAnswersSwapped, AnAnswerFileSwappedForALinkIsNeverFollowed) {
   // loop may stop for a whole time slice with the name a link.
   for (; (runs < 300 || swaps - first < 600 || own == 0) && runs < 100000; ++runs) {
     const tool::ClassAnswers found = tool::CollectAnswers({homes.path().string()}, store, names, nullptr);
+    // What was collected, known by its digest: the texts stay in the files.
     for (const tool::CollectedFile& file : found.files)
       for (const tool::CollectedAnswer& answer : file.answers) {
-        if (answer.text.find("someone else") != std::string::npos) ++leaked;
-        if (answer.text == "my own answer") ++own;
+        if (answer.digest == places::Sha256("someone else's text")) ++leaked;
+        if (answer.digest == places::Sha256("my own answer")) ++own;
       }
   }
   done = true;
   student.join();
   EXPECT_EQ(leaked, 0) << "of " << runs << " readings";
   EXPECT_GT(own, 0) << "the answer itself is read whenever it is the file";
+}
+
+// The answer file changes again and again while the command collects and exports: each export either
+// holds the very text whose length the table gave, or is refused on standard error with the file named
+// and status 1, the earlier export kept.
+TEST(ClassAnswersChanging, TheCommandNeverExportsAnotherTextThanTheOneCollected) {
+  const TemporaryFolder homes{"lesson-collect-changing"};
+  const TemporaryFolder other{"lesson-collect-changing-other"};
+  const TemporaryFolder out{"lesson-collect-changing-out"};
+  fs::create_directories(homes / "pc01");
+  const std::string answer = (homes / "pc01" / "FOS9_01.TXT").string(), swapped = (other / "FOS9_01.TXT").string();
+  std::ofstream(answer, std::ios::binary) << "aaa";
+  std::ofstream(swapped, std::ios::binary) << "bbbbbbb";
+  std::atomic<bool> done{false};
+  std::thread student([&] {
+    while (!done) ::renameat2(AT_FDCWD, answer.c_str(), AT_FDCWD, swapped.c_str(), RENAME_EXCHANGE);
+  });
+  const std::string csv = (out / "class.csv").string(), log = (out / "log").string();
+  const std::string command = "'" LESSON_SETTINGS_TOOL "' collect '" + homes.path().string() + "' --csv '" + csv +
+                              "' >'" + log + "' 2>'" + log + ".err'";
+  const std::string refused = "lesson-settings: файлът „" + csv + "“ не може да бъде записан: файлът с отговори „" +
+                              answer + "“ е променен, след като отговорите бяха събрани; съберете отговорите отново\n";
+  int written = 0, refusals = 0, runs = 0;
+  for (; (written == 0 || refusals == 0) && runs < 2000; ++runs) {
+    std::ofstream(csv, std::ios::binary) << "earlier";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream table(log), said(log + ".err"), exported(csv, std::ios::binary);
+    const std::string printed(std::istreambuf_iterator<char>(table), {});
+    const std::string error(std::istreambuf_iterator<char>(said), {});
+    const std::string bytes(std::istreambuf_iterator<char>(exported), {});
+    const bool three = printed.find(" 1      3      FOS9_01.TXT") != std::string::npos;
+    const bool seven = printed.find(" 1      7      FOS9_01.TXT") != std::string::npos;
+    ASSERT_TRUE(three != seven) << printed;
+    if (status == 0) {
+      ++written;
+      ASSERT_NE(bytes.find(three ? ";1;3;;" + answer + ";aaa\r\n" : ";1;7;;" + answer + ";bbbbbbb\r\n"),
+                std::string::npos)
+          << printed << bytes;
+    } else {
+      ++refusals;
+      ASSERT_EQ(status, 1) << error;
+      ASSERT_EQ(error, refused);
+      ASSERT_EQ(bytes, "earlier");
+    }
+  }
+  done = true;
+  student.join();
+  EXPECT_GT(written, 0) << runs << " runs";
+  EXPECT_GT(refusals, 0) << runs << " runs";
 }
 
 // Folders "d" one in another, 3,000 deep: far past the longest path the system takes.
@@ -407,18 +468,24 @@ TEST(ClassAnswersDeep, ATreeDeeperThanAnyPathIsReadToTheBottom) {
   const LessonStore store;
   const tool::ClassAnswers found =
       tool::CollectAnswers({homes.path().string()}, store, tool::LessonAnswerNames(store), nullptr);
+  // Read again by a path longer than the system takes, as an export reads it.
+  std::vector<std::string> texts;
+  for (const tool::CollectedFile& file : found.files)
+    texts.push_back(tool::TextsOf(file).value_or(std::vector<std::string>{"not read again"}).at(0));
   RemoveDeep(homes / "deep");
   EXPECT_TRUE(found.unreadable.empty()) << found.unreadable.front().path.size() << ": "
                                         << found.unreadable.front().reason;
   std::size_t deepest = 0, besideFound = 0;
-  for (const tool::CollectedFile& file : found.files) {
+  for (std::size_t f = 0; f < found.files.size(); ++f) {
+    const tool::CollectedFile& file = found.files[f];
     ASSERT_EQ(file.answers.size(), 1u);
-    if (file.answers[0].text == "the deepest answer") {
+    const std::string& text = texts[f];
+    if (text == "the deepest answer") {
       ++deepest;
       EXPECT_GT(file.path.size(), static_cast<std::size_t>(PATH_MAX));
       EXPECT_TRUE(file.path.ends_with("/d/d/FOS9_03.TXT")) << file.path.substr(file.path.size() - 40);
     }
-    if (file.answers[0].text == "beside") ++besideFound;
+    if (text == "beside") ++besideFound;
   }
   EXPECT_EQ(deepest, 1u);
   EXPECT_EQ(besideFound, beside.size());

@@ -2,7 +2,9 @@
 // gradebook, the marks of a run that is not what it says, and the exports.
 
 #include "checking/sandbox.h"
+#include "places/sha256.h"
 #include "platform/cp1251.h"
+#include "platform/files.h"
 #include "store/lesson_store.h"
 #include "support/memory_files.h"
 #include "support/run_as.h"
@@ -32,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -840,6 +843,180 @@ TEST_F(ClassFolderTest, CollectReadsTheClassFolderThatTheLabsKeyFileNames) {
   // A class folder that cannot be read is status 1.
   const auto [missing, said] = run("class-folder=" + (folder / "missing").string() + "\n", "");
   EXPECT_EQ(missing, 1) << said;
+}
+
+// Every text the fixture handed in, by the file's name after its run's prefix and the task.
+std::map<std::pair<std::string, int>, std::string> HandedInTexts() {
+  return {{{"105512+FOS9_03.TXT", 3}, "fopen(\"a.txt\", \"r\")"},
+          {{"105512+" + kSummary, 5}, "fprintf и fscanf"},
+          {{"120000+" + kSummary, 3}, "=HYPERLINK(\"http://x\")\tнов опит"},
+          {{"105600+FOS9_01.TXT", 1}, "ред\nвтори ред"},
+          {{"105700+" + kSummary, 2}, "чуждо име"}};
+}
+
+// The answers keep no text once collected; each one read again from its file is the text handed in, and
+// the exports made of the texts read again hold the bytes of the same exports made of the texts held.
+TEST_F(ClassFolderTest, EachTextReadAgainIsTheOneItsFileHeldWhenCollected) {
+  const tool::ClassAnswers found = tool::ReadClassFolder(folder.string(), store, names, Accounts());
+  const auto handedIn = HandedInTexts();
+  tool::ClassAnswers held = found;
+  std::size_t seen = 0;
+  for (tool::CollectedFile& file : held.files) {
+    const auto texts = tool::TextsOf(file);
+    ASSERT_TRUE(texts) << file.path;
+    ASSERT_EQ(texts->size(), file.answers.size());
+    // ACCOUNT+MACHINE+YYYYMMDD-HHMMSS+FILE: the time of day and the file.
+    const std::string name = fs::path(file.path).filename().string();
+    const std::string rest = name.substr(name.find('+', name.find('+') + 1) + 10);
+    for (std::size_t k = 0; k < file.answers.size(); ++k) {
+      EXPECT_FALSE(file.answers[k].text) << file.path;
+      const auto expected = handedIn.find({rest, file.answers[k].task});
+      ASSERT_NE(expected, handedIn.end()) << rest << " " << file.answers[k].task;
+      EXPECT_EQ((*texts)[k], expected->second) << rest;
+      EXPECT_EQ(file.answers[k].digest, places::Sha256(expected->second)) << rest;
+      file.answers[k].text = expected->second;
+      ++seen;
+    }
+  }
+  EXPECT_EQ(seen, handedIn.size());
+  const tool::Gradebook book = tool::BuildGradebook(found, tool::TasksWithStatement(store));
+  EXPECT_EQ(tool::AnswersCsv(found), tool::AnswersCsv(held));
+  EXPECT_EQ(tool::AnswersHtml(found), tool::AnswersHtml(held));
+  const TemporaryFolder out{"lesson-read-again"};
+  const auto workbook = [&](const tool::ClassAnswers& answers, const char* name) {
+    const auto bytes = tool::AnswersWorkbook(answers, book, store);
+    EXPECT_TRUE(bytes);
+    Put(out / name, bytes.value_or(""));
+    return WorkbookParts(out / name, out / (std::string(name) + ".txt"));
+  };
+  EXPECT_EQ(workbook(found, "read-again.xlsx"), workbook(held, "held.xlsx"));
+}
+
+// What may happen to a file between collecting and an export: each makes every export refuse, with the
+// file named and the teacher told to collect again, and the earlier export stays as it was.
+TEST_F(ClassFolderTest, AFileChangedAfterCollectingIsNeverExportedAsIfItWereTheSame) {
+  const std::string answerFile = (folder / "ivanov+lab-07+20261230-105512+FOS9_03.TXT").string();
+  const std::string summary = (folder / ("ivanov+lab-07+20261230-120000+" + kSummary)).string();
+  const TemporaryFolder elsewhere{"lesson-read-again-elsewhere"};
+  const struct {
+    const char* what;
+    const std::string& file;
+    std::function<void(const std::string& file)> change;
+    const char* said;
+  } cases[] = {
+      // The same length, another text.
+      {"changed", answerFile, [](const std::string& f) { Put(f, Lesson("fopen(\"a.txt\", \"w\")")); },
+       "е променен, след като отговорите бяха събрани"},
+      {"truncated", summary, [](const std::string& f) { fs::resize_file(f, fs::file_size(f) - 5); },
+       "е променен, след като отговорите бяха събрани"},
+      {"removed", answerFile, [](const std::string& f) { fs::remove(f); },
+       "е изтрит или преместен, след като отговорите бяха събрани"},
+      // A link to a file with the very bytes collected: refused as a link all the same.
+      {"a link", answerFile,
+       [&](const std::string& f) {
+         fs::copy_file(f, elsewhere / "same", fs::copy_options::overwrite_existing);
+         fs::remove(f);
+         fs::create_symlink(elsewhere / "same", f);
+       },
+       "е заменен с връзка, след като отговорите бяха събрани"},
+      {"a named pipe", answerFile,
+       [](const std::string& f) {
+         fs::remove(f);
+         ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0);
+       },
+       "е заменен с нещо, което не е обикновен файл, след като отговорите бяха събрани"},
+  };
+  const TemporaryFolder out{"lesson-read-again-out"};
+  DiskFileServices files;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = Read(c.file);
+    const tool::ClassAnswers found = tool::ReadClassFolder(folder.string(), store, names, Accounts());
+    const tool::Gradebook book = tool::BuildGradebook(found, tool::TasksWithStatement(store));
+    c.change(c.file);
+    const std::function<bool(const FileServices::Put&, std::string*)> exports[] = {
+        [&](const FileServices::Put& put, std::string* trouble) { return tool::WriteAnswersCsv(found, put, trouble); },
+        [&](const FileServices::Put& put, std::string* trouble) { return tool::WriteAnswersHtml(found, put, trouble); },
+        [&](const FileServices::Put& put, std::string* trouble) {
+          return tool::WriteAnswersWorkbook(found, book, store, put, trouble);
+        },
+    };
+    for (const auto& content : exports) {
+      Put(out / "class", "earlier");
+      std::string trouble;
+      EXPECT_FALSE(files.ReplaceInPieces((out / "class").string(),
+                                         [&](const FileServices::Put& put) { return content(put, &trouble); }));
+      EXPECT_EQ(Read(out / "class"), "earlier");
+      EXPECT_EQ(trouble, "файлът с отговори „" + c.file + "“ " + c.said + "; съберете отговорите отново");
+    }
+    // Collected again, the class is what the folder holds now.
+    fs::remove(c.file);
+    Put(c.file, before);
+  }
+}
+
+// The window shows a note instead of a text that is not the one collected, and refuses the export so.
+TEST_F(ClassFolderTest, TheWindowNeverShowsAnotherTextThanTheOneCollected) {
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const std::string where = folder.string();
+  tool::ClassAnswersWindow window(desktop, store, platform, files,
+                                  {nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
+  window.background = false;
+  window.Load();
+  tk::Table& table = *window.gradebookTable;
+  ASSERT_EQ(Text(table.cell(0, 4)), "написан, 31 знака");
+  table.UserClick(0, 4);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://x\")\tнов опит"));
+  // The summary that holds ivanov's task 3 is written over with another text of the same length.
+  const std::string summary = (folder / ("ivanov+lab-07+20261230-120000+" + kSummary)).string();
+  Put(summary, Lesson("Има въведен текст по следните задачи:\nЗадача  3\n=HYPERLINK(\"http://y\")\tнов опит\n"));
+  table.UserClick(0, 4);
+  const std::string shown = Text(window.answerText->text());
+  EXPECT_TRUE(shown.ends_with("\n\nТекстът на отговора не е показан: файлът с отговори „" + summary +
+                              "“ е променен, след като отговорите бяха събрани; съберете отговорите отново."))
+      << shown;
+  EXPECT_EQ(shown.find("http://y"), std::string::npos);
+  EXPECT_NE(shown.find("написан (от обобщението), 31 знака"), std::string::npos) << shown;
+  // The other answers are still shown.
+  table.UserClick(2, 2);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\nред\nвтори ред"));
+
+  files.files["/elsewhere/class.csv"] = "earlier";
+  platform.chosenFiles.push_back("/elsewhere/class.csv");
+  EXPECT_FALSE(window.SaveCsv());
+  ASSERT_FALSE(platform.shown.empty());
+  EXPECT_EQ(Text(platform.shown.back().text),
+            "Файлът „/elsewhere/class.csv“ не може да бъде записан: файлът с отговори „" + summary +
+                "“ е променен, след като отговорите бяха събрани; съберете отговорите отново.");
+  EXPECT_EQ(files.files.at("/elsewhere/class.csv"), "earlier");
+  // Read again, the class is what the folder holds now.
+  window.pollTimer.Tick();
+  table.UserClick(0, 4);
+  EXPECT_TRUE(Text(window.answerText->text()).ends_with("\n\n=HYPERLINK(\"http://y\")\tнов опит"));
+}
+
+// A check of the programs never checks what lies in a changed file in place of the answer collected.
+TEST(ClassAnswersWindowReadAgain, TheCheckPassesOverAnAnswerWhoseFileChangedAndSaysSo) {
+  const TemporaryFolder homes{"lesson-check-changed"};
+  fs::create_directories(homes / "pc01");
+  const std::string answer = (homes / "pc01" / "FOS9_02.TXT").string();
+  Put(answer, Lesson("не е програма"));
+  tk::Desktop desktop;
+  ScriptedPlatform platform;
+  MemoryFileServices files;
+  const LessonStore store;
+  tool::ClassAnswersWindow window(desktop, store, platform, files, {nullptr, nullptr, nullptr});
+  window.background = false;
+  window.Collect({homes.path().string()});
+  ASSERT_EQ(window.gradebookTable->rowCount(), 1);
+  Put(answer, Lesson("#include <stdio.h>\nint main(void) { return 0; }\n"));
+  EXPECT_FALSE(window.CheckPrograms());
+  EXPECT_FALSE(window.checking());
+  EXPECT_EQ(Text(window.checkLabel->caption), "Не е проверено: файлът с отговори „" + answer +
+                                                  "“ е променен, след като отговорите бяха събрани; съберете "
+                                                  "отговорите отново.");
 }
 
 // The class folder made as the recipe makes it (sticky, setgid, no reading for others): the group's
