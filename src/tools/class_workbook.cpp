@@ -135,7 +135,12 @@ bool WriteAnswersWorkbook(const ClassAnswers& answers, const Gradebook& book, co
   if (!::mkdtemp(folder.data())) return false;
   const std::string name = folder + "/otgovori.xlsx";
   bool made = false;
-  if (lxw_workbook* workbook = workbook_new(name.c_str())) {
+  // Each row goes to the library's file in the folder once the next is begun, and each text is
+  // written in its cell, so that the memory the library holds does not grow with the class's answers.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = folder.data();
+  if (lxw_workbook* workbook = workbook_new_opt(name.c_str(), &options)) {
     lxw_format* wrap = workbook_add_format(workbook);
     format_set_text_wrap(wrap);
     format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);

@@ -320,7 +320,9 @@ std::string Read(const fs::path& path) {
 }
 
 // The exports are written to their files as they are made; what they hold stays byte for byte what the
-// exports gave when each was made whole first (the files in tests/data/answer-exports).
+// exports gave when each was made whole first (the files in tests/data/answer-exports; the workbook's
+// is the one that writes each text in its cell, which holds the same cells as the earlier one that
+// gathered the texts in one table).
 TEST(AnswerExports, EachExportWrittenAsItIsMadeHoldsTheSameBytesAsBefore) {
   const char* zone = std::getenv("TZ");
   const std::string earlierZone = zone ? zone : "";
