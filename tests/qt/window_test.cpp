@@ -296,22 +296,39 @@ TEST(QtRibbons, ASolidOvalsDrawingIsTheGeneralEllipseOfItsBox) {
 
 // The ribbons repaint only what each step changes: what reaches the screen after every step is what
 // drawing the whole window afresh gives.
-TEST(QtRibbons, AfterEveryStepTheScreenShowsWhatDrawingTheWholeWindowGives) {
+// The main window with these flags on and plan point 1 of `seconds` chosen, its timer stopped: the test
+// delivers the ticks itself.
+struct PointChosen {
   MessageBoxCloser closer;  // the missing-settings message
   QtLesson l;
-  for (int n : {10, 13, 16, 19}) l.store.PermissionFlags.set(n, "1");
-  l.store.Wremena[2].set(1, "4");
-  l.store.Wremena[2].set(2, "3");
-  l.view.Dispatch([&l] { l.session.tavin().Show(); });
-  Tavin& t = l.session.tavin();
-  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
-  const auto settle = [] {
+  bool prepared;  // the store holds the flags and times before the window is made
+  Tavin& t;
+  QMainWindow* window;
+  QTimer* timer1;
+  PointChosen(std::initializer_list<int> flags, const char* seconds)
+      : prepared(Prepare(l.store, flags, seconds)), t(l.session.tavin()) {
+    l.view.Dispatch([this] { t.Show(); });
+    window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
+    Settle();
+    l.view.Dispatch([this] { t.List_Ur[0]->UserClick(0); });
+    timer1 = window->findChildren<QTimer*>().front();
+    timer1->stop();
+  }
+  static bool Prepare(LessonStore& store, std::initializer_list<int> flags, const char* seconds) {
+    for (int n : flags) store.PermissionFlags.set(n, "1");
+    store.Wremena[2].set(1, seconds);
+    store.Wremena[2].set(2, "3");
+    return true;
+  }
+  static void Settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  };
-  settle();
-  l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(0); });
-  QTimer* timer1 = window->findChildren<QTimer*>().front();
-  timer1->stop();  // the test delivers the ticks itself
+  }
+};
+
+TEST(QtRibbons, AfterEveryStepTheScreenShowsWhatDrawingTheWholeWindowGives) {
+  PointChosen p({10, 13, 16, 19}, "4");
+  auto& [closer, l, prepared, t, window, timer1] = p;
+  const auto settle = &PointChosen::Settle;
   QImage previous;
   int steps = 0;
   for (int tick = 1; tick <= 110; ++tick) {
@@ -341,20 +358,9 @@ struct PaintCounter : QObject {
 // put beneath the ribbon shows through it again. The screen shows what drawing the whole window gives
 // throughout.
 TEST(QtRibbons, AStepRepaintsTheRibbonAloneUnlessSomethingLiesBeneathIt) {
-  MessageBoxCloser closer;  // the missing-settings message
-  QtLesson l;
-  for (int n : {10, 13}) l.store.PermissionFlags.set(n, "1");
-  l.store.Wremena[2].set(1, "20");
-  l.view.Dispatch([&l] { l.session.tavin().Show(); });
-  Tavin& t = l.session.tavin();
-  auto* window = qobject_cast<QMainWindow*>(l.view.WidgetOf(t));
-  const auto settle = [] {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  };
-  settle();
-  l.view.Dispatch([&t] { t.List_Ur[0]->UserClick(0); });
-  QTimer* timer1 = window->findChildren<QTimer*>().front();
-  timer1->stop();  // the test delivers the ticks itself
+  PointChosen p({10, 13}, "20");
+  auto& [closer, l, prepared, t, window, timer1] = p;
+  const auto settle = &PointChosen::Settle;
   const auto seconds = [&](int count) {
     for (int second = 0; second < count; ++second) {
       for (int tick = 0; tick < 10; ++tick) QMetaObject::invokeMethod(timer1, "timeout", Qt::DirectConnection);
