@@ -430,15 +430,23 @@ std::string Text(const std::string& windows1251) {
   return text;
 }
 
-TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
+// The class's answers window on a class folder, read once on the window's own thread.
+struct LoadedWindow {
   tk::Desktop desktop;
   ScriptedPlatform platform;
   MemoryFileServices files;
-  const std::string where = folder.string();
-  tool::ClassAnswersWindow window(desktop, store, platform, files,
-                                  {nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
-  window.background = false;
-  window.Load();  // the class folder, without a question
+  tool::ClassAnswersWindow window;
+  LoadedWindow(const LessonStore& store, const tool::AccountLookup& accounts, const std::string& where)
+      : window(desktop, store, platform, files,
+               {nullptr, accounts, [where] { return std::optional<std::string>(where); }}) {
+    window.background = false;
+    window.Load();  // the class folder, without a question
+  }
+};
+
+TEST_F(ClassFolderTest, TheWindowShowsTheGradebookAndRefreshesItselfWhileOpen) {
+  LoadedWindow loaded(store, Accounts(), folder.string());
+  auto& [desktop, platform, files, window] = loaded;
   EXPECT_TRUE(platform.fileChoices.empty());
   tk::Table& table = *window.gradebookTable;
   ASSERT_EQ(table.rowCount(), 3);
@@ -959,14 +967,8 @@ TEST_F(ClassFolderTest, AFileChangedAfterCollectingIsNeverExportedAsIfItWereTheS
 
 // The window shows a note instead of a text that is not the one collected, and refuses the export so.
 TEST_F(ClassFolderTest, TheWindowNeverShowsAnotherTextThanTheOneCollected) {
-  tk::Desktop desktop;
-  ScriptedPlatform platform;
-  MemoryFileServices files;
-  const std::string where = folder.string();
-  tool::ClassAnswersWindow window(desktop, store, platform, files,
-                                  {nullptr, Accounts(), [where] { return std::optional<std::string>(where); }});
-  window.background = false;
-  window.Load();
+  LoadedWindow loaded(store, Accounts(), folder.string());
+  auto& [desktop, platform, files, window] = loaded;
   tk::Table& table = *window.gradebookTable;
   ASSERT_EQ(Text(table.cell(0, 4)), "написан, 31 знака");
   table.UserClick(0, 4);
@@ -1092,14 +1094,9 @@ TEST_F(ClassFolderTest, WhatCannotBeReadIsNamedWithItsReason) {
   EXPECT_NE(text.find("petrova"), std::string::npos) << "the rest is read: " << text;
 
   // The window, reading as its user, where that user may not read: a class folder that is not there.
-  tk::Desktop desktop;
-  ScriptedPlatform platform;
-  MemoryFileServices files;
   const std::string gone = (lab / "gone").string();
-  tool::ClassAnswersWindow window(desktop, store, platform, files,
-                                  {nullptr, Accounts(), [gone] { return std::optional<std::string>(gone); }});
-  window.background = false;
-  window.Load();
+  LoadedWindow loaded(store, Accounts(), gone);
+  auto& [desktop, platform, files, window] = loaded;
   EXPECT_EQ(Text(window.statusLabel->caption), "Не може да бъде прочетено: „" + gone + "“: няма такава папка.");
   EXPECT_EQ(Text(window.passedText->text()), "Не може да бъде прочетено: " + gone + ": няма такава папка");
   // Once it can be read, the status line says so no more.

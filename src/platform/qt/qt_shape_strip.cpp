@@ -85,7 +85,7 @@ QImage ShapeStrip::OvalDrawing(QSize pixels, double scale, Colour fill) {
       std::fill(line + solid, line + half, inside);
       std::reverse_copy(line, line + width / 2, line + half);
     }
-    std::memcpy(bits + (height - 1 - y) * stride, line, width * sizeof(QRgb));
+    if (const int mirror = height - 1 - y; mirror != y) std::memcpy(bits + mirror * stride, line, width * sizeof(QRgb));
   }
   return image;
 }
@@ -148,10 +148,10 @@ void ShapeStrip::Show(const tk::Shape& shape, const QRect& box, bool visible) {
 bool ShapeStrip::KeepOpaqueWhereItCan() {
   // Over nothing but the window's plain background the strip paints that background itself, so that a
   // step repaints the strip alone rather than the window beneath it first.
-  QWidget* window = parentWidget();
-  bool alone = window && window->autoFillBackground() &&
-               window->palette().brush(window->backgroundRole()).style() == Qt::SolidPattern;
-  for (QObject* child : window ? window->children() : QObjectList()) {
+  QWidget* surface = parentWidget();
+  bool alone = surface && surface->autoFillBackground() &&
+               surface->palette().brush(surface->backgroundRole()).style() == Qt::SolidPattern;
+  for (QObject* child : surface ? surface->children() : QObjectList()) {
     if (!alone || child == this) break;
     const auto* below = qobject_cast<QWidget*>(child);
     alone = !below || below->isHidden() || !below->geometry().intersects(geometry());
@@ -218,8 +218,8 @@ void ShapeStrip::paintEvent(QPaintEvent* event) {
   if (reached.empty() && !opaque) return;
   QPainter painter(this);
   if (opaque) {
-    const QWidget* window = parentWidget();
-    for (const QRect& r : event->region()) painter.fillRect(r, window->palette().brush(window->backgroundRole()));
+    const QWidget* surface = parentWidget();
+    for (const QRect& r : event->region()) painter.fillRect(r, surface->palette().brush(surface->backgroundRole()));
   }
   painter.setRenderHint(QPainter::Antialiasing);
   for (const Member* m : reached) {
